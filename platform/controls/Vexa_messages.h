@@ -1,0 +1,112 @@
+#pragma once
+/// @file
+/// Messages of the control framework: the message record, the message ids
+/// controls exchange, virtual key codes, shift states and the mouse and key
+/// event types. Ids and key codes keep the platform's numbers, so code that
+/// compares them against literal values keeps working.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Vexa_classes.h"
+#include "platform/graphics/Vexa_graphtypes.h"
+
+namespace vexa {
+
+/// A message as controls receive it in WndProc and Dispatch. Result is the
+/// answer a handler gives back to the sender (0 unless a handler sets it).
+struct TMessage {
+  uint32_t Msg = 0;
+  intptr_t WParam = 0;
+  intptr_t LParam = 0;
+  intptr_t Result = 0;
+};
+
+// Window messages.
+constexpr uint32_t WM_SETFOCUS = 0x0007;
+constexpr uint32_t WM_KILLFOCUS = 0x0008;
+constexpr uint32_t WM_PAINT = 0x000F;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_CHAR = 0x0102;
+constexpr uint32_t WM_TIMER = 0x0113;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_USER = 0x0400;
+
+// Control messages (notifications between controls).
+constexpr uint32_t CM_BASE = 0xB000;
+constexpr uint32_t CM_DIALOGKEY = CM_BASE + 5;  ///< WParam: key; Result 1 = handled
+constexpr uint32_t CM_PARENTFONTCHANGED = CM_BASE + 8;
+constexpr uint32_t CM_PARENTCOLORCHANGED = CM_BASE + 9;
+constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
+constexpr uint32_t CM_ENABLEDCHANGED = CM_BASE + 12;
+constexpr uint32_t CM_COLORCHANGED = CM_BASE + 13;
+constexpr uint32_t CM_FONTCHANGED = CM_BASE + 14;
+constexpr uint32_t CM_CURSORCHANGED = CM_BASE + 15;
+constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
+constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
+constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
+/// Broadcast by grouped buttons when one goes down: WParam is the group
+/// index, LParam the sending control (a TControl*).
+constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;  // $B018
+constexpr uint32_t CM_ENTER = CM_BASE + 27;
+constexpr uint32_t CM_EXIT = CM_BASE + 28;
+
+// Virtual key codes.
+constexpr uint16_t VK_BACK = 0x08;
+constexpr uint16_t VK_TAB = 0x09;
+constexpr uint16_t VK_RETURN = 0x0D;
+constexpr uint16_t VK_SHIFT = 0x10;
+constexpr uint16_t VK_CONTROL = 0x11;
+constexpr uint16_t VK_MENU = 0x12;
+constexpr uint16_t VK_ESCAPE = 0x1B;
+constexpr uint16_t VK_SPACE = 0x20;
+constexpr uint16_t VK_PRIOR = 0x21;
+constexpr uint16_t VK_NEXT = 0x22;
+constexpr uint16_t VK_END = 0x23;
+constexpr uint16_t VK_HOME = 0x24;
+constexpr uint16_t VK_LEFT = 0x25;
+constexpr uint16_t VK_UP = 0x26;
+constexpr uint16_t VK_RIGHT = 0x27;
+constexpr uint16_t VK_DOWN = 0x28;
+constexpr uint16_t VK_INSERT = 0x2D;
+constexpr uint16_t VK_DELETE = 0x2E;
+// '0'..'9' and 'A'..'Z' are their ASCII codes.
+constexpr uint16_t VK_ADD = 0x6B;
+constexpr uint16_t VK_SUBTRACT = 0x6D;
+constexpr uint16_t VK_F1 = 0x70;
+constexpr uint16_t VK_F2 = 0x71;
+constexpr uint16_t VK_F4 = 0x73;
+
+/// Modifier keys and mouse buttons held during an input event.
+enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+/// Set of TShiftStateItem ordinals as bits.
+using TShiftState = uint32_t;
+constexpr TShiftState ShiftBit(TShiftStateItem Item) { return TShiftState{1} << Item; }
+
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+/// Wheel: WheelDelta is +120 per notch away from the user; MousePos in
+/// client coordinates. Set Handled to stop the search for a receiver.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+/// Key down and up: setting Key to 0 consumes the key.
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+/// Character typed, as a Unicode code point; setting Key to 0 consumes it.
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+
+}  // namespace vexa
