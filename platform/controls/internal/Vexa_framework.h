@@ -22,6 +22,8 @@ bool MenuMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P);
 bool MenuKeyDown(TForm& Form, uint16_t Key);
 /// Draws the open menus of the form over Dest (form client coordinates).
 void PaintMenuOverlays(const TForm& Form, TBitmap& Dest);
+/// True while a menu is open on the form.
+bool MenuOpenOn(const TForm& Form);
 /// Closes the menus open on a form that goes away.
 void CloseMenusOf(const TForm& Form);
 
@@ -32,6 +34,8 @@ bool DropDownMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P);
 bool DropDownKeyDown(TForm& Form, uint16_t Key, TShiftState Shift);
 /// Draws the open list of the form over Dest (form client coordinates).
 void PaintDropDownOverlay(const TForm& Form, TBitmap& Dest);
+/// True while a combo box's list is open on the form.
+bool DropDownOpenOn(const TForm& Form);
 /// Closes the list open on a form that is hidden or goes away.
 void CloseDropDownsOf(const TForm& Form);
 
@@ -40,5 +44,10 @@ void CloseDropDownsOf(const TForm& Form);
 TForm* TopModalForm();
 /// Paints the control tree of a form inside Clip (form client coordinates).
 void PaintTree(TControl& Control, const TRect& Clip);
+/// True while a popup menu or a dropped list lies over the form's surface.
+bool HasOverlays(const TForm& Form);
+/// Draws the form's overlays (dropped list, then menus) over Dest, which
+/// holds the form's surface: what a screen shows of the form.
+void PaintOverlays(const TForm& Form, TBitmap& Dest);
 
 }  // namespace vexa::framework
