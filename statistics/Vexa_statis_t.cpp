@@ -1,0 +1,139 @@
+// Student's t distribution and the approximate error function.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "statistics/Vexa_statis.h"
+#include "statistics/internal/Vexa_incbeta.h"
+
+namespace vexa {
+
+namespace {
+
+using statis_detail::LnBeta;
+using statis_detail::RegIncBeta;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+/// P(T ≤ −|t|) = ½·I_x(ν/2, ½) with x = ν/(ν + t²), 1 − x = t²/(ν + t²).
+double LowerTail(double t, double nu) {
+  const double a = std::fabs(t);
+  const double t2 = a * a;
+  if (!std::isfinite(t2)) {
+    // x = ν/t² underflows; the continued fraction is 1 there, so only the
+    // prefactor x^(ν/2)·y^½ / ((ν/2)·B(ν/2, ½)) with y = 1 remains.
+    const double h = 0.5 * nu;
+    return 0.5 * std::exp(h * (std::log(nu) - 2.0 * std::log(a)) - statis_detail::LnBeta(h, 0.5)) / h;
+  }
+  return 0.5 * RegIncBeta(nu / (nu + t2), t2 / (nu + t2), 0.5 * nu, 0.5);
+}
+
+/// ln of the density at t (for finite t).
+double LnDensity(double t, double nu) {
+  const double r = t / nu;  // t²/ν = t·(t/ν) without overflow for moderate ν
+  const double u = r * t;
+  const double LnPow = std::isfinite(u) ? std::log1p(u) : 2.0 * std::log(std::fabs(t)) - std::log(nu);
+  return -LnBeta(0.5 * nu, 0.5) - 0.5 * std::log(nu) - 0.5 * (nu + 1.0) * LnPow;
+}
+
+/// The t ≤ 0 with P(T ≤ t) = q for 0 < q ≤ ½: safeguarded Newton on
+/// ln F(t) − ln q inside a bracket.
+double LowerQuantile(double q, double nu) {
+  if (q == 0.5) {
+    return 0.0;
+  }
+  const double LnQ = std::log(q);
+  double Lo = -1.0, Hi = 0.0;
+  while (LowerTail(Lo, nu) > q) {
+    Hi = Lo;
+    Lo *= 2.0;
+    if (!std::isfinite(Lo)) {
+      return -std::numeric_limits<double>::max();
+    }
+  }
+  double t = 0.5 * (Lo + Hi);
+  for (int Step = 0; Step < 200; ++Step) {
+    const double F = LowerTail(t, nu);
+    if (F > q) {
+      Hi = t;
+    } else if (F < q) {
+      Lo = t;
+    } else {
+      return t;
+    }
+    const double h = std::log(F) - LnQ;
+    const double Slope = std::exp(LnDensity(t, nu)) / F;  // d ln F / dt
+    double Next = t - h / Slope;
+    if (!(Next > Lo && Next < Hi)) {
+      Next = 0.5 * (Lo + Hi);
+    }
+    if (std::fabs(Next - t) <= 2e-16 * std::fabs(t) || Next == Lo || Next == Hi) {
+      return Next;
+    }
+    t = Next;
+  }
+  return t;
+}
+
+}  // namespace
+
+double ErfApprox(double x) {
+  const double z = std::fabs(x);
+  const double t = 1.0 / (1.0 + 0.5 * z);
+  const double r =
+      t * std::exp(-z * z - 1.26551223 +
+                   t * (1.00002368 +
+                        t * (0.37409196 +
+                             t * (0.09678418 +
+                                  t * (-0.18628806 +
+                                       t * (0.27886807 +
+                                            t * (-1.13520398 +
+                                                 t * (1.48851587 + t * (-0.82215223 + t * 0.17087277)))))))));
+  return x >= 0.0 ? 1.0 - r : 1.0 - (2.0 - r);
+}
+
+double tDistriDensity(double t, int32_t df) {
+  if (std::isnan(t)) {
+    return kNaN;
+  }
+  if (df <= 0 || std::isinf(t)) {
+    return 0.0;
+  }
+  return std::exp(LnDensity(t, df));
+}
+
+double tDistriIntegral(double t, int32_t df) {
+  if (std::isnan(t)) {
+    return kNaN;
+  }
+  if (df <= 0) {
+    return 0.0;
+  }
+  if (t == 0.0) {
+    return 0.5;
+  }
+  const double Tail = LowerTail(t, df);
+  return t < 0.0 ? Tail : 1.0 - Tail;
+}
+
+double tDistriQuantile(double p, int32_t df) {
+  if (std::isnan(p)) {
+    return kNaN;
+  }
+  if (df <= 0 || !(p > 0.0 && p < 1.0)) {
+    return 0.0;
+  }
+  const bool Upper = p > 0.5;
+  const double q = Upper ? 1.0 - p : p;  // exact for p ≥ ½
+  double t = 0.0;
+  if (df == 1) {
+    t = q == 0.5 ? 0.0 : -1.0 / std::tan(std::numbers::pi * q);
+  } else {
+    t = LowerQuantile(q, df);
+  }
+  return Upper ? -t : t;
+}
+
+}  // namespace vexa
