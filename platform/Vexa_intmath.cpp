@@ -109,4 +109,18 @@ int32_t WrapNeg32(int32_t a) noexcept { return static_cast<int32_t>(0u - static_
 
 int32_t WrapAbs32(int32_t a) noexcept { return a < 0 ? WrapNeg32(a) : a; }
 
+int32_t MulDiv(int32_t A, int32_t B, int32_t C) noexcept {
+  if (C == 0) return -1;
+  // |A * B| <= 2^62 and |C| <= 2^31: every step stays inside 64 bits.
+  const int64_t product = int64_t{A} * B;
+  const int64_t divisor = C;
+  const bool negative = (product < 0) != (divisor < 0);
+  const int64_t magProduct = product < 0 ? -product : product;
+  const int64_t magDivisor = divisor < 0 ? -divisor : divisor;
+  const int64_t quotient = (magProduct + magDivisor / 2) / magDivisor;
+  const int64_t result = negative ? -quotient : quotient;
+  if (result > INT32_MAX || result < INT32_MIN) return -1;
+  return static_cast<int32_t>(result);
+}
+
 }  // namespace vexa

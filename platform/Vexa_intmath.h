@@ -26,6 +26,11 @@ int64_t TruncToInt64(double x) noexcept;
 bool TryRoundToInt32(double x, int32_t& Value) noexcept;
 bool TryRoundToInt64(double x, int64_t& Value) noexcept;
 
+/// A * B / C from the exact 64-bit product, rounded half away from zero,
+/// as the platform's MulDiv: MulDiv(2, 121, 4) == 61, MulDiv(-3, 1, 2) == -2.
+/// -1 when C is 0 or the quotient does not fit in 32 bits.
+int32_t MulDiv(int32_t A, int32_t B, int32_t C) noexcept;
+
 /// Two's-complement wrapping 32-bit arithmetic, for the places where the
 /// library's integers wrap on overflow.
 int32_t WrapAdd32(int32_t a, int32_t b) noexcept;

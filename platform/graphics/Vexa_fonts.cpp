@@ -14,21 +14,11 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/Vexa_intmath.h"
 #include "platform/graphics/Vexa_fontcache.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
-
-namespace {
-
-/// a * b / c rounded half away from zero, as the platform's MulDiv.
-int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
-  const int64_t product = int64_t{A} * B;
-  const int64_t magnitude = ((product < 0 ? -product : product) + C / 2) / C;
-  return static_cast<int32_t>(product < 0 ? -magnitude : magnitude);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- TFont
 

@@ -1,0 +1,35 @@
+#include "controls/Vexa_dialora.h"
+
+namespace vexa {
+
+// Hooks of the units with start-up work; see foundation/Vexa_package.cpp for
+// the rules (constant-initialised state only, never throw).
+namespace package_hooks {
+void InitializeSevenSeg();  // controls/Vexa_sevenseg_pictures.cpp
+void FinalizeSevenSeg();
+}  // namespace package_hooks
+
+namespace {
+
+TPackageUnit DialoraUnitTable[] = {
+    {"Vexa_sevenseg", package_hooks::InitializeSevenSeg, package_hooks::FinalizeSevenSeg, 0},
+    {"Vexa_Meter", nullptr, nullptr, 0},
+    {"Vexa_ProgBar", nullptr, nullptr, 0},
+    {"Vexa_gradfl", nullptr, nullptr, 0},
+};
+
+struct TDialoraLifetime {
+  TDialoraLifetime() { InitializeDialora(); }
+  ~TDialoraLifetime() { FinalizeDialora(); }
+  TDialoraLifetime(const TDialoraLifetime&) = delete;
+  TDialoraLifetime& operator=(const TDialoraLifetime&) = delete;
+};
+const TDialoraLifetime DialoraLifetime;
+
+}  // namespace
+
+void InitializeDialora() { InitializeUnits(DialoraUnitTable); }
+void FinalizeDialora() { FinalizeUnits(DialoraUnitTable); }
+std::span<const TPackageUnit> DialoraUnits() noexcept { return DialoraUnitTable; }
+
+}  // namespace vexa

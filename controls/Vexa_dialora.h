@@ -1,0 +1,20 @@
+#pragma once
+/// @file
+/// Start-up and shut-down of the controls package dialora_rt: a static
+/// initialiser runs InitializeDialora when the library is loaded (the
+/// seven-segment display registers its segment pictures as bitmap
+/// resources) and FinalizeDialora when it is unloaded (the pictures are
+/// removed). Calls are counted as for calcora_rt (foundation/Vexa_package.h).
+
+#include <span>
+
+#include "foundation/Vexa_package.h"
+
+namespace vexa {
+
+void InitializeDialora();
+void FinalizeDialora();
+/// The start-up table of dialora_rt, in initialisation order.
+std::span<const TPackageUnit> DialoraUnits() noexcept;
+
+}  // namespace vexa
