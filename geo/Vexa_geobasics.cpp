@@ -179,8 +179,9 @@ void ToGeodetic(double X, double Y, double Z, const TGeoEllipsoidAxes& e, double
                 double& Long, double& Height) {
   const double p = std::hypot(X, Y);
   if (p == 0.0) {
-    // On the polar axis the closed form divides by p; the pole of Z's sign.
-    Lat = Z < 0.0 ? -90.0 : 90.0;
+    // On the polar axis the closed form divides by p; the pole of Z's sign
+    // (a NaN Z stays NaN).
+    Lat = Z < 0.0 ? -90.0 : Z >= 0.0 ? 90.0 : Z;
     Long = 0.0;
     Height = std::fabs(Z) - e.b;
     return;
