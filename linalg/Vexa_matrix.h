@@ -282,6 +282,9 @@ private:
 
 /// Matrix of doubles.
 class TMatrix : public TMatrixBase<TMatrix, double> {
+  /// Internal block access of the data table (linalg/internal/Vexa_matrix_access.h).
+  friend class TMatrixStorageAccess;
+
 public:
   /// One column of one row, 0; DataID empty; Precision 15 and −1.
   explicit TMatrix(TComponent* AOwner) : TMatrixBase(AOwner) {}

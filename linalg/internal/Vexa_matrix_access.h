@@ -1,0 +1,29 @@
+#pragma once
+// Internal (not installed): direct access to the cell buffer of a TMatrix for
+// the library's own classes that keep data in step with a matrix (the data
+// table moves contiguous blocks when it inserts or removes rows and columns).
+//
+// The buffer holds the cells column by column: cell (c, r) is at
+// (c − 1)·NrOfRows + (r − 1). Whoever changes its size must set the matching
+// dimensions with SetDims before anything else reads the matrix. Nothing here
+// fires an event.
+
+#include <cstdint>
+#include <vector>
+
+#include "linalg/Vexa_matrix.h"
+
+namespace vexa {
+
+class TMatrixStorageAccess {
+public:
+  static std::vector<double>& Cells(TMatrix& M) noexcept { return M.FData; }
+  static const std::vector<double>& Cells(const TMatrix& M) noexcept { return M.FData; }
+  /// Sets the dimensions; Nc · Nr must equal the buffer's size.
+  static void SetDims(TMatrix& M, int32_t Nc, int32_t Nr) noexcept {
+    M.FNCol = Nc;
+    M.FNRow = Nr;
+  }
+};
+
+}  // namespace vexa
