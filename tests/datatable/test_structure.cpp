@@ -389,5 +389,47 @@ TEST(DataTableStructure, MatrixSortMovesStatesAndForwardsExchanges) {
   EXPECT_EQ(ev.Text.back(), 'C');
 }
 
+TEST(DataTableStructure, RefusedInsertionChangesNothing) {
+  for (int which = 0; which < 2; ++which) {
+    TDataTable t(nullptr);
+    t.SetName("T");
+    FillDistinct(t, 4, 5);
+    t.Resize(200, 200);  // 320 000 bytes of values, no spare room
+    const TTableModel before = Capture(t);
+    const std::string crcStates = t.CRCofCellStates();
+    TTableEvents ev(t);
+    SetStorageLimit(300'000);
+    if (which == 0) {
+      EXPECT_THROW(t.InsertRow(3), EVexaMatrixError);
+    } else {
+      EXPECT_THROW(t.InsertColumn(3), EVexaMatrixError);
+    }
+    SetStorageLimit(0);
+    EXPECT_EQ(ev.Text, "");
+    EXPECT_EQ(t.NumericData()->NrOfColumns(), 200);
+    EXPECT_EQ(t.NumericData()->NrOfRows(), 200);
+    EXPECT_EQ(Capture(t), before);
+    EXPECT_EQ(t.CRCofCellStates(), crcStates);
+    t.NumericData()->SetElem(1, 1, 5);  // hooks restored
+    EXPECT_EQ(ev.Text, "C");
+  }
+}
+
+TEST(DataTableStructure, LineCountsRestoreTheMatrixHookWhileResizeRehooks) {
+  TDataTable t(nullptr);
+  TTableEvents ev(t);
+  std::string own;
+  t.NumericData()->OnChange = [&](TObject*) { own += 'm'; };
+  t.SetNrCols(3);
+  t.SetNrRows(2);
+  t.NumericData()->SetElem(1, 1, 1);
+  EXPECT_EQ(own, "m");
+  EXPECT_EQ(ev.Text, "RR");
+  t.Resize(4, 4);
+  t.NumericData()->SetElem(1, 1, 2);
+  EXPECT_EQ(own, "m");
+  EXPECT_EQ(ev.Text, "RRRC");
+}
+
 }  // namespace
 }  // namespace vexa
