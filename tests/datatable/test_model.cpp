@@ -382,5 +382,22 @@ TEST(DataTableModel, StateViews) {
   EXPECT_TRUE(t.IsNumber(1, 1));
 }
 
+TEST(DataTableModel, DocumentationExample) {
+  TDataTable t(nullptr);
+  t.Resize(2, 3);
+  t.SetColName(1, "weight");
+  t.SetMScaleType(1, stRatio);
+  t.SetColName(2, "colour");
+  EXPECT_EQ(t.AddNominalID(2, "red"), 0);
+  t.SetElem(1, 1, 71.5);
+  t.SetElemNominal(2, 1, "green");
+  t.SetElemNominal(2, 2, "RED");
+  t.SetIsEmpty(1, 3, true);
+  EXPECT_EQ(t.ElemNominal(2, 1), "green");
+  EXPECT_EQ(t.NumericData()->Elem(2, 1), 1.0);
+  EXPECT_EQ(t.NumericData()->Elem(2, 2), 0.0);
+  EXPECT_EQ(t.CountNumCells(0, 0, 0, 0), 2);
+}
+
 }  // namespace
 }  // namespace vexa
