@@ -7,8 +7,10 @@ Sources (Debian packages, only needed to run this script):
   iso-codes            /usr/share/iso-codes/json/iso_3166-*.json: ISO 3166 codes
   libgweather-4-common /usr/share/libgweather-4/Locations.xml: FIPS 10-4 codes,
                        capitals and city positions
+  tzdata               /usr/share/zoneinfo/zone.tab: positions of capitals the
+                       locations list lacks
 
-    apt-get install proj-data iso-codes libgweather-4-common
+    apt-get install proj-data iso-codes libgweather-4-common tzdata
     /usr/bin/python3 scripts/make_geo_tables.py            # writes the .cpp
     /usr/bin/python3 scripts/make_geo_tables.py --report   # also lists the datum choices
 

@@ -1,8 +1,8 @@
 #pragma once
 /// @file
 /// The datum table of Vexa_geobasics: 271 rows, used by HelmertTransform.
-/// Internal (installed for completeness, not part of the documented
-/// interface); the tests read it. The values are written by
+/// Internal (not installed, not part of the documented interface); the tests
+/// read it. The values are written by
 /// scripts/make_geo_tables.py into geo/Vexa_geotables.cpp.
 
 #include <array>
