@@ -382,10 +382,12 @@ void WriteOutputs(const TSvdWork& S, TDouble2DArray& U, TDoubleArray& W, TDouble
   W.swap(NewW);
 }
 
-TSvdStatus Decompose(const TDouble2DArray& A, TDouble2DArray& U, TDoubleArray& W, TDouble2DArray& V) {
-  const size_t n = A.size();
-  const size_t m = A[0].size();
-  TSvdWork S(m, n);
+/// Runs the decomposition of A in S (S sized m × n). svdAborted when the
+/// abort flag was seen; otherwise svdConverged or svdNotConverged, and S holds
+/// U in a, V in v and the singular values in w.
+TSvdStatus Run(const TDouble2DArray& A, TSvdWork& S) {
+  const size_t n = S.n;
+  const size_t m = S.m;
   // The shift computation squares singular values: cells near the overflow
   // (or underflow) limit would break it. Scaling by a power of two near the
   // largest |cell| is exact and undone on the singular values at the end.
@@ -404,8 +406,64 @@ TSvdStatus Decompose(const TDouble2DArray& A, TDouble2DArray& U, TDoubleArray& W
   // NaN or infinite input cannot meet the convergence test; say so even if
   // the sweep count happened to run out quietly.
   const bool Finite = std::all_of(S.w.begin(), S.w.end(), [](double x) { return std::isfinite(x); });
-  WriteOutputs(S, U, W, V);
   return S.Converged && Finite ? svdConverged : svdNotConverged;
+}
+
+TSvdStatus Decompose(const TDouble2DArray& A, TDouble2DArray& U, TDoubleArray& W, TDouble2DArray& V) {
+  TSvdWork S(A[0].size(), A.size());
+  const TSvdStatus Status = Run(A, S);
+  if (Status != svdAborted) {
+    WriteOutputs(S, U, W, V);
+  }
+  return Status;
+}
+
+TSvdStatus Solve(const TDouble2DArray& A, const TDoubleArray& b, TDoubleArray& Coeffs, TDoubleArray& StdErrors,
+                 bool& NearSingular) {
+  const size_t k = A.size();
+  const size_t m = A[0].size();
+  TSvdWork S(m, k);
+  const TSvdStatus Status = Run(A, S);
+  if (Status == svdAborted) {
+    return Status;
+  }
+  double WMax = 0.0;
+  for (double w : S.w) {
+    WMax = std::max(WMax, w);
+  }
+  const double Threshold = kSingularThreshold * WMax;
+  bool Dropped = false;
+  // Uᵀb read straight from the working copy: no U is written out.
+  TDoubleArray UtbByW(k, 0.0), InvW(k, 0.0);
+  for (size_t j = 0; j < k; ++j) {
+    if (!(S.w[j] >= Threshold) || S.w[j] == 0.0) {
+      Dropped = true;
+      continue;
+    }
+    double Dot = 0.0;
+    for (size_t r = 0; r < m; ++r) {
+      Dot += S.a(r, j) * b[r];
+    }
+    InvW[j] = 1.0 / S.w[j];
+    UtbByW[j] = Dot * InvW[j];
+  }
+  TDoubleArray NewCoeffs(k, 0.0), NewErrors(k, 0.0);
+  for (size_t i = 0; i < k; ++i) {
+    double c = 0.0, Var = 0.0;
+    for (size_t j = 0; j < k; ++j) {
+      if (InvW[j] != 0.0) {
+        c += S.v(i, j) * UtbByW[j];
+        const double t = S.v(i, j) * InvW[j];
+        Var += t * t;
+      }
+    }
+    NewCoeffs[i] = c;
+    NewErrors[i] = std::sqrt(Var);
+  }
+  Coeffs.swap(NewCoeffs);
+  StdErrors.swap(NewErrors);
+  NearSingular = Dropped;
+  return Status;
 }
 
 }  // namespace
@@ -420,6 +478,23 @@ TSvdStatus SingularValueDecomposition(const TDouble2DArray& A, TDouble2DArray& U
   }
   try {
     return Decompose(A, U, W, V);
+  } catch (const std::bad_alloc&) {
+    return svdOutOfMemory;
+  } catch (const std::length_error&) {
+    return svdOutOfMemory;
+  }
+}
+
+TSvdStatus SvdLeastSquares(const TDouble2DArray& A, const TDoubleArray& b, TDoubleArray& Coeffs,
+                           TDoubleArray& StdErrors, bool& NearSingular) {
+  if (!IsRectangular(A) || b.size() != A[0].size()) {
+    return svdBadShape;
+  }
+  if (!WorkFits(A[0].size(), A.size())) {
+    return svdOutOfMemory;
+  }
+  try {
+    return Solve(A, b, Coeffs, StdErrors, NearSingular);
   } catch (const std::bad_alloc&) {
     return svdOutOfMemory;
   } catch (const std::length_error&) {

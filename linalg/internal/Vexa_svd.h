@@ -42,4 +42,23 @@ inline constexpr int kMaxQRIterations = 30;
 TSvdStatus SingularValueDecomposition(const TDouble2DArray& A, TDouble2DArray& U, TDoubleArray& W,
                                       TDouble2DArray& V);
 
+/// Singular values below this fraction of the largest count as zero in
+/// SvdLeastSquares.
+inline constexpr double kSingularThreshold = 1e-14;
+
+/// Least squares min ‖A·c − b‖ through SingularValueDecomposition.
+///  - A is the design matrix A[column][row] (k columns of m rows), b the m
+///    values of the right side.
+///  - Every singular value w below kSingularThreshold · max(w) is taken as 0
+///    (NearSingular true when one was); c = V · diag(1/w) · Uᵀb with 1/0 as 0,
+///    the minimum-norm solution of a rank-deficient design; StdErrors[i] =
+///    √(Σⱼ V[i][j]² / w[j]²) over the non-zero w (unit residual variance:
+///    multiply by the residual standard deviation).
+///  - Only Uᵀb is formed; U is never written out.
+///  - Status as for the decomposition (svdBadShape also when b does not have
+///    m values). Coeffs, StdErrors (k values each) and NearSingular are
+///    written for svdConverged and svdNotConverged only.
+TSvdStatus SvdLeastSquares(const TDouble2DArray& A, const TDoubleArray& b, TDoubleArray& Coeffs,
+                           TDoubleArray& StdErrors, bool& NearSingular);
+
 }  // namespace vexa::svd
