@@ -30,6 +30,14 @@ bool IsCategorial(TMScaleType t) { return t == stNominal || t == stOrdinal; }
 
 const TNominalIDStr kNoID;
 
+/// Gives a column its identifier slots on its first identifier (guarded).
+void EnsureIDSlots(const TComponent& Owner, TVTypeSpec& Spec) {
+  if (Spec.IDs.empty()) {
+    GuardedAllocation<EVexaDataTableError>(Owner, true, kNrOfNominalIDs * sizeof(TNominalIDStr),
+                                           [&] { Spec.IDs.resize(kNrOfNominalIDs); });
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -304,9 +312,7 @@ void TDataTable::SetElemNominal(int32_t ACol, int32_t ARow, const TNominalIDStr&
   int32_t Ord = OrdinalOfNominalID(ACol, ID, true);
   if (Ord < 0) {
     TVTypeSpec& Spec = FVType[Ix(ACol)];
-    if (Spec.IDs.empty()) {
-      Spec.IDs.resize(kNrOfNominalIDs);
-    }
+    EnsureIDSlots(*this, Spec);
     const auto Free = std::find_if(Spec.IDs.begin(), Spec.IDs.end(), [](const auto& s) { return s.empty(); });
     if (Free == Spec.IDs.end()) {
       throw EVexaDataTableError(ComponentMessage(*this, sNominalExceeded));
@@ -431,9 +437,7 @@ void TDataTable::SetNominalID(int32_t ColIx, int32_t OrdVal, const TNominalIDStr
       Spec.IDs[static_cast<size_t>(OrdVal)].clear();
     }
   } else if (IsCategorial(Spec.MScaleType)) {
-    if (Spec.IDs.empty()) {
-      Spec.IDs.resize(kNrOfNominalIDs);
-    }
+    EnsureIDSlots(*this, Spec);
     Spec.IDs[static_cast<size_t>(OrdVal)] = ID;
   }
   Fire(OnChangeSetup);
@@ -476,9 +480,7 @@ int32_t TDataTable::AddNominalID(int32_t Col, const TNominalIDStr& MScaleID) {
     return Found;
   }
   TVTypeSpec& Spec = FVType[Ix(Col)];
-  if (Spec.IDs.empty()) {
-    Spec.IDs.resize(kNrOfNominalIDs);
-  }
+  EnsureIDSlots(*this, Spec);
   const auto Free = std::find_if(Spec.IDs.begin(), Spec.IDs.end(), [](const auto& s) { return s.empty(); });
   if (Free == Spec.IDs.end()) {
     return -1;
