@@ -567,3 +567,45 @@ TEST_F(CurveFitTest, PredictStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vexa;
+
+TEST(CurveFitRanks, MatchTheExactReference) {
+  TCurveFit Fit(nullptr);
+  for (size_t i = 0; i < std::size(kXR); ++i) {
+    Fit.EnterStatValue(kXR[i], kYR[i]);
+  }
+  double p = -1;
+  EXPECT_TRUE(Close(Fit.KendallsTau(p), kRanks[0], 1e-14));
+  EXPECT_NEAR(p, kRanks[1], 2.4e-7);  // ErfApprox is good to 1.2e-7
+  EXPECT_TRUE(Close(Fit.KruskalGamma(), kRanks[2], 1e-14));
+  EXPECT_TRUE(Close(Fit.SpearmanRankCorr(), kRanks[3], 1e-14));
+}
+
+TEST(CurveFitRanks, SmallAndTiedSamples) {
+  TCurveFit Fit(nullptr);
+  double p = 5;
+  EXPECT_EQ(Fit.KendallsTau(p), 0.0);
+  EXPECT_EQ(p, 0.0);
+  Fit.EnterStatValue(1, 1);
+  Fit.EnterStatValue(2, 2);
+  EXPECT_EQ(Fit.SpearmanRankCorr(), 0.0);
+  EXPECT_EQ(Fit.KruskalGamma(), 0.0);
+  Fit.EnterStatValue(3, 3);
+  EXPECT_EQ(Fit.KendallsTau(p), 1.0);  // the cache follows the new point
+  EXPECT_EQ(Fit.SpearmanRankCorr(), 1.0);
+  Fit.RemoveStatValue(3);
+  Fit.EnterStatValue(3, 0);
+  EXPECT_EQ(Fit.KruskalGamma(), -1.0 / 3.0);
+  // All x equal: no ranks to correlate.
+  Fit.Init();
+  for (int i = 0; i < 4; ++i) {
+    Fit.EnterStatValue(1, i);
+  }
+  EXPECT_EQ(Fit.SpearmanRankCorr(), 0.0);
+  EXPECT_EQ(Fit.KendallsTau(p), 0.0);
+}
+
+}  // namespace
