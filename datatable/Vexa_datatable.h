@@ -261,6 +261,9 @@ public:
 
   void SetNrCols(int32_t n);
   void SetNrRows(int32_t n);
+  /// The property setters of NrOfColumns and NrOfRows.
+  void SetNrOfColumns(int32_t n) { SetNrCols(n); }
+  void SetNrOfRows(int32_t n) { SetNrRows(n); }
   /// Keeps the entries inside both shapes; new cells 0 with state 0, new
   /// columns C-<i>, interval, attribute 0, new rows R-<i>; OnResize.
   void Resize(int32_t NrCols, int32_t NrRows);

@@ -10,6 +10,7 @@
 
 #include "TableModel.h"
 #include "datatable/Vexa_datatable.h"
+#include "foundation/Vexa_storage.h"
 #include "support/VexaTestKit.h"
 
 namespace vexa {
@@ -286,6 +287,49 @@ TEST(DataTableOwnership, CopyColumnFrom) {
   EXPECT_EQ(same.ColName(2), "col1");
   EXPECT_EQ(same.CopyColumnFrom(&same, 2, 1), 0);
   EXPECT_EQ(Capture(same).Cols[0], Capture(src).Cols[0]);
+}
+
+TEST(DataTableOwnership, AdoptedMatrixFreedWithoutRoomForAReplacement) {
+  TDataTable t(nullptr);
+  FillDistinct(t, 3, 3);
+  auto* m = new TMatrix(nullptr);
+  m->Resize(3, 3);
+  t.AssignAnotherDataMatrix(m);
+  TTableEvents ev(t);
+  SetStorageLimit(16);  // a 1 × 1 matrix fits, a 3 × 3 one does not
+  delete m;
+  SetStorageLimit(0);
+  EXPECT_EQ(ev.Text, "RC");
+  EXPECT_EQ(ev.Resizes, (std::vector<TResize>{{3, 3, 1, 1}}));
+  EXPECT_EQ(t.NrOfColumns(), 1);
+  EXPECT_EQ(t.NrOfRows(), 1);
+  EXPECT_EQ(t.NumericData()->NrOfColumns(), 1);
+  EXPECT_EQ(t.ColName(1), "col1");
+  EXPECT_EQ(t.CellState(1, 1), 17);
+  t.InsertRow(1);
+  EXPECT_EQ(t.NrOfRows(), 2);
+}
+
+TEST(DataTableOwnership, TableAndAdoptedMatrixOwnedByOneForm) {
+  for (bool matrixFirst : {false, true}) {
+    auto* form = new TComponent(nullptr);
+    TMatrix* m = nullptr;
+    TDataTable* t = nullptr;
+    if (matrixFirst) {
+      m = new TMatrix(form);
+      t = new TDataTable(form);
+    } else {
+      t = new TDataTable(form);
+      m = new TMatrix(form);
+    }
+    m->Resize(2, 2);
+    t->AssignAnotherDataMatrix(m);
+    t->SetNrOfRows(4);
+    EXPECT_EQ(m->NrOfRows(), 4);
+    t->SetNrOfColumns(3);
+    EXPECT_EQ(t->NrOfColumns(), 3);
+    delete form;  // frees both, last created first
+  }
 }
 
 }  // namespace
