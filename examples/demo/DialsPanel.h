@@ -1,0 +1,33 @@
+#pragma once
+// The demo's instrument panel: the numeric controls of dialora_rt live on
+// one form. Used by the demo program (in a real window when a display is
+// there) and by the test that compares the window with PaintTo.
+
+#include "controls/Vexa_Meter.h"
+#include "controls/Vexa_ProgBar.h"
+#include "controls/Vexa_gradfl.h"
+#include "controls/Vexa_sevenseg.h"
+#include "platform/ui/Vexa_forms.h"
+
+namespace vexa::demo {
+
+/// The controls of the panel (owned by the form).
+struct TDialsPanel {
+  TMeter* Meter = nullptr;
+  TSevenSeg* Clock = nullptr;
+  TGradFill* Fill = nullptr;
+  TProgBar* Bar = nullptr;
+  /// The sweep timer (owned by the form); FreezeDialsPanel frees it.
+  TComponent* Driver = nullptr;
+};
+
+/// Sizes Form to 560 x 330 and fills it: a meter with zones and lamps whose
+/// needle sweeps on a 50 ms timer and whose second needle follows the mouse,
+/// a seven-segment clock showing Now(), and an auto-incrementing gradient
+/// bar over a gradient fill.
+TDialsPanel BuildDialsPanel(TForm& Form);
+
+/// Stops every timer of the panel, so that its picture stands still.
+void FreezeDialsPanel(TDialsPanel& Panel);
+
+}  // namespace vexa::demo
