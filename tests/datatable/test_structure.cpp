@@ -431,5 +431,57 @@ TEST(DataTableStructure, LineCountsRestoreTheMatrixHookWhileResizeRehooks) {
   EXPECT_EQ(ev.Text, "RRRC");
 }
 
+/// The table with the flag its own sorts set, so that a sort of the matrix
+/// can be run as one of them.
+class TSortingTable : public TDataTable {
+public:
+  using TDataTable::TDataTable;
+  void SetSortIncludeHd(bool On) { FSortIncludeHd = On; }
+};
+
+TEST(DataTableStructure, ColumnSortWithHeadersMovesWholeColumns) {
+  TSortingTable t(nullptr);
+  FillDistinct(t, 4, 3);
+  const double key[] = {3, 1, 4, 2};  // row 1 is the key
+  for (int32_t c = 1; c <= 4; ++c) t.NumericData()->SetElem(c, 1, key[c - 1]);
+  TTableModel want = Capture(t);
+  const TTableModel before = want;
+  const int order[] = {1, 3, 0, 2};  // old column of each sorted position
+  for (int i = 0; i < 4; ++i) want.Cols[static_cast<size_t>(i)] = before.Cols[static_cast<size_t>(order[i])];
+  std::vector<std::tuple<int, int, int, int, int>> exchanges;
+  t.OnSortExchange = [&](TObject* s, uint8_t kind, int32_t i1, int32_t i2, int32_t f, int32_t l) {
+    EXPECT_EQ(s, &t);
+    exchanges.emplace_back(kind, i1, i2, f, l);
+  };
+  t.SetSortIncludeHd(true);
+  t.NumericData()->SortCols(1, true, 0, 0, 0, 0);
+  t.SetSortIncludeHd(false);
+  EXPECT_EQ(Capture(t), want);
+  ASSERT_FALSE(exchanges.empty());
+  for (const auto& [kind, i1, i2, f, l] : exchanges) {
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(l, 3);
+  }
+}
+
+TEST(DataTableStructure, RowSortWithoutHeadersMovesOnlyTheStatesOfTheRange) {
+  TDataTable t(nullptr);
+  FillDistinct(t, 3, 4);
+  const double key[] = {4, 3, 2, 1};
+  for (int32_t r = 1; r <= 4; ++r) t.NumericData()->SetElem(2, r, key[r - 1]);
+  const TTableModel before = Capture(t);
+  t.NumericData()->SortRows(2, true, 2, 0, 3, 0);  // columns 2..3 move
+  const TTableModel after = Capture(t);
+  EXPECT_EQ(after.Rows, before.Rows);    // names and attributes stay
+  EXPECT_EQ(after.Cols[0], before.Cols[0]);  // column 1 is outside the range
+  for (size_t c = 1; c < 3; ++c) {
+    for (size_t r = 0; r < 4; ++r) {
+      EXPECT_EQ(after.Cols[c].Values[r], before.Cols[c].Values[3 - r]);
+      EXPECT_EQ(after.Cols[c].States[r], before.Cols[c].States[3 - r]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vexa
