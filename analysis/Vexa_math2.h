@@ -303,6 +303,7 @@ private:
   double MeanAngle(int32_t Col) const;
   void BuildSpline();
   void BuildSmoothedSpline();
+  double SmoothedValue(double x) const;
 
   TMatrix* FData = nullptr;  // owned: column 1 x, column 2 y
   int32_t FNumData = 0;

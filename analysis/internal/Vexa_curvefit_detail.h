@@ -24,7 +24,8 @@ struct TCurveFit::TShifted {
 struct TCurveFit::TSplineCache {
   TDoubleArray X, Y;                 // sorted, distinct x; mean y per x
   TDoubleArray Deriv2;               // second derivatives of the cubic spline
-  TDoubleArray A, B, C, D;           // pieces of the smoothed spline
+  TDoubleArray SX;                   // knots of the smoothed spline
+  TDoubleArray A, B, C, D;           // its pieces
 };
 
 namespace curvefit_detail {

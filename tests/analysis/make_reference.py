@@ -248,3 +248,76 @@ out.append("inline constexpr int64_t kPairs[] = {%d, %d, %d, %d};  // C, D, T1, 
 
 with open("curvefit_reference.inc", "w") as fh:
     fh.write("\n".join(out) + "\n")
+
+
+# ---- splines: natural interpolating and penalised (dense mpmath solution of
+# g = (I + lambda K)^-1 y with K = Q R^-1 Q^T, lambda = s h^3 / (1 - s))
+XS = [0.0, 0.7, 1.1, 2.0, 2.6, 3.9, 4.4, 5.0]
+YS = [1.0, 1.8, 1.3, 2.9, 2.2, 0.4, 0.9, 1.7]
+
+
+def spline_parts(x, g):
+    n = len(x)
+    h = [x[i + 1] - x[i] for i in range(n - 1)]
+    Q = mp.matrix(n, n - 2)
+    R = mp.matrix(n - 2, n - 2)
+    for j in range(1, n - 1):
+        k = j - 1
+        Q[j - 1, k] = 1 / h[j - 1]
+        Q[j, k] = -1 / h[j - 1] - 1 / h[j]
+        Q[j + 1, k] = 1 / h[j]
+        R[k, k] = (h[j - 1] + h[j]) / 3
+        if k + 1 < n - 2:
+            R[k, k + 1] = R[k + 1, k] = h[j] / 6
+    return Q, R
+
+
+def spline_value(x, g, gamma, t):
+    n = len(x)
+    k = 0
+    while k < n - 2 and t > x[k + 1]:
+        k += 1
+    h = x[k + 1] - x[k]
+    a = (x[k + 1] - t) / h
+    b = (t - x[k]) / h
+    return a * g[k] + b * g[k + 1] + ((a ** 3 - a) * gamma[k] + (b ** 3 - b) * gamma[k + 1]) * h * h / 6
+
+
+xs = [M(v) for v in XS]
+ys = [M(v) for v in YS]
+n = len(xs)
+Q, R = spline_parts(xs, ys)
+Rinv = R ** -1
+
+
+def gammas(g):
+    gv = mp.matrix([M(v) for v in g])
+    inner = Rinv * (Q.T * gv)
+    return [M(0)] + [inner[i] for i in range(n - 2)] + [M(0)]
+
+
+at = [M(v) for v in (-0.5, 0.3, 1.5, 2.6, 4.7, 5.6)]
+gam = gammas(ys)
+out.append("inline constexpr double kXS[] = {%s};" % ", ".join(lit(v) for v in XS))
+out.append("inline constexpr double kYS[] = {%s};" % ", ".join(lit(v) for v in YS))
+out.append("inline constexpr double kSplineAt[] = {%s};" % ", ".join(lit(v) for v in (-0.5, 0.3, 1.5, 2.6, 4.7, 5.6)))
+out.append("inline constexpr double kNaturalSpline[] = {%s};" % ", ".join(out_num(spline_value(xs, ys, gam, t)) for t in at))
+K = Q * Rinv * Q.T
+hm = (xs[-1] - xs[0]) / (n - 1)
+out.append("struct TPenalRef { double s; double g[8]; double At[6]; double FitQual; };")
+out.append("inline constexpr TPenalRef kPenalized[] = {")
+for s in ("0.1", "0.5", "0.9", "0.999"):
+    sv = M(s)
+    lam = sv * hm ** 3 / (1 - sv)
+    g = (mp.eye(n) + lam * K) ** -1 * mp.matrix(ys)
+    g = [g[i] for i in range(n)]
+    gm = gammas(g)
+    mean = sum(ys) / n
+    sse = sum((a - b) ** 2 for a, b in zip(ys, g))
+    sst = sum((a - mean) ** 2 for a in ys)
+    out.append("    {%s, {%s}, {%s}, %s}," % (s, ", ".join(out_num(v) for v in g),
+                                              ", ".join(out_num(spline_value(xs, g, gm, t)) for t in at),
+                                              out_num(1 - sse / sst)))
+out.append("};")
+with open("curvefit_reference.inc", "w") as fh:
+    fh.write("\n".join(out) + "\n")

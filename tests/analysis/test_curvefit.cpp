@@ -609,3 +609,136 @@ TEST(CurveFitRanks, SmallAndTiedSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vexa;
+
+TEST(CurveFitSplines, NaturalSplineMatchesTheReference) {
+  TCurveFit Fit(nullptr);
+  EXPECT_EQ(Fit.CubicSpline(1.0), 0.0);
+  // Entered unsorted, with one x twice (merged to the mean y).
+  for (size_t i = std::size(kXS); i-- > 0;) {
+    Fit.EnterStatValue(kXS[i], kYS[i]);
+  }
+  Fit.EnterStatValue(kXS[3], kYS[3] + 1.0);
+  Fit.EnterStatValue(kXS[3], kYS[3] - 1.0);
+  for (size_t i = 0; i < std::size(kSplineAt); ++i) {
+    EXPECT_TRUE(Close(Fit.CubicSpline(kSplineAt[i]), kNaturalSpline[i], 1e-13)) << kSplineAt[i];
+  }
+  for (size_t i = 0; i < std::size(kXS); ++i) {
+    EXPECT_NEAR(Fit.CubicSpline(kXS[i]), kYS[i], 1e-14);
+  }
+}
+
+TEST(CurveFitSplines, ClampedSplineReproducesACubic) {
+  TCurveFit Fit(nullptr);
+  const auto p = [](double x) { return 1.0 + 2.0 * x - x * x + 0.5 * x * x * x; };
+  const auto dp = [](double x) { return 2.0 - 2.0 * x + 1.5 * x * x; };
+  for (double x : {-1.0, -0.2, 0.5, 1.7, 2.0, 3.3}) {
+    Fit.EnterStatValue(x, p(x));
+  }
+  Fit.SetSplineNatural1(false);
+  Fit.SetSplineNaturalN(false);
+  Fit.SetSplineDerivY1(dp(-1.0));
+  Fit.SetSplineDerivYN(dp(3.3));
+  for (double x : {-1.5, -0.7, 0.0, 1.0, 2.9, 4.0}) {
+    EXPECT_NEAR(Fit.CubicSpline(x), p(x), 1e-12) << x;
+  }
+}
+
+TEST(CurveFitSplines, TooFewDistinctX) {
+  TCurveFit Fit(nullptr);
+  Fit.EnterStatValue(2.0, 1.0);
+  Fit.EnterStatValue(2.0, 4.0);
+  EXPECT_EQ(Fit.CubicSpline(-7.0), 2.5);
+  double q = 5;
+  bool valid = true;
+  EXPECT_EQ(Fit.SmoothedSpline(2.0, q, valid), 0.0);
+  EXPECT_FALSE(valid);
+  Fit.EnterStatValue(3.0, 0.0);  // two distinct x: a straight line
+  EXPECT_DOUBLE_EQ(Fit.CubicSpline(4.0), -2.5);
+  Fit.SmoothedSpline(2.0, q, valid);
+  EXPECT_FALSE(valid);
+}
+
+TEST(CurveFitSplines, PenalizedSplineMatchesTheDenseReference) {
+  const TDoubleArray X(std::begin(kXS), std::end(kXS)), Y(std::begin(kYS), std::end(kYS));
+  for (const TPenalRef& r : kPenalized) {
+    SCOPED_TRACE(r.s);
+    TDoubleArray A, B, C, D;
+    ASSERT_TRUE(PenalizedCubicSpline(0, 7, r.s, X, Y, A, B, C, D));
+    for (size_t i = 0; i < 8; ++i) {
+      EXPECT_TRUE(Close(A[i], r.g[i], 1e-11)) << i;
+    }
+    TCurveFit Fit(nullptr);
+    for (size_t i = 0; i < X.size(); ++i) {
+      Fit.EnterStatValue(X[i], Y[i]);
+    }
+    Fit.SetSplineSmoothingFactor(r.s);
+    double q = 0;
+    bool valid = false;
+    for (size_t i = 0; i < std::size(kSplineAt); ++i) {
+      EXPECT_TRUE(Close(Fit.SmoothedSpline(kSplineAt[i], q, valid), r.At[i], 1e-11)) << kSplineAt[i];
+    }
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(Close(q, r.FitQual, 1e-11));
+  }
+}
+
+TEST(CurveFitSplines, PenalizedSplineEnds) {
+  const TDoubleArray X = {0, 1, 2, 4, 7}, Y = {1, 3, 2, 5, 4};
+  TDoubleArray A, B, C, D;
+  // No smoothing interpolates like the natural spline.
+  ASSERT_TRUE(PenalizedCubicSpline(0, 4, -3.0, X, Y, A, B, C, D));
+  TCurveFit Fit(nullptr);
+  for (size_t i = 0; i < X.size(); ++i) {
+    Fit.EnterStatValue(X[i], Y[i]);
+  }
+  for (size_t i = 0; i < X.size(); ++i) {
+    EXPECT_NEAR(A[i], Y[i], 1e-14);
+  }
+  const double u = 2.5 - X[2];
+  EXPECT_NEAR(A[2] + u * (B[2] + u * (C[2] + u * D[2])), Fit.CubicSpline(2.5), 1e-13);
+  // Full smoothing gives the least-squares line.
+  ASSERT_TRUE(PenalizedCubicSpline(0, 4, 7.0, X, Y, A, B, C, D));
+  double k, d, q;
+  Fit.CalcLinFit(k, d, q);
+  for (size_t i = 0; i < X.size(); ++i) {
+    EXPECT_NEAR(A[i], k * X[i] + d, 1e-14);
+    EXPECT_NEAR(B[i], k, 1e-14);
+    EXPECT_EQ(C[i], 0.0);
+  }
+  // A sub-range; bad ranges and unordered values leave the outputs.
+  ASSERT_TRUE(PenalizedCubicSpline(1, 3, 0.0, X, Y, A, B, C, D));
+  EXPECT_EQ(A.size(), X.size());
+  EXPECT_EQ(A[0], 0.0);
+  EXPECT_EQ(A[1], 3.0);
+  const TDoubleArray Before = A;
+  EXPECT_FALSE(PenalizedCubicSpline(0, 1, 0.5, X, Y, A, B, C, D));
+  EXPECT_FALSE(PenalizedCubicSpline(2, 9, 0.5, X, Y, A, B, C, D));
+  EXPECT_FALSE(PenalizedCubicSpline(-1, 3, 0.5, X, Y, A, B, C, D));
+  EXPECT_FALSE(PenalizedCubicSpline(0, 4, 0.5, {0, 1, 1, 4, 7}, Y, A, B, C, D));
+  EXPECT_EQ(A, Before);
+}
+
+TEST(CurveFitSplines, SmoothingFactorIsClampedAndInvalidatesTheSpline) {
+  TCurveFit Fit(nullptr);
+  EXPECT_EQ(Fit.SplineSmoothingFactor(), 0.5);
+  Fit.SetSplineSmoothingFactor(3.0);
+  EXPECT_EQ(Fit.SplineSmoothingFactor(), 1.0);
+  Fit.SetSplineSmoothingFactor(-1.0);
+  EXPECT_EQ(Fit.SplineSmoothingFactor(), 0.0);
+  for (double x : {0.0, 1.0, 2.0, 3.0}) {
+    Fit.EnterStatValue(x, x * x);
+  }
+  double q;
+  bool valid;
+  EXPECT_NEAR(Fit.SmoothedSpline(2.0, q, valid), 4.0, 1e-14);  // interpolates
+  EXPECT_EQ(q, 1.0);
+  Fit.SetSplineSmoothingFactor(1.0);
+  EXPECT_NEAR(Fit.SmoothedSpline(2.0, q, valid), 3.0 * 2.0 - 1.0, 1e-13);  // the line y = 3x − 1
+  EXPECT_NEAR(q, 1.0 - 4.0 / 49.0, 1e-14);
+}
+
+}  // namespace
