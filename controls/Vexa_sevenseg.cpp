@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 #include <exception>
 
 #include "controls/internal/Vexa_paintkit.h"
@@ -77,6 +79,36 @@ int32_t GlyphIndex(char32_t Char) {
 }
 
 bool IsPoint(char32_t Char) { return Char == U'.' || Char == U','; }
+
+/// Flood fill of the 4-connected region of pixels of colour Target around
+/// (X, Y) with Fill, span by span on the pixel rows (the composition fills
+/// the whole background of the master 21 times per rebuild).
+void FillRegion(TBitmap& Picture, int32_t X, int32_t Y, TColor Target, TColor Fill) {
+  const int32_t w = Picture.Width(), h = Picture.Height();
+  if (X < 0 || Y < 0 || X >= w || Y >= h) return;
+  const uint32_t target = ColorToPixel(ColorToRGB(Target)) & 0xFFFFFFu;
+  const uint32_t fill = ColorToPixel(ColorToRGB(Fill));
+  if ((fill & 0xFFFFFFu) == target) return;
+  std::vector<uint32_t*> rows(static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = Picture.ScanLine(y);
+  const auto inside = [&](int32_t x, int32_t y) { return (rows[static_cast<size_t>(y)][x] & 0xFFFFFFu) == target; };
+  std::vector<std::pair<int32_t, int32_t>> pending{{X, Y}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (!inside(x, y)) continue;
+    int32_t left = x, right = x;
+    while (left > 0 && inside(left - 1, y)) --left;
+    while (right + 1 < w && inside(right + 1, y)) ++right;
+    uint32_t* row = rows[static_cast<size_t>(y)];
+    std::fill(row + left, row + right + 1, fill);
+    for (const int32_t ny : {y - 1, y + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      for (int32_t nx = left; nx <= right; ++nx)
+        if (inside(nx, ny) && (nx == left || !inside(nx - 1, ny))) pending.emplace_back(nx, ny);
+    }
+  }
+}
 
 }  // namespace
 
@@ -178,10 +210,7 @@ void TSevenSeg::ComposeGlyph(int32_t Index, bool WithPoint) {
       canvas.Draw(kSegments[s].X, kSegments[s].Y, *FColored[kSegments[s].Picture]);
   if (WithPoint) canvas.Draw(kDotPlace.X, kDotPlace.Y, *FColored[spDot]);
   canvas.SetCopyMode(cmSrcCopy);
-  if (ColorToRGB(FColorBackGnd) != clWhite) {
-    canvas.Brush().SetColor(FColorBackGnd);
-    canvas.FloodFill(1, 1, clWhite, fsSurface);
-  }
+  FillRegion(*FMaster, 1, 1, clWhite, FColorBackGnd);
 }
 
 void TSevenSeg::RebuildCache() {
