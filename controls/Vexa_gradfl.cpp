@@ -79,41 +79,41 @@ TColor TGradFill::BandColor(int32_t Index) const {
   return channel(0) | channel(8) | channel(16);
 }
 
-void TGradFill::DrawGradient(TBitmap& Bitmap) {
-  const int32_t w = Width();
-  const int32_t h = Height();
-  Bitmap.SetSize(w, h);
-  if (w <= 0 || h <= 0) return;
-  TCanvas& canvas = Bitmap.Canvas();
-  canvas.Brush().SetStyle(bsSolid);
+void TGradFill::DrawBands(TCanvas& Canvas, int32_t W, int32_t H) const {
+  if (W <= 0 || H <= 0) return;
+  Canvas.Brush().SetStyle(bsSolid);
   const bool horizontal = FFillType == gtHoriz || FFillType == gtMidBandHoriz;
   const int32_t n = FNrColors;
   for (int32_t i = 0; i < n; ++i) {
-    canvas.Brush().SetColor(BandColor(i));
+    Canvas.Brush().SetColor(BandColor(i));
     if (horizontal)
-      canvas.FillRect(Rect(0, MulDiv(i, h, n), w, MulDiv(i + 1, h, n)));
+      Canvas.FillRect(Rect(0, MulDiv(i, H, n), W, MulDiv(i + 1, H, n)));
     else
-      canvas.FillRect(Rect(MulDiv(i, w, n), 0, MulDiv(i + 1, w, n), h));
+      Canvas.FillRect(Rect(MulDiv(i, W, n), 0, MulDiv(i + 1, W, n), H));
   }
-  canvas.Brush().SetColor(FGridColor);
+  Canvas.Brush().SetColor(FGridColor);
   for (int32_t i = 1; i < n; ++i) {
     if (FGridMode == gmHoriz || FGridMode == gmBoth) {
-      const int32_t y = MulDiv(i, h, n);
-      canvas.FillRect(Rect(0, y, w, y + 1));
+      const int32_t y = MulDiv(i, H, n);
+      Canvas.FillRect(Rect(0, y, W, y + 1));
     }
     if (FGridMode == gmVert || FGridMode == gmBoth) {
-      const int32_t x = MulDiv(i, w, n);
-      canvas.FillRect(Rect(x, 0, x + 1, h));
+      const int32_t x = MulDiv(i, W, n);
+      Canvas.FillRect(Rect(x, 0, x + 1, H));
     }
   }
-  DrawFrame(canvas, FFrameStyle, Rect(0, 0, w - 1, h - 1), 0xFFFFFF, 0xC0C0C0, 0x808080, clBlack,
-            clBlack);
+  DrawFrame(Canvas, FFrameStyle, Rect(0, 0, W - 1, H - 1), 0xFFFFFF, 0xC0C0C0, 0x808080, clBlack, clBlack);
+}
+
+void TGradFill::DrawGradient(TBitmap& Bitmap) {
+  Bitmap.SetSize(Width(), Height());
+  DrawBands(Bitmap.Canvas(), Width(), Height());
 }
 
 void TGradFill::Paint() {
-  TBitmap picture;
-  DrawGradient(picture);
-  Canvas().Draw(0, 0, picture);
+  // Straight on the control's canvas: the form's surface is off-screen
+  // already, and the clip keeps the work to the visible part.
+  DrawBands(Canvas(), Width(), Height());
   if (OnPaint) OnPaint(this);
 }
 

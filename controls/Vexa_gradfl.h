@@ -8,6 +8,7 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "platform/graphics/Vexa_bitmap.h"
+#include "platform/graphics/Vexa_canvas.h"
 #include "platform/ui/Vexa_controls.h"
 
 namespace vexa {
@@ -54,7 +55,9 @@ public:
   void SetNrColors(int32_t Value);
 
   /// Sizes Bitmap to the control and draws the bands, the grid and the frame
-  /// (fixed colours $FFFFFF, $C0C0C0, $808080, black, black) into it.
+  /// (fixed colours $FFFFFF, $C0C0C0, $808080, black, black) into it. Raises
+  /// EOutOfMemory (Bitmap unchanged) when the control passes the pixel limit;
+  /// painting draws straight on the control's canvas and has no such limit.
   void DrawGradient(TBitmap& Bitmap);
 
   /// Colour of band Index (0-based) of the current settings, as drawn.
@@ -68,6 +71,7 @@ protected:
 
 private:
   void Changed();
+  void DrawBands(TCanvas& Canvas, int32_t W, int32_t H) const;
 
   TColor FColorFirst = 0x000080;
   TColor FColorLast = 0x00FFFF;

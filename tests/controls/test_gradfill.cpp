@@ -178,13 +178,20 @@ TEST_F(GradFillTest, FrameInFixedColoursAndPaintMatchesDrawGradient) {
   EXPECT_EQ(ColorAt(drawn, 10, 8), 0xC0C0C0u);   // highlight, inner ring
 }
 
-TEST_F(GradFillTest, EmptyControlDrawsNothing) {
+TEST_F(GradFillTest, EmptyAndHugeControls) {
   auto* fill = Make<TGradFill>(20, 20);
   fill->SetBounds(0, 0, 0, 0);
   TBitmap picture;
   fill->DrawGradient(picture);
   EXPECT_EQ(picture.Width(), 0);
   Shot();
+  // Beyond the pixel limit a bitmap cannot hold it, but the form shows its
+  // visible corner: the first of two bands.
+  fill->SetBounds(0, 0, 200000, 100000);
+  fill->SetNrColors(2);
+  EXPECT_THROW(fill->DrawGradient(picture), EOutOfMemory);
+  EXPECT_EQ(picture.Width(), 0);
+  EXPECT_EQ(PixelsNot(Shot(), 0x000080).size(), 0u);
 }
 
 }  // namespace

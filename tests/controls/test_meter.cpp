@@ -275,7 +275,12 @@ TEST_F(MeterTest, DegenerateRangesPaintAndReturn) {
   m->SetBounds(0, 0, 30, 30);  // no room for a dial
   EXPECT_LE(m->ScaleRadius(), 0);
   Shot();
-  SUCCEED();
+  m->SetBounds(0, 0, 100000, 80000);  // far beyond the form: only the visible corner is drawn
+  m->SetScaleBkVisible(true);
+  m->SetMeterLayout(mlCirc300);
+  Shot();
+  m->SetScaleBkWidth(std::numeric_limits<double>::quiet_NaN());  // ignored
+  EXPECT_EQ(m->ScaleBkWidth(), 0);
 }
 
 TEST_F(MeterTest, LampsZonesNeedleAndRimsInThePixels) {

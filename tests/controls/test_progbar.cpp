@@ -217,6 +217,11 @@ TEST_F(ProgBarTest, ExtremeValuesAndEqualBoundsPaint) {
     for (int32_t x = 0; x < 40; ++x) pixels += ColorAt(shot, x, 5) != clYellow && ColorAt(shot, x, 5) != clGreen;
     EXPECT_EQ(pixels, c.Pixels) << c.Min << " " << c.Max << " " << c.Value;
   }
+  bar->SetBounds(0, 0, 2000000, 1000000);  // far beyond the form
+  bar->SetRange(0, 100);
+  bar->SetValue(1e300);
+  EXPECT_EQ(ColorAt(Shot(), 20, 5), bar->BarColors(0));
+  bar->SetBounds(0, 0, 40, 12);
   bar->SetMarginLeft(30);
   bar->SetMarginRight(30);  // empty inner area
   bar->SetValue(1e300);
