@@ -1,5 +1,6 @@
 #include "statistics/internal/Vexa_incbeta.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +35,9 @@ double BetaFraction(double x, double y, double a, double b) {
   }
   d = 1.0 / d;
   double h = d;
-  for (int m = 1; m <= kMaxBetaTerms; ++m) {
+  // Near the switch-over point the fraction needs about √max(a, b) terms.
+  const double Cap = std::min(kMaxBetaTerms + 20.0 * std::sqrt(std::max(a, b)), 1e7);
+  for (int m = 1; m <= static_cast<int>(Cap); ++m) {
     const double dm = m;
     const double m2 = 2.0 * dm;
     double aa = dm * (b - dm) * x / ((qam + m2) * (a + m2));

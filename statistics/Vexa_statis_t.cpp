@@ -17,8 +17,28 @@ using statis_detail::RegIncBeta;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+/// From this many degrees of freedom on, the tail comes from Hill's
+/// normal-based expansion: the continued fraction of I_x(ν/2, ½) loses
+/// about ν·ε there (5e−8 at ν = 2³¹), the expansion stays near 1e−13.
+constexpr double kHillDf = 1e4;
+
+/// P(T ≤ −|t|) for ν ≥ kHillDf (G. W. Hill, Algorithm 395, CACM 13, 1970):
+/// z² = (ν − ½)·ln(1 + t²/ν), y = z·(1 + (z² + 3 + …)/(48(ν − ½)²)), ½·erfc(y/√2).
+double HillTail(double t, double nu) {
+  const double a = nu - 0.5;
+  const double b = 48.0 * a * a;
+  const double z2 = a * std::log1p((t / nu) * t);
+  const double z = std::sqrt(z2);
+  const double y =
+      (((((-0.4 * z2 - 3.3) * z2 - 24.0) * z2 - 85.5) / (0.8 * z2 * z2 + 100.0 + b) + z2 + 3.0) / b + 1.0) * z;
+  return 0.5 * std::erfc(y / std::numbers::sqrt2);
+}
+
 /// P(T ≤ −|t|) = ½·I_x(ν/2, ½) with x = ν/(ν + t²), 1 − x = t²/(ν + t²).
 double LowerTail(double t, double nu) {
+  if (nu >= kHillDf) {
+    return HillTail(t, nu);
+  }
   const double a = std::fabs(t);
   const double t2 = a * a;
   if (!std::isfinite(t2)) {

@@ -55,12 +55,16 @@ for nu in dfs:
         if min(c, d) < mp.mpf("1e-300"):
             continue  # below the normal double range
         out.append("    {%d, %s, %s, %s}," % (nu, t, fmt(c), fmt(d)))
+for nu in [10**7, 2147483647]:
+    for t in ["-30", "-7.5", "-2.5", "-1", "-0.25", "0.3", "1.5", "3", "12"]:
+        c, d = t_cdf(t, nu), t_pdf(t, nu)
+        out.append("    {%d, %s, %s, %s}," % (nu, t, fmt(c), fmt(d)))
 out.append("};")
 
 ps = ["1e-300", "1e-100", "1e-12", "0.0005", "0.025", "0.1", "0.3", "0.5", "0.7", "0.975", "0.999999"]
 out.append("struct TqRef { int df; double p; double t; };")
 out.append("inline constexpr TqRef kQRef[] = {")
-for nu in [1, 2, 3, 5, 10, 29, 200, 100000]:
+for nu in [1, 2, 3, 5, 10, 29, 200, 100000, 2147483647]:
     for p in ps:
         if nu >= 200 and p in ("1e-300", "1e-100"):
             continue

@@ -19,8 +19,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 TEST(TDistri, IntegralAndDensityMatchHighPrecisionValues) {
   for (const TtRef& r : kTRef) {
     SCOPED_TRACE(::testing::Message() << "df " << r.df << ", t " << r.t);
-    // About 1e-13 relative; the upper side of a tiny tail is 1 − tail.
-    EXPECT_REL_NEAR(tDistriIntegral(r.t, r.df), r.cdf, 600);
+    // About 1e-13 relative; the upper side of a tiny tail is 1 − tail. Far
+    // tails (below 1e-50) carry the rounding of their exponent: 3e-13.
+    EXPECT_REL_NEAR(tDistriIntegral(r.t, r.df), r.cdf, r.cdf < 1e-50 ? 1500 : 600);
     EXPECT_REL_NEAR(tDistriDensity(r.t, r.df), r.pdf, 600);
   }
 }
