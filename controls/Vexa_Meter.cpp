@@ -404,7 +404,6 @@ void TMeter::SetBackGroundImg(const std::string& Value) {
 VEXA_METER_SETTER(AnchorSize, int32_t, FAnchorSize, )
 VEXA_METER_SETTER(AnchorCovered, bool, FAnchorCovered, )
 VEXA_METER_SETTER(BkgndFillMode, TBkgFill, FBkgndFillMode, )
-VEXA_METER_SETTER(Caption, const std::string&, FCaption, )
 VEXA_METER_SETTER(ColorBakG, TColor, FColorBakG, )
 VEXA_METER_SETTER(ColorCover, TColor, FColorCover, )
 VEXA_METER_SETTER(ColorScale, TColor, FColorScale, )
@@ -744,11 +743,11 @@ void TMeter::Paint() {
   DrawBackground(canvas, w, h);
   if (FScaleBkVisible) DrawZones(canvas);
   if (FScaleVisible) DrawScale(canvas);
-  if (!FCaption.empty()) {
+  if (!Caption().empty()) {
     canvas.Font().Assign(*FFontCaption);
     canvas.Brush().SetStyle(bsClear);
-    const TSize size = canvas.TextExtent(FCaption);
-    canvas.TextOut(FCenterX - size.cx / 2, Pix(FCenterY - RoundHalfEven(FRadius / 3)) - size.cy / 2, FCaption);
+    const TSize size = canvas.TextExtent(Caption());
+    canvas.TextOut(FCenterX - size.cx / 2, Pix(FCenterY - RoundHalfEven(FRadius / 3)) - size.cy / 2, Caption());
   }
   if (FNeedleSec->Visible()) DrawNeedle(canvas, *FNeedleSec, FValueSec);
   bool drawn = false;

@@ -111,8 +111,7 @@ public:
   void SetBackGroundImg(const std::string& Value);
   TBkgFill BkgndFillMode() const { return FBkgndFillMode; }
   void SetBkgndFillMode(TBkgFill Value);
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& Value);
+  // Caption (the text inside the dial) is the control's own Caption.
   TColor ColorBakG() const { return FColorBakG; }
   void SetColorBakG(TColor Value);
   TColor ColorCover() const { return FColorCover; }
@@ -237,7 +236,6 @@ private:
   std::string FAnchorImage;
   std::string FBackGroundImg;
   TBkgFill FBkgndFillMode = bfSimple;
-  std::string FCaption;
   TColor FColorBakG = 0xFFFFFF;
   TColor FColorCover = clBtnFace;
   TColor FColorScale = 0x800000;

@@ -125,18 +125,13 @@ TSevenSeg::TSevenSeg(TComponent* AOwner)
     }
   }
   FPictures[spColon]->SetPixelFormat(pf32bit);
+  SetCaption("8.8.8.8.");
   SetBounds(0, 0, 216, 76);
 }
 
 TSevenSeg::~TSevenSeg() = default;
 
 // ---------------------------------------------------------------- properties
-
-void TSevenSeg::SetCaption(const std::string& Value) {
-  if (Value == FCaption) return;
-  FCaption = Value;
-  Changed();
-}
 
 void TSevenSeg::SetColorBackGnd(TColor Value) {
   if (Value == FColorBackGnd) return;
@@ -282,16 +277,17 @@ void TSevenSeg::Paint() {
     const int32_t pitch = g + FInterDigDist;
     const int32_t pointX = g * 5 / 6, pointY = ch * 5 / 6;
     TCanvas& cache = FCache->Canvas();
+    const std::string& caption = Caption();
     size_t pos = 0;
-    for (int32_t j = 0; j < FNumDigits && pos < FCaption.size(); ++j) {
-      char32_t c = NextCodePoint(FCaption, pos);
+    for (int32_t j = 0; j < FNumDigits && pos < caption.size(); ++j) {
+      char32_t c = NextCodePoint(caption, pos);
       bool point = false;
       if (IsPoint(c)) {
         c = 0;
         point = true;
-      } else if (pos < FCaption.size()) {
+      } else if (pos < caption.size()) {
         size_t next = pos;
-        if (IsPoint(NextCodePoint(FCaption, next))) {
+        if (IsPoint(NextCodePoint(caption, next))) {
           point = true;
           pos = next;
         }
@@ -319,7 +315,7 @@ void TSevenSeg::Assign(const TPersistent& Source) {
   FColorBackGnd = other->FColorBackGnd;
   FColorText = other->FColorText;
   FNumDigits = other->FNumDigits;
-  FCaption = other->FCaption;
+  SetCaption(other->Caption());
   FFrameStyle = other->FFrameStyle;
   FGray = other->FGray;
   FLight = other->FLight;

@@ -41,9 +41,8 @@ public:
   explicit TSevenSeg(TComponent* AOwner);
   ~TSevenSeg() override;
 
-  const std::string& Caption() const { return FCaption; }
-  /// UTF-8 text; read one code point per character.
-  void SetCaption(const std::string& Value);
+  // Caption (UTF-8, read one code point per character; initially
+  // "8.8.8.8.") is the control's own Caption.
   TColor ColorBackGnd() const { return FColorBackGnd; }
   void SetColorBackGnd(TColor Value);
   TColor ColorText() const { return FColorText; }
@@ -96,7 +95,6 @@ private:
   void ComposeGlyph(int32_t Index, bool WithPoint);
   void Changed() { Invalidate(); }
 
-  std::string FCaption = "8.8.8.8.";
   TColor FColorBackGnd = 0x333333;
   TColor FColorText = clRed;
   TColorScheme FColorScheme = csFixedGray;
