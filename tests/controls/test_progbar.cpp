@@ -322,6 +322,16 @@ TEST_F(ProgBarTest, TimerStepsOnTheTestClock) {
   EXPECT_EQ(bar->Value(), 22.5);
 }
 
+TEST_F(ProgBarTest, AnErrorInAStepGoesToTheApplication) {
+  auto* bar = Make<TProgBar>(300, 28);
+  bar->OnAutoInc = [](TObject*) { throw EVexaProgBar("step failed"); };
+  bar->SetAutoInc(true);
+  TestClock().Advance(1500 + 700);
+  EXPECT_EQ(Application().HandledExceptions(), (std::vector<std::string>{"step failed", "step failed"}));
+  EXPECT_EQ(bar->Value(), 12);  // the timer goes on
+  bar->SetAutoInc(false);
+}
+
 TEST_F(ProgBarTest, NoTimerAvailableAndDesignTime) {
   auto* bar = Make<TProgBar>(300, 28);
   bar->SetName("Bar1");
