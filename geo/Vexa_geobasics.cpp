@@ -221,17 +221,18 @@ void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid Ellipsoid, doubl
 
 int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double Height,
                          int32_t TargetDatum, double& LatOut, double& LongOut, double& HeightOut) {
-  const bool sourceOk = SourceDatum >= 1 && SourceDatum <= GeoDatumCount;
-  const bool targetOk = TargetDatum >= 1 && TargetDatum <= GeoDatumCount;
+  const geo_internal::TGeoDatum* source = geo_internal::GeoDatumRow(SourceDatum);
+  const geo_internal::TGeoDatum* target = geo_internal::GeoDatumRow(TargetDatum);
   int32_t code = 0;
-  if (!sourceOk) code = -1;
-  if (!targetOk) code = -2;
+  if (source == nullptr) code = -1;
+  if (target == nullptr) code = -2;
   if (!(Lat >= -90.0 && Lat <= 90.0)) code = -3;
   if (!(Long >= -180.0 && Long <= 180.0)) code = -4;
-  if (!sourceOk || !targetOk) return code;
+  // Nothing is computed without both rows, whichever code wins.
+  if (source == nullptr || target == nullptr) return code;
 
-  const auto& src = geo_internal::GeoDatums[static_cast<size_t>(SourceDatum - 1)];
-  const auto& dst = geo_internal::GeoDatums[static_cast<size_t>(TargetDatum - 1)];
+  const geo_internal::TGeoDatum& src = *source;
+  const geo_internal::TGeoDatum& dst = *target;
 
   double X = 0, Y = 0, Z = 0;
   ToCartesian(Lat, Long, Height, Axes(src.Ellipsoid), X, Y, Z);

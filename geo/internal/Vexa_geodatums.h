@@ -36,4 +36,10 @@ inline constexpr int32_t CountryCapitalCapacity = 31;
 /// Row i (1..271) is GeoDatums[i − 1].
 extern const std::array<TGeoDatum, 271> GeoDatums;
 
+/// Row Index (1..271) of the table; nullptr for any other index.
+inline const TGeoDatum* GeoDatumRow(int32_t Index) {
+  if (Index < 1 || Index > GeoDatumCount) return nullptr;
+  return &GeoDatums[static_cast<size_t>(Index - 1)];
+}
+
 }  // namespace vexa::geo_internal

@@ -446,6 +446,15 @@ TEST(GeoTables, DatumNamesAndRegions) {
   }
 }
 
+TEST(GeoTables, DatumRowsAreOneBased) {
+  EXPECT_EQ(geo_internal::GeoDatumRow(0), nullptr);
+  EXPECT_EQ(geo_internal::GeoDatumRow(272), nullptr);
+  EXPECT_EQ(geo_internal::GeoDatumRow(-2147483647 - 1), nullptr);
+  ASSERT_NE(geo_internal::GeoDatumRow(1), nullptr);
+  EXPECT_STREQ(geo_internal::GeoDatumRow(1)->Name, "ACCRA");
+  EXPECT_STREQ(geo_internal::GeoDatumRow(271)->Name, "ZANDERIJ");
+}
+
 struct TDatumCase {
   int Row;
   TGeoEllipsoid Ellipsoid;
