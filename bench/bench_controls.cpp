@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/controls/Vexa_forms.h"
-#include "platform/controls/Vexa_headless.h"
-#include "platform/controls/Vexa_input.h"
-#include "platform/controls/Vexa_timers.h"
+#include "platform/ui/Vexa_forms.h"
+#include "platform/ui/Vexa_headless.h"
+#include "platform/ui/Vexa_input.h"
+#include "platform/ui/Vexa_timers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/controls/Vexa_forms.h"
-#include "platform/controls/Vexa_grids.h"
+#include "platform/ui/Vexa_forms.h"
+#include "platform/ui/Vexa_grids.h"
 
 namespace {
 

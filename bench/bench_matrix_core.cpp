@@ -1,7 +1,7 @@
 // Matrix core benchmarks: TMatrix::Multiply against Eigen's product
 // (MatrixXd, noalias) for square matrices of n = 100 and 500.
 //
-// Run: build/<dir>/bench/bench_bench_matrix_core
+// Run: build/<dir>/bench/bench_matrix_core
 
 #include <benchmark/benchmark.h>
 

@@ -22,11 +22,17 @@ function(vexa_setup_compiler_flags)
   endif()
 endfunction()
 
-# vexa_add_runtime(<target> [EXPORT_NAME <name>] DIRS <folders...> [LINKS <targets...>])
+# vexa_add_runtime(<target> [EXPORT_NAME <name>] DIRS <folders...> [LINKS <targets...>]
+#                  [PRIVATE_LINKS <targets...>] [PRIVATE_PC_LIBS <flags...>])
 # One shared library from every .cpp in the named source folders. Headers are
-# included as "<folder>/<Unit>.h" and installed under include/vexa/<folder>/.
+# included as "<folder>/<Unit>.h" and installed under include/vexa/<folder>/;
+# headers in <folder>/internal/ stay in the source tree.
+# LINKS are what the public headers need (exported, listed under Requires in
+# the .pc file); PRIVATE_LINKS only the implementation (neither exported nor
+# required of users; PRIVATE_PC_LIBS lists them under Libs.private for static
+# linking through pkg-config).
 function(vexa_add_runtime target)
-  cmake_parse_arguments(ARG "" "EXPORT_NAME" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORT_NAME" "DIRS;LINKS;PRIVATE_LINKS;PRIVATE_PC_LIBS" ${ARGN})
   set(sources "")
   set(headers "")
   foreach(dir IN LISTS ARG_DIRS)
@@ -50,6 +56,11 @@ function(vexa_add_runtime target)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vexa>)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  if(ARG_PRIVATE_LINKS)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
+  # Stricter warnings for the libraries' own code (not for tests and tools).
+  target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
   target_sources(${target} PUBLIC FILE_SET HEADERS
     BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
   install(TARGETS ${target} EXPORT VexaTargets
@@ -59,6 +70,7 @@ function(vexa_add_runtime target)
   # A pkg-config file per deliverable.
   set(VEXA_PC_NAME ${target})
   set(VEXA_PC_REQUIRES "")
+  list(JOIN ARG_PRIVATE_PC_LIBS " " VEXA_PC_LIBS_PRIVATE)
   get_property(known_runtimes GLOBAL PROPERTY VEXA_RUNTIMES)
   foreach(dep IN LISTS ARG_LINKS)
     if(dep IN_LIST known_runtimes)

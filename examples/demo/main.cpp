@@ -1,8 +1,15 @@
 // Vexa demo: a short tour of the library — components, number text, scalar
-// math, vectors with statistics, matrices with linear algebra, and an image
-// written from an integer array.
+// math, vectors with statistics, matrices with linear algebra, an image
+// written from an integer array, and the instrument panel of the controls:
+// in a window when an X display is there, else painted headless into
+// vexa_demo_panel.png.
 #include <cstdio>
 #include <string>
+
+#include "DialsPanel.h"
+#include "platform/graphics/Vexa_imagefiles.h"
+#include "platform/ui/Vexa_headless.h"
+#include "platform/x11/Vexa_x11.h"
 
 #include "arrays/Vexa_openarrays.h"
 #include "foundation/Vexa_math1.h"
@@ -56,6 +63,33 @@ void ShowImage() {
   std::printf("SaveArrayAsImg(\"%s\") returned %d\n", file.c_str(), code);
 }
 
+void ShowPanel() {
+  std::string why;
+  if (InstallX11Backend(why)) {
+    TForm form(nullptr);
+    demo::BuildDialsPanel(form);
+    Application().SetMainForm(&form);
+    std::printf("Instrument panel in a window; close it to end the demo.\n");
+    Application().Run();
+    return;
+  }
+  std::printf("No window (%s): the instrument panel painted headless.\n", why.c_str());
+  TForm form(nullptr);
+  demo::TDialsPanel panel = demo::BuildDialsPanel(form);
+  form.Show();
+  TestClock().Advance(3000);  // three seconds of the panel's timers
+  demo::FreezeDialsPanel(panel);
+  std::printf("after 3 s: meter %s (high lamp %s), bar %s, clock \"%s\"\n",
+              FormatReal(panel.Meter->Value(), 1, 2).c_str(), panel.Meter->OverflowLit() ? "lit" : "dark",
+              FormatReal(panel.Bar->Value(), 1, 0).c_str(), panel.Clock->Caption().c_str());
+  TBitmap picture;
+  form.PaintTo(picture);
+  TPNGImage png;
+  png.Assign(picture);
+  png.SaveToFile("vexa_demo_panel.png");
+  std::printf("wrote vexa_demo_panel.png (%d x %d)\n", picture.Width(), picture.Height());
+}
+
 }  // namespace
 
 int main() {
@@ -66,5 +100,6 @@ int main() {
   ShowVector();
   ShowMatrix();
   ShowImage();
+  ShowPanel();
   return 0;
 }

@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/controls/Vexa_forms.h"
-#include "platform/controls/Vexa_input.h"
-#include "platform/controls/internal/Vexa_framework.h"
+#include "platform/ui/Vexa_forms.h"
+#include "platform/ui/Vexa_input.h"
 #include "platform/graphics/Vexa_clipbrd.h"
 #include "platform/graphics/Vexa_fontcache.h"
 
@@ -241,9 +240,9 @@ void TX11Backend::TImpl::PutSurface(Window W, TForm& Form, TRect Area) {
   // An open popup menu or dropped list is no part of the surface: the window
   // then shows a composed copy, as PaintTo does.
   TBitmap* shown = &Form.Surface();
-  if (framework::HasOverlays(Form)) {
+  if (HasOverlays(Form)) {
     Composed.Assign(Form.Surface());
-    framework::PaintOverlays(Form, Composed);
+    PaintOverlays(Form, Composed);
     shown = &Composed;
   }
   TBitmap& surface = *shown;
@@ -479,7 +478,7 @@ void TX11Backend::TImpl::HandleConfigure(const XConfigureEvent& E, TForm& Form) 
 void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& E, TForm& Form) {
   if (E.message_type != WmProtocols || E.format != 32 || static_cast<Atom>(E.data.l[0]) != WmDeleteWindow) return;
   // While a modal form runs, only it can be closed.
-  const TForm* modal = framework::TopModalForm();
+  const TForm* modal = TopModalForm();
   if (modal && modal != &Form) return;
   Form.Close();
 }

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/Vexa_backend.h"
+#include "platform/ui/Vexa_backend.h"
 
 namespace vexa {
 
