@@ -51,6 +51,8 @@ TEST_F(CurveFitFiles, ExportWritesTheLayout) {
   EXPECT_EQ(Fit.ExportAsASC(Name, "", 1), "");
   EXPECT_EQ(ReadAll(Name).substr(0, 39 + Name.size()), "Exported by Vexa TCurveFit component: " + Name + "\n");
   EXPECT_NE(Fit.ExportAsASC(Dir.File("missing/pts.asc"), "", 1), "");
+  // The device accepts the open and fails the buffered write or the close.
+  EXPECT_NE(Fit.ExportAsASC("/dev/full", "", 1), "");
 }
 
 TEST_F(CurveFitFiles, RoundTripToTheWrittenPrecision) {
