@@ -30,7 +30,6 @@
 namespace vexa {
 
 class TMatrix;
-class TVector;
 
 /// The regression models (ordinals 0–15).
 enum TRegModel : uint8_t {

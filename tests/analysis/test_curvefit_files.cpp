@@ -138,3 +138,50 @@ TEST_F(CurveFitFiles, ImportKeepsTheLastFitUntilRefitted) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Mutated files (bytes replaced, inserted, removed, lines cut) never crash
+/// the reader: each gives 0, a negative code with the points unchanged, or
+/// the column-count error.
+TEST(CurveFitFilesMutated, ReaderSurvivesDamagedFiles) {
+  vexa::testing::TempDir Dir;
+  const std::string Valid =
+      "comment\n2\t;nr. of columns\n3\t;nr. of rows\nTRUE TRUE TRUE\t;flags\n\"x\"\t\"y\"\n"
+      "1 \"a\" 1.5\t2.5\n2 \"b\" -3\t4e2\n3 \"c\" 5\t6\n";
+  const std::string Alphabet = "0123456789\"\t\n\r -+.eETRUFALS;x";
+  uint64_t State = 99;
+  const auto Next = [&State](uint64_t Range) {
+    State = State * 6364136223846793005ull + 1442695040888963407ull;
+    return (State >> 33) % Range;
+  };
+  const std::string Name = Dir.File("m.asc");
+  for (int Round = 0; Round < 400; ++Round) {
+    std::string Text = Valid;
+    const uint64_t Edits = 1 + Next(4);
+    for (uint64_t e = 0; e < Edits && !Text.empty(); ++e) {
+      const size_t At = Next(Text.size());
+      switch (Next(4)) {
+        case 0: Text[At] = Alphabet[Next(Alphabet.size())]; break;
+        case 1: Text.insert(At, 1, Alphabet[Next(Alphabet.size())]); break;
+        case 2: Text.erase(At, 1); break;
+        default: Text.resize(At); break;
+      }
+    }
+    WriteAll(Name, Text);
+    TCurveFit Fit(nullptr);
+    Fit.EnterStatValue(7, 8);
+    int32_t Code = 0;
+    try {
+      Code = Fit.ImportASC(Name);
+    } catch (const EVexaMath2Error&) {
+      Code = 1;
+    }
+    if (Code != 0) {
+      EXPECT_EQ(Fit.NumData(), 1) << Text;
+      EXPECT_EQ(Fit.DataX(1), 7.0);
+    }
+  }
+}
+
+}  // namespace
