@@ -369,7 +369,8 @@ int32_t ConvertFromDiffPolygon(const TPointDouble& Start, const TPDblArray& Diff
 double DistanceToPolygon(const TPointDouble& Point, const TPDblArray& Polygon, bool Closed);
 /// Strict convex hull (no collinear points), sorted by ascending angle about
 /// the centroid of all points; fewer than 4 points are copied; all points
-/// equal give 1 point, collinear ones the 2 ends.
+/// equal give 1 point, collinear ones the 2 ends. Points with a NaN or
+/// infinite coordinate are left out.
 TPDblArray Convex2DHull(const TPDblArray& Points);
 /// Great-circle distance on a sphere of radius R (angles in degrees),
 /// haversine form.
