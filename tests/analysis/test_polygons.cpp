@@ -152,6 +152,8 @@ TEST(Polygons, ConvexHullDegenerateSets) {
   const TPDblArray Line = Convex2DHull({{0, 0}, {1, 1}, {3, 3}, {2, 2}, {-1, -1}});
   ASSERT_EQ(Line.size(), 2u);
   EXPECT_TRUE((Line == TPDblArray{{3, 3}, {-1, -1}}) || (Line == TPDblArray{{-1, -1}, {3, 3}}));
+  // Non-finite points are left out.
+  EXPECT_EQ(Convex2DHull({{std::nan(""), 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, HUGE_VAL}}).size(), 4u);
   // A triangle with clustered interior points near one vertex keeps all three
   // corners; interior and edge points go.
   TPDblArray Cluster = {{0, 0}, {10, 0}, {5, 0.5}, {5, 0}};
