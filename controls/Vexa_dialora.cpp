@@ -7,6 +7,8 @@ namespace vexa {
 namespace package_hooks {
 void InitializeSevenSeg();  // controls/Vexa_sevenseg_pictures.cpp
 void FinalizeSevenSeg();
+void InitializeOnOffBut();  // controls/Vexa_onoffbut_pictures.cpp
+void FinalizeOnOffBut();
 }  // namespace package_hooks
 
 namespace {
@@ -16,6 +18,10 @@ TPackageUnit DialoraUnitTable[] = {
     {"Vexa_Meter", nullptr, nullptr, 0},
     {"Vexa_ProgBar", nullptr, nullptr, 0},
     {"Vexa_gradfl", nullptr, nullptr, 0},
+    {"Vexa_onoffbut", package_hooks::InitializeOnOffBut, package_hooks::FinalizeOnOffBut, 0},
+    {"Vexa_RotLab", nullptr, nullptr, 0},
+    {"Vexa_RasterLab", nullptr, nullptr, 0},
+    {"Vexa_repsbut", nullptr, nullptr, 0},
 };
 
 struct TDialoraLifetime {

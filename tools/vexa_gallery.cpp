@@ -7,7 +7,9 @@
 // picker), popup.png (an open popup menu with its submenu), grid.png (a
 // draw grid with its cell editor open), tree.png (an expanded tree view) and
 // filedialog.png (the file dialog), and the numeric controls' sheets
-// meter.png, sevenseg.png, progbar.png and gradfill.png. The forms run
+// meter.png, sevenseg.png, progbar.png and gradfill.png, and the sheets of
+// the switches and labels onoffbut.png, rotlab.png, rasterlab.png and
+// repsbut.png. The forms run
 // under the headless backend, the pictures are what PaintTo shows. With
 // --verify each file is read back and compared.
 
@@ -15,10 +17,12 @@
 
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
+#include "tools/SwitchSheets.h"
 
 int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
-  for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets()})
+  for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
+                    vexa::tools::SwitchSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }
