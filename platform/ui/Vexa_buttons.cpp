@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/ui/internal/Vexa_buttonedge.h"
+
 namespace vexa {
 
 namespace {
 
-
-void DrawEdge(TCanvas& Canvas, const TRect& R, bool Sunken) {
-  Canvas.Pen().SetColor(Sunken ? clBtnShadow : clBtnHighlight);
-  Canvas.MoveTo(R.Left, R.Bottom - 1);
-  Canvas.LineTo(R.Left, R.Top);
-  Canvas.LineTo(R.Right - 1, R.Top);
-  Canvas.Pen().SetColor(Sunken ? clBtnHighlight : clBtnShadow);
-  Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-  Canvas.LineTo(R.Left, R.Bottom - 1);
-}
+using buttons_detail::DrawEdge;
 
 }  // namespace
 
