@@ -22,16 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Runs the loop until Done holds; false after 20 s (a bound, not a measured time).
-bool WaitUntil(const std::function<bool()>& Done) {
-  const auto limit = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < limit) {
-    Application().ProcessMessages();
-    if (Done()) return true;
-    Backend().PumpEvents(true, Backend().TickCount() + 20);
-  }
-  return Done();
-}
+using testing::WaitUntil;
 
 /// Pixels in which the window differs from PaintTo; -1 when it cannot be read.
 int64_t DifferingPixels(Display* Peer, TForm& Form) {

@@ -2,6 +2,7 @@
 // An X server for the tests of the X11 backend: the one named by DISPLAY,
 // else a private Xvfb started on a free display number. Without a server the
 // tests skip with a message, except under CI (CI=true), where they fail.
+// WaitUntil runs the event loop of a real window until a condition holds.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,11 +11,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Vexa_backend.h"
+#include "platform/ui/Vexa_forms.h"
+
 namespace vexa::testing {
+
+/// Runs the loop until Done holds; false after 20 s (a bound for slow
+/// machines, not a measured time).
+inline bool WaitUntil(const std::function<bool()>& Done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < limit) {
+    Application().ProcessMessages();
+    if (Done()) return true;
+    Backend().PumpEvents(true, Backend().TickCount() + 20);
+  }
+  return Done();
+}
 
 /// True when a missing X server must fail the tests instead of skipping them.
 inline bool XServerRequired() {

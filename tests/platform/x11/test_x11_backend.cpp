@@ -34,17 +34,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Runs the loop until Done holds; false after 20 s (a bound for slow
-/// machines, not a measured time).
-bool WaitUntil(const std::function<bool()>& Done) {
-  const auto limit = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < limit) {
-    Application().ProcessMessages();
-    if (Done()) return true;
-    Backend().PumpEvents(true, Backend().TickCount() + 20);
-  }
-  return Done();
-}
+using testing::WaitUntil;
 
 bool SamePixels(TBitmap& A, TBitmap& B) {
   if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
