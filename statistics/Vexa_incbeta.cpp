@@ -8,6 +8,7 @@ namespace vexa::statis_detail {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfLnPi = 0.57236494292470008707;  // ln √π = ln Γ(½)
 
 /// Σ Bₖ-series of Stirling's formula beyond the leading terms:
@@ -73,16 +74,32 @@ double BetaFraction(double x, double y, double a, double b) {
 /// ln of v given v and 1 − v: the more accurate of the two forms.
 double LnOf(double v, double OneMinusV) { return v > 0.5 ? std::log1p(-OneMinusV) : std::log(v); }
 
-/// x^a y^b / (a B(a, b)), from the logarithms.
-double Front(double x, double y, double a, double b) {
-  return std::exp(a * LnOf(x, y) + b * LnOf(y, x) - LnBeta(a, b)) / a;
+/// ln(1 + t) − t without cancellation for small |t|.
+double Log1pmx(double t) {
+  if (std::fabs(t) < 0.1) {
+    double Power = t * t;
+    double Sum = 0.0;
+    for (int k = 2; k < 40; ++k) {
+      const double Term = Power / k;
+      Sum += (k % 2 == 0) ? -Term : Term;
+      if (std::fabs(Term) < 1e-18 * std::fabs(Sum)) {
+        break;
+      }
+      Power *= t;
+    }
+    return Sum;
+  }
+  return std::log1p(t) - t;
 }
+
+/// x^a y^b / (a B(a, b)), from the logarithms.
+double Front(double x, double y, double a, double b) { return std::exp(LnBetaFront(x, y, a, b)) / a; }
 
 }  // namespace
 
 double LnGammaRatioHalf(double a) {
   if (a < 10.0) {
-    return std::lgamma(a + 0.5) - std::lgamma(a);
+    return LnGammaAcc(a + 0.5) - LnGammaAcc(a);
   }
   // (a) ln(a + ½) − (a − ½) ln a − ½ = ½ ln a + (a·ln(1 + 1/(2a)) − ½); the
   // bracket is small and formed without cancelling large terms.
@@ -96,7 +113,22 @@ double LnBeta(double a, double b) {
   if (a == 0.5) {
     return kHalfLnPi - LnGammaRatioHalf(b);
   }
-  return std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b);
+  return LnGammaAcc(a) + LnGammaAcc(b) - LnGammaAcc(a + b);
+}
+
+double LnBetaFront(double x, double y, double a, double b) {
+  if (a >= 10.0 && b >= 10.0) {
+    // Around the centre x₀ = a/(a + b): with x·s = a·(1 + δa), y·s = b·(1 + δb)
+    // (s = a + b, a·δa + b·δb = 0) the large terms cancel analytically:
+    // a·ln x + b·ln y − ln B = a·(ln(1 + δa) − δa) + b·(ln(1 + δb) − δb)
+    //                          + ½ ln(a·b/(2π·s)) − S(a) − S(b) + S(s).
+    const double s = a + b;
+    const double da = (x * s - a) / a;
+    const double db = (y * s - b) / b;
+    return a * Log1pmx(da) + b * Log1pmx(db) + 0.5 * std::log(a / s * (b / (2.0 * kPi))) - StirlingTail(a) -
+           StirlingTail(b) + StirlingTail(s) + ((x * s - a) + (y * s - b));
+  }
+  return a * LnOf(x, y) + b * LnOf(y, x) - LnBeta(a, b);
 }
 
 double RegIncBeta(double x, double y, double a, double b) {

@@ -5,11 +5,108 @@
 /// Free, pure functions of their arguments. Invalid input gives the
 /// function's sentinel instead of an error: a degrees-of-freedom count ≤ 0
 /// gives 0, a quantile gives 0 unless 0 < p < 1, NaN arguments give NaN and
-/// ±∞ give the limits of the function.
+/// ±∞ give the limits of the function. Only FisherTransform and
+/// HyperGeoDistriDensity raise (EVexaStatisError). Accuracies and the
+/// sources of the tables: docs/STATISTICS.md.
 
 #include <cstdint>
 
 namespace vexa {
+
+/// Significance levels of the Kolmogorov–Smirnov and Lilliefors family:
+/// α = 0.20, 0.15, 0.10, 0.05, 0.01 (kSignifLevelAlpha, by ordinal).
+enum TSignifLevel : uint8_t { Dot20, Dot15, Dot10, Dot05, Dot01 };
+inline constexpr double kSignifLevelAlpha[5] = {0.20, 0.15, 0.10, 0.05, 0.01};
+
+/// Significance levels of the Dean–Dixon table (the ordinal is its column):
+/// α = 0.001 … 0.5 (kSignifLevelExAlpha, by ordinal).
+enum TSignifLevelEx : uint8_t { Dot001, Dot002, Dot005, Dot010, Dot020, Dot050, Dot100, Dot200, Dot500 };
+inline constexpr double kSignifLevelExAlpha[9] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5};
+
+// ------------------------------------------------------ special functions
+
+/// ln Γ(x) by Lanczos' six-term series with the stored coefficients
+/// 76.18009173, −86.50532033, 24.01409822, −1.231739516, 0.00120858003,
+/// −5.36382e−6 (about 2.3e−10 absolute). 0 for x ≤ 0; NaN → NaN; +∞ → +∞.
+double LnGamma(double x);
+/// Regularised lower incomplete gamma P(a, x): series below x = a + 1,
+/// continued fraction above, each to a relative step of 1e−8 (about 5e−8
+/// relative). 0 if x ≤ 0 or a ≤ 0; NaN → NaN; a = +∞ → 0; x = +∞ → 1.
+double IncompleteGamma(double x, double a);
+/// Error function as IncompleteGamma(x², ½), negated for x < 0.
+double Erf(double x);
+/// Standard normal density 0.3989422804014327·exp(−x²/2).
+double nDistriDensity(double x);
+/// Standard normal Φ(x) through IncompleteGamma (about 5e−8 relative, also
+/// far in the lower tail: Φ(−10) = 7.6e−24).
+double nDistriIntegral(double x);
+/// Φ⁻¹(p) by bisection from a rational starting value until
+/// |Φ(m) − q|/q < 1e−8 with q = min(p, 1 − p) (or the interval stops
+/// shrinking, at most 200 halvings). 0 unless 0 < p < 1.
+double nDistriQuantile(double p);
+/// Weibull density (k/λ)·(x/λ)^(k−1)·exp(−(x/λ)^k); 0 unless x > 0, λ > 0
+/// and k > 0.
+double WeibullDensity(double x, double shape, double scale);
+/// Exact binomial coefficient C(n, k); 0 for n < 0, k < 0 or k > n, −1 if
+/// above 2147483647.
+int32_t BinomCoeff(int32_t n, int32_t k);
+/// LnGamma(n+1) − LnGamma(k+1) − LnGamma(n−k+1); −1 for invalid arguments.
+double LnBinomCoeff(int32_t n, int32_t k);
+/// LnGamma(a) + LnGamma(b) − LnGamma(a + b); 0 when a < 0 or b < 0.
+double LnBeta(double a, double b);
+/// Regularised incomplete beta I_x(a, b) by its continued fraction to a
+/// relative step of 1e−8 (at most 10⁶ steps). 0 for x < 0, 1 for x > 1,
+/// then 0 for a ≤ 0, b ≤ 0 or a NaN argument.
+double IncompleteBeta(double x, double a, double b);
+/// z = ½·ln((1 + r)/(1 − r)); raises "FisherTransform: argument out of
+/// range" when r ≤ −1 or r ≥ 1.
+double FisherTransform(double r);
+/// r = tanh(z).
+double FisherTransformInv(double z);
+/// P(X = k) for a sample of nsample drawn without replacement from npop
+/// items of which round(p·npop) are successes. Raises, in this order, for p
+/// outside [0, 1] (or NaN), npop < 1, nsample > npop, nsample < 1; 0 for k
+/// outside the support.
+double HyperGeoDistriDensity(double p, int32_t npop, int32_t nsample, int32_t k);
+
+// ---------------------------------------------------------- distributions
+//
+// Integral = P(X ≤ x), Density = density or probability mass, Quantile = the
+// inverse (discrete: the smallest k with P(X ≤ k) ≥ p). Accuracy against
+// 50-digit references: 1e−12 relative for df (n) ≤ 1000, 1e−10 up to 10⁵,
+// 1e−8 up to 10⁶. Invalid df (< 1), n < 0 or a probability outside [0, 1]
+// give 0; quantiles give 0 unless 0 < p < 1; NaN → NaN; ±∞ → the limits.
+
+/// χ² distribution with df degrees of freedom.
+double chi2DistriIntegral(double x, int32_t df);
+double Chi2DistriDensity(double x, int32_t df);
+double chi2DistriQuantile(double p, int32_t df);
+
+/// Fisher's F with df1 (numerator) and df2 (denominator) degrees of freedom.
+double FDistriIntegral(double x, int32_t df1, int32_t df2);
+double FDistriDensity(double x, int32_t df1, int32_t df2);
+double FDistriQuantile(double p, int32_t df1, int32_t df2);
+
+/// Binomial distribution of n trials with success probability p.
+double BinomDistriDensity(int32_t n, double p, int32_t k);
+double BinomDistriIntegral(int32_t n, double p, int32_t k);
+/// Smallest k with P(X ≤ k) ≥ probability, as a real. False (result
+/// untouched) for n < 0, p outside [0, 1], probability outside (0, 1) or NaN.
+bool BinomDistriQuantile(int32_t n, double p, double probability, double& result);
+
+/// Null distribution of the Mann–Whitney U for samples of n1 and n2: exact
+/// (count recurrence) when n1, n2 ≤ 50, else the normal approximation with
+/// continuity correction. n1 < 1 or n2 < 1 → 0.
+double UDistriDensity(int32_t n1, int32_t n2, int32_t u);
+double UDistriIntegral(int32_t n1, int32_t n2, int32_t u);
+/// Smallest u with P(U ≤ u) ≥ p, as a real; −1 when invalid (NaN → NaN).
+double UDistriQuantile(int32_t n1, int32_t n2, double p);
+
+/// P(W ≤ w) of the Shapiro–Wilk statistic for n values of which the
+/// smallest n1 are uncensored (n1 = n for a complete sample), by Royston's
+/// AS R94: this lower tail is the p-value. −1 outside 3 ≤ n ≤ 5000 and AS
+/// R94's censoring limits (n1 ≥ 3, (n − n1)/n ≤ 0.8, n ≥ 20 when censored).
+double ShapiroWilkIntegral(double w, int32_t n, int32_t n1);
 
 /// Error function by a rational-exponential approximation (absolute error
 /// below 1.2e−7): z = |x|, t = 1/(1 + z/2), r = t·exp(−z² − 1.26551223 +

@@ -114,46 +114,56 @@ double ErfApprox(double x) {
   return x >= 0.0 ? 1.0 - r : 1.0 - (2.0 - r);
 }
 
-double tDistriDensity(double t, int32_t df) {
-  if (std::isnan(t)) {
+double tDistriDensity(double t, int32_t df) { return statis_detail::tDensityReal(t, df); }
+
+double tDistriIntegral(double t, int32_t df) { return statis_detail::tIntegralReal(t, df); }
+
+double tDistriQuantile(double p, int32_t df) { return statis_detail::tQuantileReal(p, df); }
+
+namespace statis_detail {
+
+double tDensityReal(double t, double nu) {
+  if (std::isnan(t) || std::isnan(nu)) {
     return kNaN;
   }
-  if (df <= 0 || std::isinf(t)) {
+  if (!(nu > 0.0) || std::isinf(nu) || std::isinf(t)) {
     return 0.0;
   }
-  return std::exp(LnDensity(t, df));
+  return std::exp(LnDensity(t, nu));
 }
 
-double tDistriIntegral(double t, int32_t df) {
-  if (std::isnan(t)) {
+double tIntegralReal(double t, double nu) {
+  if (std::isnan(t) || std::isnan(nu)) {
     return kNaN;
   }
-  if (df <= 0) {
+  if (!(nu > 0.0) || std::isinf(nu)) {
     return 0.0;
   }
   if (t == 0.0) {
     return 0.5;
   }
-  const double Tail = LowerTail(t, df);
+  const double Tail = LowerTail(t, nu);
   return t < 0.0 ? Tail : 1.0 - Tail;
 }
 
-double tDistriQuantile(double p, int32_t df) {
-  if (std::isnan(p)) {
+double tQuantileReal(double p, double nu) {
+  if (std::isnan(p) || std::isnan(nu)) {
     return kNaN;
   }
-  if (df <= 0 || !(p > 0.0 && p < 1.0)) {
+  if (!(nu > 0.0) || std::isinf(nu) || !(p > 0.0 && p < 1.0)) {
     return 0.0;
   }
   const bool Upper = p > 0.5;
   const double q = Upper ? 1.0 - p : p;  // exact for p ≥ ½
   double t = 0.0;
-  if (df == 1) {
+  if (nu == 1.0) {
     t = q == 0.5 ? 0.0 : -1.0 / std::tan(std::numbers::pi * q);
   } else {
-    t = LowerQuantile(q, df);
+    t = LowerQuantile(q, nu);
   }
   return Upper ? -t : t;
 }
+
+}  // namespace statis_detail
 
 }  // namespace vexa
