@@ -27,6 +27,10 @@
 #include "platform/Vexa_classes.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
+// Topic headers of the unit.
+#include "analysis/Vexa_multivar.h"  // IWYU pragma: export
+#include "analysis/Vexa_cluster.h"   // IWYU pragma: export
+
 namespace vexa {
 
 class TMatrix;
