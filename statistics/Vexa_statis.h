@@ -123,4 +123,31 @@ double tDistriIntegral(double t, int32_t df);
 /// and unless 0 < p < 1.
 double tDistriQuantile(double p, int32_t df);
 
+// ------------------------------------------ critical values and p-values
+
+/// Critical value of the one-sample Kolmogorov–Smirnov statistic: the table
+/// for n ≤ 20, else c/√n (c = 1.073, 1.138, 1.224, 1.358, 1.628). −1 for n ≤ 0
+/// or a level outside the enumeration.
+double KolmogSmir1SampleTestStat(int32_t n, TSignifLevel level);
+/// P(Dₙ ≥ d) by Marsaglia, Tsang and Wang's matrix method (n ≤ 140, or n ≤
+/// 10⁵ with n·d^1.5 ≤ 1.4), their tail shortcut 2·exp(−(2.000071 + 0.331/√n +
+/// 1.409/n)·n·d²) when n·d² > 7.24 (or > 3.76 for n > 99), and the Pelz–Good
+/// asymptotic series otherwise. −1 for n ≤ 0; 1 for d ≤ 0; 0 for d > 1.
+double KSPValue(int32_t n, double d);
+/// The table value refined until |KSPValue(n, D) − α| ≤ 1e−4 (at most 500
+/// steps, then the last D). −1 for n ≤ 0 or an invalid level.
+double KSQuantile(int32_t n, TSignifLevel level);
+/// Dallal–Wilkinson approximation of the Lilliefors p-value; −1 for n ≤ 5.
+double LillieforsPValue(int32_t n, double d);
+/// Lilliefors critical value 1/√(n·P(1 − α) + Q(1 − α)); −1 for n < 1 or α
+/// outside (0, 1).
+double LillieforsQuantile(int32_t n, double alpha);
+/// Critical value of the Grubbs statistic; −1 for n ≤ 2 or α outside (0, 1).
+double GrubbsCriticalValues(int32_t n, double alpha, bool twoSided);
+/// Lower critical value T of the Wilcoxon signed-rank statistic: for n ≤ 100
+/// the parabola through (ln αᵢ, Tᵢ) of the exact table, else the normal
+/// approximation. −1 outside 8 ≤ n ≤ 10⁶, 0.0005 ≤ α ≤ 0.2, or when T does
+/// not fit in 32 bits.
+int32_t WilcoxonSRQuantile(int32_t n, double alpha, bool twoSided);
+
 }  // namespace vexa
