@@ -30,6 +30,7 @@
 // Topic headers of the unit.
 #include "analysis/Vexa_multivar.h"  // IWYU pragma: export
 #include "analysis/Vexa_cluster.h"   // IWYU pragma: export
+#include "analysis/Vexa_regression.h"  // IWYU pragma: export
 
 namespace vexa {
 

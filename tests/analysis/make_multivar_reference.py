@@ -261,4 +261,48 @@ coef = np.linalg.lstsq(Dsg, y6, rcond=None)[0]
 biq = coef @ np.array([1, q[0], q[1], q[0] ** 2, q[1] ** 2, q[0] * q[1]])
 arr("kNnEstimates", [gauss, y6.mean(), np.median(y6), lin, biq, md])   # Gauss 1.5, average, median, linear 2, biquad, mean distance
 
+# ---------------------------------------------------------------- regression helpers
+R = np.array([[1.0, 2.0, 0.5, 3.1], [2.0, 1.0, 1.5, 4.2], [3.0, 4.0, 0.0, 7.9], [4.0, 3.5, 2.0, 9.1],
+              [5.0, 6.0, 1.0, 12.2], [6.0, 5.5, 3.5, 13.8], [7.0, 8.0, 2.5, 17.1], [8.0, 7.0, 4.0, 18.0]])
+rows_of("RegData", R)
+arr("kRegSingular", np.linalg.svd(R, compute_uv=False))
+Xr, yr = R[:, :3], R[:, 3]
+c, res, rank, sv = np.linalg.lstsq(Xr, yr, rcond=None)
+sse = float(np.sum((yr - Xr @ c) ** 2))
+s2 = sse / (len(yr) - 3)
+arr("kMlrCoeffs", c)
+arr("kMlrStdDevs", np.sqrt(s2 * np.diag(np.linalg.inv(Xr.T @ Xr))))
+# column 4 on columns 1 and 3 with a constant
+D1 = np.column_stack([np.ones(8), R[:, 0], R[:, 2]])
+c1 = np.linalg.lstsq(D1, yr, rcond=None)[0]
+fit = D1 @ c1
+sse1 = float(np.sum((yr - fit) ** 2))
+sst1 = float(np.sum((yr - yr.mean()) ** 2))
+ssr1 = float(np.sum((fit - yr.mean()) ** 2))
+s1 = np.sqrt(sse1 / 5)
+arr("kMlr2Coeffs", c1)
+arr("kMlr2StdDevs", s1 * np.sqrt(np.diag(np.linalg.inv(D1.T @ D1))))
+arr("kMlr2Stats", [1 - sse1 / sst1, s1, (ssr1 / 2) / (sse1 / 5)])   # R2, s, F
+# ridge, lambda = 2.5
+lam = 2.5
+Xc = Xr - Xr.mean(axis=0)
+yc = yr - yr.mean()
+b = np.linalg.solve(Xc.T @ Xc + lam * np.eye(3), Xc.T @ yc)
+arr("kRidge", np.concatenate([[yr.mean() - Xr.mean(axis=0) @ b], b]))
+sd = Xr.std(axis=0, ddof=1)
+Z = Xc / sd
+bs = np.linalg.solve(Z.T @ Z + lam * np.eye(3), Z.T @ yc)
+braw = bs / sd
+arr("kRidgeStd", bs)
+arr("kRidgeStdRaw", np.concatenate([[yr.mean() - Xr.mean(axis=0) @ braw], braw]))
+# variance inflation factors of columns 1..3
+vif = []
+for j in range(3):
+    others = [k for k in range(3) if k != j]
+    Dj = np.column_stack([np.ones(8), Xr[:, others]])
+    cj = np.linalg.lstsq(Dj, Xr[:, j], rcond=None)[0]
+    r2 = 1 - np.sum((Xr[:, j] - Dj @ cj) ** 2) / np.sum((Xr[:, j] - Xr[:, j].mean()) ** 2)
+    vif.append(1 / (1 - r2))
+arr("kVif", vif)
+
 open("multivar_reference.inc", "w").write("\n".join(out) + "\n")

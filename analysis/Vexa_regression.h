@@ -1,0 +1,70 @@
+#pragma once
+/// @file
+/// Unit Vexa_math2, regression helpers on the package's singular value
+/// decomposition: the decomposition itself and its solver, multiple linear
+/// regression, ridge regression, variance inflation factors and the
+/// variable names of an expression. Matrices hold variables in columns and
+/// objects in rows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fundora/Vexa_vexabase.h"
+
+namespace vexa {
+
+class TMatrix;
+class TVector;
+
+/// A (m rows × n columns) becomes U (m × n); V (n × n) and W (n values)
+/// receive the rest of A = U·diag(W)·Vᵀ, the singular values descending with
+/// their columns of U and V. False, everything unchanged, for nullptr, an
+/// empty matrix, no convergence, an abort or lack of memory.
+bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W);
+/// X := V·diag(1/w)·Uᵀ·B with w below 1e−14·max(w) taken as 0;
+/// StdErr[i] := √(Σⱼ V(i, j)²/wⱼ²) over the kept w (unit residual
+/// variance). X and StdErr are resized to n. False for nullptr or sizes that
+/// do not fit (U m × n, V n × n, W and B of n and m elements).
+bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X,
+                     TVector* StdErr);
+
+/// Least squares y ≈ X·c on X's columns as given (no implicit constant).
+/// Coeffs and StdDevs get one value per column; StdDevs = s·seᵢ with
+/// s = √(SSE/(n − p)), 0 when n ≤ p. ErrFlag is always assigned: true for
+/// nullptr, a Y length other than the rows, fewer rows than columns, an SVD
+/// failure, or a discarded singular value (the minimum-norm solution is
+/// still given).
+void MultiLinReg(const TMatrix* X, const TVector* Y, TVector* Coeffs, TVector* StdDevs, bool& ErrFlag);
+/// Column TargetCol regressed on the listed columns (1-based; empty: all
+/// others), a constant first when IncludeConst. RSquare is centred with a
+/// constant and uncentred without; StdErrFit = √(SSE/(n − k)); FValue as
+/// TCurveFit::CalcAnovaReg (MSR/MSE, 1e10 for MSE = 0, 0 for MSR = 0).
+void MultiLinReg(const TMatrix* X, const TIntArray& VarIx, int32_t TargetCol, bool IncludeConst,
+                 double& RSquare, double& StdErrFit, double& FValue, TVector* Coeffs, TVector* StdDevs,
+                 bool& ErrFlag);
+
+/// Ridge regression: minimises ‖y − b₀ − X·b‖² + λ‖b‖² on the centred data
+/// by the SVD, b = V·diag(w/(w² + λ))·Uᵀy. Coeffs := [b₀, b] (raw units).
+/// ErrFlag true (Coeffs unchanged) for nullptr, sizes that do not fit,
+/// fewer than 2 rows, λ < 0 or NaN, or an SVD failure.
+void RidgeReg(const TMatrix* X, const TVector* Y, double Lambda, TVector* Coeffs, bool& ErrFlag);
+/// The same on columns scaled to unit standard deviation (n − 1): StdCoeffs
+/// the standardised b, Coeffs [b₀, b] back in raw units (a column without
+/// spread gets 0).
+void RidgeRegStd(const TMatrix* X, const TVector* Y, double Lambda, TVector* StdCoeffs, TVector* Coeffs,
+                 bool& ErrFlag);
+
+/// VIFⱼ = 1/(1 − R²ⱼ) of each listed column (1-based; empty: all) on the
+/// other listed columns plus a constant; R²ⱼ = 1 gives +∞. One
+/// OnPercentDone per column. VIF is resized to the number of columns used;
+/// an empty result for nullptr, fewer than 2 columns or rows ≤ columns.
+void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleArray& VIF,
+                     const TOnPercentDoneEvent& OnPercentDone);
+
+/// The distinct identifiers [A-Za-z_][A-Za-z0-9_]* of Expression in order of
+/// first appearance, without function names (followed by "(", blanks
+/// allowed between) and without the exponents inside numbers ("1e5").
+void ExtractVarNames(const std::string& Expression, std::vector<std::string>& Names);
+
+}  // namespace vexa

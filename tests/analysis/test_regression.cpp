@@ -1,0 +1,179 @@
+// Regression helpers of Vexa_math2 against numpy values
+// (tests/analysis/make_multivar_reference.py).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/Vexa_math2.h"
+#include "linalg/Vexa_matrix.h"
+#include "linalg/Vexa_vector.h"
+#include "support/MatrixCells.h"
+#include "support/VexaTestKit.h"
+
+namespace {
+
+using namespace vexa;
+using vexa::testing::TMathStateTest;
+
+#include "multivar_reference.inc"
+
+void FillRows(TMatrix& m, int Rows, int Cols, std::span<const double> Values) {
+  m.Resize(Cols, Rows);
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Cols; ++c) m.SetElem(c + 1, r + 1, Values[static_cast<size_t>(r * Cols + c)]);
+}
+
+void ExpectVector(const TVector& v, std::span<const double> Ref, double Tol) {
+  ASSERT_EQ(v.NrOfElem(), static_cast<int32_t>(Ref.size()));
+  for (size_t i = 0; i < Ref.size(); ++i)
+    EXPECT_NEAR(v.Elem(static_cast<int32_t>(i + 1)), Ref[i], Tol * std::max(1.0, std::fabs(Ref[i]))) << i;
+}
+
+using RegressionTest = TMathStateTest;
+
+TEST_F(RegressionTest, SingValDecompSortedAndReconstructs) {
+  TMatrix a(nullptr), v(nullptr);
+  FillRows(a, kRegDataRows, kRegDataCols, kRegData);
+  TVector w(nullptr);
+  ASSERT_TRUE(SingValDecomp(&a, &v, &w));
+  ExpectVector(w, kRegSingular, 1e-13);
+  // U·diag(w)·Vᵀ gives the data back.
+  for (int r = 1; r <= kRegDataRows; ++r)
+    for (int c = 1; c <= kRegDataCols; ++c) {
+      double s = 0;
+      for (int k = 1; k <= 4; ++k) s += a.Elem(k, r) * w.Elem(k) * v.Elem(k, c);
+      EXPECT_NEAR(s, kRegData[(r - 1) * kRegDataCols + c - 1], 1e-12);
+    }
+  // Solving with the factors is the least-squares solution.
+  TMatrix x(nullptr), u(nullptr), vv(nullptr);
+  FillRows(x, kRegDataRows, kRegDataCols, kRegData);
+  x.RemoveColumn(4);
+  TVector ww(nullptr), b(nullptr), sol(nullptr), se(nullptr);
+  b.Resize(kRegDataRows);
+  for (int r = 1; r <= kRegDataRows; ++r) b.SetElem(r, kRegData[(r - 1) * 4 + 3]);
+  ASSERT_TRUE(SingValDecomp(&x, &vv, &ww));
+  ASSERT_TRUE(SingValEquSolve(&x, &vv, &ww, &b, &sol, &se));
+  ExpectVector(sol, kMlrCoeffs, 1e-12);
+  // Unfit sizes and nullptr.
+  TVector shortB(nullptr);
+  shortB.Resize(3);
+  EXPECT_FALSE(SingValEquSolve(&x, &vv, &ww, &shortB, &sol, &se));
+  EXPECT_FALSE(SingValEquSolve(nullptr, &vv, &ww, &b, &sol, &se));
+  EXPECT_FALSE(SingValDecomp(nullptr, &vv, &ww));
+}
+
+TEST_F(RegressionTest, SingValDecompAbortLeavesAll) {
+  TMatrix a(nullptr), v(nullptr);
+  FillRows(a, kRegDataRows, kRegDataCols, kRegData);
+  TVector w(nullptr);
+  MathFeedBackProc = [](double) { AbortMathProc = true; };
+  EXPECT_FALSE(SingValDecomp(&a, &v, &w));
+  EXPECT_EQ(a.Elem(1, 1), 1.0);
+  EXPECT_EQ(v.NrOfColumns(), 1);
+}
+
+TEST_F(RegressionTest, MultiLinRegBothForms) {
+  TMatrix x(nullptr);
+  FillRows(x, kRegDataRows, kRegDataCols, kRegData);
+  TMatrix x3(nullptr);
+  x3.Clone(&x);
+  x3.RemoveColumn(4);
+  TVector y(nullptr), c(nullptr), sd(nullptr);
+  y.Resize(kRegDataRows);
+  for (int r = 1; r <= kRegDataRows; ++r) y.SetElem(r, kRegData[(r - 1) * 4 + 3]);
+  bool Err = true;
+  MultiLinReg(&x3, &y, &c, &sd, Err);
+  EXPECT_FALSE(Err);
+  ExpectVector(c, kMlrCoeffs, 1e-12);
+  ExpectVector(sd, kMlrStdDevs, 1e-11);
+  double R2 = 0, s = 0, F = 0;
+  MultiLinReg(&x, TIntArray{1, 3}, 4, true, R2, s, F, &c, &sd, Err);
+  EXPECT_FALSE(Err);
+  ExpectVector(c, kMlr2Coeffs, 1e-12);
+  ExpectVector(sd, kMlr2StdDevs, 1e-11);
+  EXPECT_NEAR(R2, kMlr2Stats[0], 1e-13);
+  EXPECT_NEAR(s, kMlr2Stats[1], 1e-12);
+  EXPECT_NEAR(F, kMlr2Stats[2], 1e-9 * kMlr2Stats[2]);
+  // Failures: Y length, fewer rows than columns, nullptr; a dependent column.
+  TVector y3(nullptr);
+  y3.Resize(3);
+  Err = false;
+  MultiLinReg(&x3, &y3, &c, &sd, Err);
+  EXPECT_TRUE(Err);
+  Err = false;
+  MultiLinReg(nullptr, &y, &c, &sd, Err);
+  EXPECT_TRUE(Err);
+  TMatrix dep(nullptr);
+  vexa::testing::SetCells(dep, {{1, 2, 3, 4}, {2, 4, 6, 8}});
+  TVector y4(nullptr);
+  y4.Resize(4);
+  y4.FillSerial(1, 1);
+  MultiLinReg(&dep, &y4, &c, &sd, Err);
+  EXPECT_TRUE(Err);  // discarded singular value, minimum-norm solution still given
+  EXPECT_NEAR(c.Elem(1), 0.2, 1e-13);
+  EXPECT_NEAR(c.Elem(2), 0.4, 1e-13);
+  Err = false;
+  MultiLinReg(&x, TIntArray{9}, 4, true, R2, s, F, &c, &sd, Err);
+  EXPECT_TRUE(Err);
+}
+
+TEST_F(RegressionTest, RidgeRegressionAndStandardised) {
+  TMatrix x(nullptr);
+  FillRows(x, kRegDataRows, kRegDataCols, kRegData);
+  x.RemoveColumn(4);
+  TVector y(nullptr), c(nullptr), cs(nullptr);
+  y.Resize(kRegDataRows);
+  for (int r = 1; r <= kRegDataRows; ++r) y.SetElem(r, kRegData[(r - 1) * 4 + 3]);
+  bool Err = true;
+  RidgeReg(&x, &y, 2.5, &c, Err);
+  EXPECT_FALSE(Err);
+  ExpectVector(c, kRidge, 1e-12);
+  RidgeRegStd(&x, &y, 2.5, &cs, &c, Err);
+  EXPECT_FALSE(Err);
+  ExpectVector(cs, kRidgeStd, 1e-12);
+  ExpectVector(c, kRidgeStdRaw, 1e-12);
+  for (double Bad : {-1.0, std::numeric_limits<double>::quiet_NaN()}) {
+    c.Fill(7);
+    RidgeReg(&x, &y, Bad, &c, Err);
+    EXPECT_TRUE(Err);
+    EXPECT_EQ(c.Elem(1), 7.0);
+  }
+}
+
+TEST_F(RegressionTest, VarInflatFactor) {
+  TMatrix x(nullptr);
+  FillRows(x, kRegDataRows, kRegDataCols, kRegData);
+  TDoubleArray vif;
+  std::vector<int32_t> Percent;
+  VarInflatFactor(&x, TIntArray{1, 2, 3}, vif, [&](TObject*, int32_t p) { Percent.push_back(p); });
+  ASSERT_EQ(vif.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(vif[i], kVif[i], 1e-10 * kVif[i]);
+  EXPECT_EQ(Percent, (std::vector<int32_t>{33, 66, 100}));
+  TMatrix dep(nullptr);
+  vexa::testing::SetCells(dep, {{1, 2, 3, 5}, {2, 4, 6, 10}});
+  VarInflatFactor(&dep, {}, vif, nullptr);
+  ASSERT_EQ(vif.size(), 2u);
+  EXPECT_EQ(vif[0], std::numeric_limits<double>::infinity());
+}
+
+TEST_F(RegressionTest, ExtractVarNames) {
+  const std::pair<std::string, std::vector<std::string>> Cases[] = {
+      {"a*sin(x) + b_2*x - 1.5e-3*a", {"a", "x", "b_2"}},
+      {"exp (t) + 2E5 + e", {"t", "e"}},
+      {"", {}},
+      {"_v1+v1*3x", {"_v1", "v1", "x"}},
+  };
+  for (const auto& [Text, Names] : Cases) {
+    std::vector<std::string> Got = {"old"};
+    ExtractVarNames(Text, Got);
+    EXPECT_EQ(Got, Names) << Text;
+  }
+}
+
+}  // namespace
