@@ -22,6 +22,8 @@ TPackageUnit DialoraUnitTable[] = {
     {"Vexa_RotLab", nullptr, nullptr, 0},
     {"Vexa_RasterLab", nullptr, nullptr, 0},
     {"Vexa_repsbut", nullptr, nullptr, 0},
+    {"Vexa_NumIO", nullptr, nullptr, 0},
+    {"Vexa_NumLab", nullptr, nullptr, 0},
 };
 
 struct TDialoraLifetime {

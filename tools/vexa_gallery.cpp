@@ -17,12 +17,13 @@
 
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
+#include "tools/NumIOSheets.h"
 #include "tools/SwitchSheets.h"
 
 int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
-                    vexa::tools::SwitchSheets()})
+                    vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }

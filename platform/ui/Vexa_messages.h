@@ -83,11 +83,26 @@ constexpr uint16_t VK_DOWN = 0x28;
 constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
 // '0'..'9' and 'A'..'Z' are their ASCII codes.
+constexpr uint16_t VK_NUMPAD0 = 0x60;
+constexpr uint16_t VK_NUMPAD1 = 0x61;
+constexpr uint16_t VK_NUMPAD2 = 0x62;
+constexpr uint16_t VK_NUMPAD3 = 0x63;
+constexpr uint16_t VK_NUMPAD4 = 0x64;
+constexpr uint16_t VK_NUMPAD5 = 0x65;
+constexpr uint16_t VK_NUMPAD6 = 0x66;
+constexpr uint16_t VK_NUMPAD7 = 0x67;
+constexpr uint16_t VK_NUMPAD8 = 0x68;
+constexpr uint16_t VK_NUMPAD9 = 0x69;
 constexpr uint16_t VK_ADD = 0x6B;
 constexpr uint16_t VK_SUBTRACT = 0x6D;
+constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_F1 = 0x70;
 constexpr uint16_t VK_F2 = 0x71;
 constexpr uint16_t VK_F4 = 0x73;
+constexpr uint16_t VK_OEM_PLUS = 0xBB;   // the "=+" key
+constexpr uint16_t VK_OEM_COMMA = 0xBC;
+constexpr uint16_t VK_OEM_MINUS = 0xBD;
+constexpr uint16_t VK_OEM_PERIOD = 0xBE;
 
 /// Modifier keys and mouse buttons held during an input event.
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
