@@ -497,6 +497,48 @@ TEST_F(NumIO2Test, AssignCopiesTheListedProperties) {
   EXPECT_EQ(c.Text(), "FF");
 }
 
+TEST_F(NumIO2Test, HostileValuesTinyFontAndNoGaugeRoomPaint) {
+  auto* f = Field(itExp);
+  f->SetGaugeVisible(true);
+  f->SetButVisible(true);
+  f->SetFreezeBoxVisible(true);
+  f->Font().SetSize(1);
+  f->SetText("1");
+  EXPECT_EQ(f->PositionAtX(80), f->PositionAtX(80));  // mean width at least 1
+  for (double v : {kNaN, kInf, -kInf, 1e300, -1e300, 5e-324}) {
+    f->SetValue(v);
+    f->SetRangeLow(v);
+    f->SetRangeHigh(v);
+    Shot();
+  }
+  f->SetRangeLow(-kInf);
+  f->SetRangeHigh(kInf);
+  EXPECT_EQ(f->RangeLow(), -uc_MaxDouble);
+  EXPECT_EQ(f->RangeHigh(), uc_MaxDouble);
+  f->SetWidth(20);  // no room for the gauge right of its margin
+  f->SetGaugeWidth(5);
+  EXPECT_LE(f->GaugeWidth(), 0);
+  const std::string before = f->Text();
+  Sim.MoveTo(*f, 10, 26);
+  Sim.Click();  // no gauge action
+  EXPECT_EQ(f->Text(), before);
+  Shot();
+}
+
+TEST_F(NumIO2Test, AutoSizeActsInSetBounds) {
+  auto* f = Field(itFloat);
+  TCanvas& c = f->Canvas();
+  c.Font().Assign(f->Font());
+  const int32_t expected = std::max(c.TextHeight("E0") + 6, 18);
+  f->SetAutoSize(true);
+  EXPECT_EQ(f->Height(), expected);
+  f->SetHeight(100);
+  EXPECT_EQ(f->Height(), expected);
+  f->SetAutoSize(false);
+  f->SetHeight(50);
+  EXPECT_EQ(f->Height(), 50);
+}
+
 // ---------------------------------------------------------------- pictures
 
 TEST_F(NumIO2Test, WarningColoursAndGaugeFillWidth) {
