@@ -1,5 +1,7 @@
 #include "statistics/internal/Vexa_incbeta.h"
 
+#include "platform/Vexa_intmath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -38,7 +40,7 @@ double BetaFraction(double x, double y, double a, double b) {
   double h = d;
   // Near the switch-over point the fraction needs about √max(a, b) terms.
   const double Cap = std::min(kMaxBetaTerms + 20.0 * std::sqrt(std::max(a, b)), 1e7);
-  for (int m = 1; m <= static_cast<int>(Cap); ++m) {
+  for (int m = 1; m <= TruncToInt32(Cap); ++m) {
     const double dm = m;
     const double m2 = 2.0 * dm;
     double aa = dm * (b - dm) * x / ((qam + m2) * (a + m2));

@@ -334,7 +334,7 @@ double UDistriQuantile(int32_t n1, int32_t n2, double p) {
   if (UExact(n1, n2)) {
     const std::vector<double> Counts = UCounts(n1, n2);
     // Bisection on the cumulative sum: smallest u with P(U ≤ u) ≥ p.
-    int32_t Lo = -1, Hi = static_cast<int32_t>(Top);
+    int32_t Lo = -1, Hi = n1 * n2;  // at most 50·50
     while (Hi - Lo > 1) {
       const int32_t Mid = Lo + (Hi - Lo) / 2;
       if (UCumulative(Counts, Mid) >= p) {
