@@ -328,7 +328,7 @@ void TRasterLab::Paint() {
       FillClipped(canvas, x, 0, x + FDotSpacing, h);
     }
   }
-  FTextLength = PaintString64(canvas, originX, originY, Text());
+  PaintString64(canvas, originX, originY, Text());
   DrawFrame(canvas, w, h);
   canvas.Brush().SetStyle(bsSolid);
 }

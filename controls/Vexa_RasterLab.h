@@ -128,13 +128,15 @@ public:
   /// Width of a text in pixels: DotStep * (last - first + 2) per character
   /// when Proportional, else DotStep * (FontWidth + 1); saturated to int32.
   int32_t CalcTextBitLength(const std::string& AText) const;
-  /// Draws the on dots of one character with its first column at (X, Y);
-  /// returns the width used, (last - first + 1) * DotStep.
+  /// Draws the on dots of one character (ColorDotOn; a pixel for DotSize
+  /// 1, else a square) with its first column at (X, Y); returns the width
+  /// used, (last - first + 1) * DotStep.
   int32_t PaintChar(TCanvas& Canvas, int32_t X, int32_t Y, uint32_t Code);
-  /// Draws a string from (X, Y) (in rdbmOn with blank stripes of DotStep
-  /// pixels before it and after every character over the canvas's height
-  /// Height()); TextLength receives end X - start X + 1. Characters wholly
-  /// outside the control are measured, not drawn.
+  /// Draws a string from (X, Y); in rdbmOn a blank stripe of DotStep pixels
+  /// in ColorLabBakG, over the height of the canvas's clip rectangle, goes
+  /// before it and after every character. TextLength receives end X - start
+  /// X + 1 (saturated). Characters wholly outside the clip rectangle are
+  /// measured, not drawn.
   void PaintString(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& AText, int32_t& TextLength);
 
   /// From another TRasterLab: FrameStyle, Text, ColorLabBakG, ColorDotOn,
@@ -172,7 +174,6 @@ private:
   bool FTimerEnabled = false;
   int64_t FScrollX = 0;
   int64_t FScrollY = 0;
-  int64_t FTextLength = 0;
   TColor FBlack = clBlack;
   TColor FGray = clGray;
   TColor FLight = clWhite;
