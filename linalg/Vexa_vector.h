@@ -224,13 +224,17 @@ public:
   /// The same to a file stream; nothing for nullptr.
   void SaveToStream(TFileStream* OutStream, int32_t LowElem, int32_t HighElem) const;
   /// Reads what SaveToStream wrote. False for nullptr, a bad header, a vector
-  /// too short for it, or values missing (the rest is left unchanged).
+  /// too short for it, or values missing; a failure changes nothing (the
+  /// values are read aside first).
   bool LoadFromStream(TStream* InStream, bool AdjustVectorSize);
-  /// Plain text: "first last", then the elements one per line.
+  /// Plain text: "first last", then the elements one per line. False for a
+  /// bad header, a value missing or unreadable, or a vector too short for
+  /// the range; a failure changes nothing.
   bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize);
   /// 64 (TVector) or 32 (TIntVector) hex digits: one CRC-32 per byte lane.
   std::string CRCofData() const;
-  /// Reads the one-column ASC format: 0, or −1..−4 (header), −5..−8.
+  /// Reads the one-column ASC format: 0, or −1..−4 (header), −5..−8; on
+  /// failure the vector and Comment are unchanged.
   int32_t ImportASC(const std::string& FName, std::string& Comment);
 
 protected:
@@ -240,6 +244,11 @@ protected:
   int32_t ExportAsASCImpl(const std::string& FName, int32_t Precision, const std::string& Comment) const;
   /// Resize that reports a refused allocation as false instead of raising.
   bool TryResize(int32_t NE);
+  /// Takes the values read aside for elements Low..High: resizes to High
+  /// first when AdjustVectorSize, then writes them through the element
+  /// setter and fires OnChange. False, nothing changed, when the vector
+  /// cannot hold them.
+  bool CommitLoadedValues(int32_t Low, int32_t High, bool AdjustVectorSize, const std::vector<TElem>& Values);
 
   int32_t FNElem = 1;
   std::vector<TElem> FVec;
@@ -251,7 +260,6 @@ private:
   void SaveRange(TStream& OutStream, int32_t LowElem, int32_t HighElem) const;
   void CheckSameLength(const Self& OtherVec) const;
   std::vector<double> SortableCopy(int32_t LowElem, int32_t HighElem) const;
-  void ShrinkAfterFailedRow(int32_t Row);
 };
 
 /// Vector of doubles.
@@ -283,7 +291,9 @@ public:
   bool StoreOnFile(int32_t FirstElem, int32_t LastElem, int32_t Precision,
                    const std::string& FileName) const;
   /// With AutoDetect: one number per line, counting the non-empty lines
-  /// that contain "//dig". Without: the plain-text LoadFromFile.
+  /// that contain "//dig". False, nothing changed, when the file holds
+  /// fewer numbers than the elements to fill. Without: the plain-text
+  /// LoadFromFile.
   bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize, bool AutoDetect);
   /// ASC text, values with Precision decimals in 12 characters; 0 or −1.
   int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment) const;

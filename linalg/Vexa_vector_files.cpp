@@ -62,27 +62,37 @@ bool TVectorBase<Self, TElem>::LoadFromStream(TStream* InStream, bool AdjustVect
       Low > High) {
     return false;  // a bad header changes nothing
   }
+  // The values are read aside (the stream must hold all of them) and taken
+  // only when everything succeeded: a failure changes nothing.
   const int64_t Count = static_cast<int64_t>(High) - Low + 1;
-  if (AdjustVectorSize && High != FNElem) {
-    // Grow only for values the stream really holds, and never raise.
-    const bool StreamHoldsValues = InStream->Remaining() >= Count * kStreamValueBytes<TElem>;
-    if (StreamHoldsValues) {
-      TryResize(High);
-    }
+  if (InStream->Remaining() < Count * kStreamValueBytes<TElem>) {
+    return false;
   }
-  bool Complete = FNElem >= High;
-  if (Complete) {
-    for (int32_t i = Low; i <= High; ++i) {
-      TElem Value{};
-      if (!ReadStreamValue(*InStream, Value)) {
-        Complete = false;  // the stream ended: the rest stays as it was
-        break;
-      }
-      SetElem(i, Value);
+  std::vector<TElem> Values;
+  for (int64_t i = 0; i < Count; ++i) {
+    TElem Value{};
+    if (!ReadStreamValue(*InStream, Value)) {
+      return false;
     }
+    Values.push_back(Value);
+  }
+  return CommitLoadedValues(Low, High, AdjustVectorSize, Values);
+}
+
+template <class Self, class TElem>
+bool TVectorBase<Self, TElem>::CommitLoadedValues(int32_t Low, int32_t High, bool AdjustVectorSize,
+                                                  const std::vector<TElem>& Values) {
+  if (AdjustVectorSize && High != FNElem && !TryResize(High)) {
+    return false;
+  }
+  if (FNElem < High) {
+    return false;
+  }
+  for (int32_t i = Low; i <= High; ++i) {
+    SetElem(i, Values[static_cast<size_t>(i - Low)]);
   }
   Changed();
-  return Complete;
+  return true;
 }
 
 // ---------------------------------------------------------------- plain text
@@ -107,7 +117,7 @@ bool TVectorBase<Self, TElem>::StoreOnFileImpl(int32_t FirstElem, int32_t LastEl
     Writer.WriteLn(IntToStr(FirstElem) + " " + IntToStr(LastElem));
     for (const TElem x : RangeValues(FirstElem, LastElem)) {
       if constexpr (kIsReal<TElem>) {
-        Writer.WriteLn(FormatReal(x, Width, Precision));
+        Writer.WriteLn(PlainTextValue(x, Width, Precision));
       } else {
         Writer.WriteLn(IntToStr(x));
       }
@@ -129,33 +139,18 @@ bool TVectorBase<Self, TElem>::LoadFromFile(const std::string& FileName, bool Ad
   if (!Reader.ReadInteger(First) || !Reader.ReadInteger(Last) || First < 1 || First > Last) {
     return false;
   }
+  // Read aside, grown as values arrive; taken only when all are there.
   const int64_t Count = static_cast<int64_t>(Last) - First + 1;
-  const int64_t Available = CountWords(Reader, Count);
-  if (AdjustVectorSize && Available >= Count) {
-    TryResize(Last);  // justified by the file's contents
-  }
-  bool Complete = FNElem >= Last;
-  if (Complete) {
-    Reader.Close();
-    if (!Reader.Open(FileName) || !Reader.ReadInteger(First) || !Reader.ReadInteger(Last)) {
+  std::vector<TElem> Values;
+  std::string Word;
+  while (static_cast<int64_t>(Values.size()) < Count) {
+    TElem Value{};
+    if (!Reader.ReadWord(Word) || !ParseTextValue(Word, Value)) {
       return false;
     }
-    std::string Word;
-    for (int32_t i = First; i <= Last; ++i) {
-      TElem Value{};
-      if (!Reader.ReadWord(Word)) {
-        Complete = false;
-        break;
-      }
-      if (ParseTextValue(Word, Value)) {
-        SetElem(i, Value);
-      } else {
-        Complete = false;  // the element keeps its value
-      }
-    }
+    Values.push_back(Value);
   }
-  Changed();
-  return Complete;
+  return CommitLoadedValues(First, Last, AdjustVectorSize, Values);
 }
 
 bool TVector::StoreOnFile(int32_t FirstElem, int32_t LastElem, int32_t Precision,
@@ -182,25 +177,27 @@ bool TVector::LoadFromFile(const std::string& FileName, bool AdjustVectorSize, b
       ++MarkedLines;
     }
   }
-  if (AdjustVectorSize && MarkedLines >= 1 && MarkedLines <= INT32_MAX) {
-    TryResize(static_cast<int32_t>(MarkedLines));  // at most one element per line of the file
-  }
+  // At most one element per marked line of the file.
+  const bool Grow = AdjustVectorSize && MarkedLines >= 1 && MarkedLines <= INT32_MAX;
+  const int32_t Wanted = Grow ? static_cast<int32_t>(MarkedLines) : FNElem;
   Reader.Close();
   if (!Reader.Open(FileName)) {
     return false;
   }
-  // Words that are not numbers ("//dig") are skipped without using an element.
-  int32_t Found = 0;
+  // Words that are not numbers ("//dig") are skipped without using an
+  // element. The values are read aside and taken only when all are there.
+  std::vector<double> Values;
   std::string Word;
-  while (Found < FNElem && Reader.ReadWord(Word)) {
+  while (static_cast<int64_t>(Values.size()) < Wanted && Reader.ReadWord(Word)) {
     double Value = 0.0;
     if (ParseTextValue(Word, Value)) {
-      ++Found;
-      SetElem(Found, Value);
+      Values.push_back(Value);
     }
   }
-  Changed();
-  return Found == FNElem;
+  if (static_cast<int64_t>(Values.size()) < Wanted) {
+    return false;
+  }
+  return CommitLoadedValues(1, Wanted, Grow, Values);
 }
 
 // ---------------------------------------------------------------- ASC
@@ -251,12 +248,6 @@ bool TVectorBase<Self, TElem>::TryResize(int32_t NE) {
 }
 
 template <class Self, class TElem>
-void TVectorBase<Self, TElem>::ShrinkAfterFailedRow(int32_t Row) {
-  Resize(Row);  // the failing element keeps its previous value
-  Changed();
-}
-
-template <class Self, class TElem>
 int32_t TVectorBase<Self, TElem>::ImportASC(const std::string& FName, std::string& Comment) {
   if (!FileExists(FName)) {
     return ascFileNotFound;
@@ -266,7 +257,6 @@ int32_t TVectorBase<Self, TElem>::ImportASC(const std::string& FName, std::strin
   if (HeaderCode < 0) {
     return HeaderCode;
   }
-  Comment = Header.Comment;
   if (Header.NrColumns != 1) {
     return ascTooManyColumns;
   }
@@ -277,43 +267,37 @@ int32_t TVectorBase<Self, TElem>::ImportASC(const std::string& FName, std::strin
   if (!Reader.Open(FName) || !SkipLines(Reader, kASCHeaderLines)) {
     return ascCannotOpen;
   }
-  // Size the vector by the words the file really holds: a file that ends
-  // early fails at row (words + 1) at the latest, so a forged row count
-  // never allocates more than the file justifies.
-  const int64_t WordsLeft = CountWords(Reader, Header.NrRows);
-  Reader.Close();
-  if (!Reader.Open(FName) || !SkipLines(Reader, kASCHeaderLines)) {
-    return ascCannotOpen;
-  }
-  const auto Rows = static_cast<int32_t>(std::min<int64_t>(Header.NrRows, WordsLeft + 1));
-  if (!TryResize(Rows)) {
-    return ascBadValue;
-  }
-
+  // The values are read aside, growing as they arrive (a forged row count
+  // allocates nothing), and taken only when every row was read: a failure
+  // changes neither the vector nor Comment.
+  std::vector<TElem> Values;
   std::string Name;
   if (Header.ColumnNames && !ParseQuotedName(Reader, '"', Name)) {
-    ShrinkAfterFailedRow(1);
     return ascBadValue;
   }
-  for (int32_t Row = 1; Row <= Rows; ++Row) {
+  for (int32_t Row = 1; Row <= Header.NrRows; ++Row) {
     if (Header.RowAttributes) {
       double Attribute = 0.0;
       if (!TryStrToFloat(ReadNextWordInTextFile(Reader), Attribute, '.')) {
-        ShrinkAfterFailedRow(Row);
         return ascBadRowAttribute;
       }
     }
     if (Header.RowNames && !ParseQuotedName(Reader, '"', Name)) {
-      ShrinkAfterFailedRow(Row);
       return ascBadValue;
     }
     TElem Value{};
     if (!ParseASCValue(ReadNextWordInTextFile(Reader), Value)) {
-      ShrinkAfterFailedRow(Row);
       return ascBadValue;
     }
-    SetElem(Row, Value);
+    Values.push_back(Value);
   }
+  if (!TryResize(Header.NrRows)) {
+    return ascBadValue;
+  }
+  for (int32_t Row = 1; Row <= Header.NrRows; ++Row) {
+    SetElem(Row, Values[static_cast<size_t>(Row - 1)]);
+  }
+  Comment = Header.Comment;
   Changed();
   return 0;
 }
@@ -353,7 +337,8 @@ std::string TVectorBase<Self, TElem>::CRCofData() const {
   template int32_t TVectorBase<Self, TElem>::ExportAsASCImpl(const std::string&, int32_t,             \
                                                              const std::string&) const;              \
   template bool TVectorBase<Self, TElem>::TryResize(int32_t);                                         \
-  template void TVectorBase<Self, TElem>::ShrinkAfterFailedRow(int32_t);                              \
+  template bool TVectorBase<Self, TElem>::CommitLoadedValues(int32_t, int32_t, bool,                  \
+                                                            const std::vector<TElem>&);            \
   template int32_t TVectorBase<Self, TElem>::ImportASC(const std::string&, std::string&);             \
   template std::string TVectorBase<Self, TElem>::CRCofData() const;
 

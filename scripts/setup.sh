@@ -19,6 +19,11 @@ packages=(
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests
 )
+# With --fuzz (called by scripts/fuzz.sh) also clang and libFuzzer; the
+# normal build and CI need neither.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)       # Debian 12's clang 14 and its libFuzzer/sanitizer runtimes
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

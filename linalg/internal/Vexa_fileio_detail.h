@@ -84,6 +84,17 @@ inline bool ParseTextValue(const std::string& Word, double& Value) {
 /// The integer containers take integer words only.
 inline bool ParseTextValue(const std::string& Word, int32_t& Value) { return TryStrToInt(Word, Value); }
 
+/// A value of the plain text files as FormatReal(x, Width, Precision) writes
+/// it, except that the full-precision form (Precision -2) keeps the sign of
+/// -0, so that every double reads back bitwise.
+inline std::string PlainTextValue(double x, int32_t Width, int32_t Precision) {
+  std::string Text = FormatReal(x, Width, Precision);
+  if (Precision == -2 && x == 0.0 && std::signbit(x) && !Text.empty() && Text.front() == ' ') {
+    Text.front() = '-';
+  }
+  return Text;
+}
+
 /// A value of an ASC data line: "NAN" and "###" stand for missing values and
 /// give 0; integers are rounded ties to even, saturating.
 inline bool ParseASCValue(const std::string& Word, double& Value) {

@@ -146,7 +146,7 @@ bool WriteTextFile(const M& Matrix, int32_t LoC, int32_t LoR, int32_t HiC, int32
       for (int32_t c = LoC; c <= HiC; ++c) {
         const auto x = Matrix.Elem(c, r);
         if constexpr (std::is_same_v<decltype(x), const double>) {
-          Line += StripLTBlanks(FormatReal(x, Width, Precision));
+          Line += StripLTBlanks(PlainTextValue(x, Width, Precision));
         } else {
           Line += IntToStr(x);
         }

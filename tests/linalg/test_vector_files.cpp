@@ -115,13 +115,14 @@ TEST(VectorStream, DamagedStreamsGiveFalseAndLeaveTheDataAsStated) {
       {"index beyond int32", {1, 3e9L, 9}, 0, true, {1, 2, 3, 4, 5}, 0},
       {"low above high", {3, 2, 9, 9}, 0, true, {1, 2, 3, 4, 5}, 0},
       {"low below 1", {0, 2, 9, 9, 9}, 0, true, {1, 2, 3, 4, 5}, 0},
-      // Past the header: OnChange fires even on failure.
-      {"high 10, no adjusting", {1, 10, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 0, false, {1, 2, 3, 4, 5}, 1},
-      {"values missing", {2, 4, 9, 8}, 0, false, {1, 9, 8, 4, 5}, 1 + 2},
-      {"last value truncated", {2, 3, 9, 8}, 3, false, {1, 9, 3, 4, 5}, 1 + 1},
+      // Past the header the values are read aside: a failure changes
+      // nothing and fires nothing.
+      {"high 10, no adjusting", {1, 10, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 0, false, {1, 2, 3, 4, 5}, 0},
+      {"values missing", {2, 4, 9, 8}, 0, false, {1, 2, 3, 4, 5}, 0},
+      {"last value truncated", {2, 3, 9, 8}, 3, false, {1, 2, 3, 4, 5}, 0},
       // Too few values to justify growing: no resize.
-      {"adjust, values missing", {1, 8, 9}, 0, true, {1, 2, 3, 4, 5}, 1},
-      {"adjust, forged size", {1, 2147483647.0L, 9}, 0, true, {1, 2, 3, 4, 5}, 1},
+      {"adjust, values missing", {1, 8, 9}, 0, true, {1, 2, 3, 4, 5}, 0},
+      {"adjust, forged size", {1, 2147483647.0L, 9}, 0, true, {1, 2, 3, 4, 5}, 0},
       {"index 2.5 rounds to 2", {1, 2.5L, 9, 8}, 0, true, {9, 8}, 1 + 2 + 1},
   };
   LimitGuard Limit(1 << 20);
@@ -166,7 +167,11 @@ TEST(VectorText, RoundTripsAndPrecision) {
   ASSERT_TRUE(v.StoreOnFile(0, 0, -2, Dir.File("a.txt")));  // (0, 0) is written as 1 7
   TVector w(nullptr);
   EXPECT_TRUE(w.LoadFromFile(Dir.File("a.txt"), true));
-  EXPECT_EQ(ValuesOf(w), Values);  // equal values; the text of −0 has no sign
+  EXPECT_EQ(ValuesOf(w), Values);
+  // Full precision keeps the sign of −0, so every double reads back bitwise.
+  EXPECT_TRUE(std::signbit(w.Elem(2)));
+  EXPECT_FALSE(std::signbit(w.Elem(3)));
+  EXPECT_NE(TempDir::Read(Dir.File("a.txt")).find("\n-0.00000000000000000E+0000\n"), std::string::npos);
   EXPECT_EQ(TempDir::Read(Dir.File("a.txt")).substr(0, 4), "1 7\n");
 
   ASSERT_TRUE(v.StoreOnFile(6, 2, 3, Dir.File("b.txt")));
@@ -205,9 +210,10 @@ TEST(VectorText, DamagedFiles) {
       {"low above high", "3 1\n1\n2\n3\n", true, false, {7, 7, 7}},
       {"low below 1", "0 2\n1\n2\n", true, false, {7, 7, 7}},
       {"header not integers", "1.0 2\n1\n2\n", true, false, {7, 7, 7}},
-      {"decimal comma", "1 2\n1,5\n2\n", false, false, {7, 2, 7}},
-      {"unreadable middle value", "1 3\n1\nabc\n3\n", false, false, {1, 7, 3}},
-      {"truncated values", "2 3\n5", false, false, {7, 5, 7}},
+      // A failure changes nothing (the values are read aside).
+      {"decimal comma", "1 2\n1,5\n2\n", false, false, {7, 7, 7}},
+      {"unreadable middle value", "1 3\n1\nabc\n3\n", false, false, {7, 7, 7}},
+      {"truncated values", "2 3\n5", false, false, {7, 7, 7}},
       {"CRLF", "1 2\r\n1.5\r\n2.5\r\n", false, true, {1.5, 2.5, 7}},
       {"values across lines", "1 3 4 5\n6", false, true, {4, 5, 6}},
       {"binary junk", std::string("\x00\xff\x01\x02 \x7f", 6), true, false, {7, 7, 7}},
@@ -232,7 +238,7 @@ TEST(VectorText, DamagedFiles) {
   TIntVector iv(nullptr);
   SetValues(iv, std::vector<int32_t>{7, 7});
   EXPECT_FALSE(iv.LoadFromFile(Dir.Write("r.txt", "1 2\n1\n2.5\n"), false));  // integers only
-  EXPECT_EQ(ValuesOf(iv), (std::vector<int32_t>{1, 7}));
+  EXPECT_EQ(ValuesOf(iv), (std::vector<int32_t>{7, 7}));
 }
 
 TEST(VectorText, AutoDetectingLoad) {
@@ -242,8 +248,8 @@ TEST(VectorText, AutoDetectingLoad) {
   EXPECT_TRUE(v.LoadFromFile(Path, true, true));
   EXPECT_EQ(ValuesOf(v), (std::vector<double>{1.5, 2.5, 3.5}));
   SetValues(v, std::vector<double>{7, 7, 7, 7, 7});
-  EXPECT_FALSE(v.LoadFromFile(Path, false, true));  // fewer numbers than elements
-  EXPECT_EQ(ValuesOf(v), (std::vector<double>{1.5, 2.5, 3.5, 7, 7}));
+  EXPECT_FALSE(v.LoadFromFile(Path, false, true));  // fewer numbers than elements: nothing changes
+  EXPECT_EQ(ValuesOf(v), (std::vector<double>{7, 7, 7, 7, 7}));
   EXPECT_FALSE(v.LoadFromFile(Dir.File("missing.txt"), true, true));
   // Without AutoDetect it is the plain format.
   EXPECT_TRUE(v.LoadFromFile(Dir.Write("p.txt", "1 2\n4\n5\n"), true, false));
@@ -300,20 +306,20 @@ TEST(VectorASC, DamagedFiles) {
       {"zero rows", Header("0") + "1\n", -3, {7, 7, 7, 7}},
       {"bad flags", Header("1", "TRUE MAYBE FALSE FALSE") + "1\n", -4, {7, 7, 7, 7}},
       {"empty file", "", -2, {7, 7, 7, 7}},
-      {"header only", Header("2"), -6, {7}},
-      {"missing data line", Header("3") + "1\n2\n", -6, {1, 2, 7}},
+      {"header only", Header("2"), -6, {7, 7, 7, 7}},
+      {"missing data line", Header("3") + "1\n2\n", -6, {7, 7, 7, 7}},
       {"NAN and ###", Header("3") + "NAN\n###\n2.5\n", 0, {0, 0, 2.5}},
-      {"decimal comma", Header("3") + "1\n2,5\n3\n", -6, {1, 7}},
+      {"decimal comma", Header("3") + "1\n2,5\n3\n", -6, {7, 7, 7, 7}},
       {"CRLF", Header("2") + "1.5\r\n-2\r\n", 0, {1.5, -2}},
       {"row attributes", Header("2", "TRUE FALSE FALSE FALSE") + "10 1\n20 2\n", 0, {1, 2}},
-      {"bad row attribute", Header("2", "TRUE FALSE FALSE FALSE") + "10 1\nx 2\n", -5, {1, 7}},
+      {"bad row attribute", Header("2", "TRUE FALSE FALSE FALSE") + "10 1\nx 2\n", -5, {7, 7, 7, 7}},
       {"row names", Header("2", "FALSE FALSE TRUE FALSE") + "\"a b\" 1\n\"c\" 2\n", 0, {1, 2}},
-      {"unterminated row name", Header("2", "FALSE FALSE TRUE FALSE") + "\"a\" 1\n\"c 2\n", -6, {1, 7}},
+      {"unterminated row name", Header("2", "FALSE FALSE TRUE FALSE") + "\"a\" 1\n\"c 2\n", -6, {7, 7, 7, 7}},
       {"column names", Header("2", "FALSE TRUE FALSE FALSE") + "\"x\"\n1\n2\n", 0, {1, 2}},
-      {"binary junk values", Header("2") + std::string("\x01\xfe\x00", 3), -6, {7}},
+      {"binary junk values", Header("2") + std::string("\x01\xfe\x00", 3), -6, {7, 7, 7, 7}},
       // The row count is within what a header may claim without data; the
-      // vector is sized by the words present, not by the claim.
-      {"forged row count", Header("1000000") + "1\n2\n", -6, {1, 2, 7}},
+      // values are read aside, so nothing is allocated for the claim.
+      {"forged row count", Header("1000000") + "1\n2\n", -6, {7, 7, 7, 7}},
       {"forged 2^31 rows", Header("2147483647") + "1\n2\n", -3, {7, 7, 7, 7}},
   };
   TempDir Dir;
@@ -327,6 +333,9 @@ TEST(VectorASC, DamagedFiles) {
     EXPECT_NO_THROW(Code = v.ImportASC(Dir.Write("d.asc", c.Content), Comment));
     EXPECT_EQ(Code, c.Code);
     EXPECT_EQ(ValuesOf(v), c.After);
+    if (c.Code != 0) {
+      EXPECT_EQ(Comment, "");  // a failure leaves the comment as well
+    }
   }
   TVector v(nullptr);
   std::string Comment;

@@ -1,0 +1,28 @@
+// ReadHeaderOfASC. Contract: no exception; only the codes 0 and -1 ... -4;
+// a failure leaves the header unchanged; a success gives counts of at least 1.
+
+#include "FuzzContract.h"
+#include "fundora/Vexa_filesys.h"
+
+using namespace vexa;
+using namespace vexa::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  FuzzSetup();
+  const TScratchFile In("asc_header_in");
+  const std::string& Path = In.Write(Bytes(Data, Size));
+  TASCHeader Header;
+  Header.Comment = "before";
+  Header.NrColumns = 7;
+  int32_t Code = 0;
+  CallGuarded<>("ReadHeaderOfASC", [&] { Code = ReadHeaderOfASC(Path, Header); });
+  Require(Code <= 0 && Code >= -4, "ReadHeaderOfASC: undocumented code " + std::to_string(Code));
+  if (Code != 0) {
+    Require(Header.Comment == "before" && Header.NrColumns == 7 && Header.NrRows == 0,
+            "ReadHeaderOfASC: failed read changed the header");
+  } else {
+    Require(Header.NrColumns >= 1 && Header.NrRows >= 1, "ReadHeaderOfASC: counts below 1");
+    Require(Header.Comment.size() <= kMaxASCHeaderLine, "ReadHeaderOfASC: comment longer than a line");
+  }
+  return 0;
+}

@@ -1,0 +1,329 @@
+// Writes the seed corpora of the fuzz targets with our own writers, plus a
+// few hand-made hostile inputs:  fuzz_make_seeds <fuzz/corpus folder>
+// Run by scripts/fuzz.sh --seeds; the output is committed.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "arrays/Vexa_openarrays.h"
+#include "fundora/Vexa_streams.h"
+#include "linalg/Vexa_intmatrix.h"
+#include "linalg/Vexa_mat3d.h"
+#include "linalg/Vexa_mat4d.h"
+#include "linalg/Vexa_matrix.h"
+#include "linalg/Vexa_vector.h"
+#include "platform/Vexa_datastreams.h"
+#include "platform/graphics/Vexa_bitmap.h"
+#include "platform/graphics/Vexa_imagefiles.h"
+
+using namespace vexa;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Root;
+
+std::string Seed(const std::string& Target, const std::string& Name) {
+  fs::create_directories(Root / Target);
+  return (Root / Target / Name).string();
+}
+
+void Raw(const std::string& Target, const std::string& Name, const std::string& Bytes) {
+  std::ofstream(Seed(Target, Name), std::ios::binary) << Bytes;
+}
+
+std::string ReadAll(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+/// The first Keep bytes of a written seed, as another seed.
+void Truncated(const std::string& Target, const std::string& From, const std::string& Name, size_t Keep) {
+  Raw(Target, Name, ReadAll(Seed(Target, From)).substr(0, Keep));
+}
+
+void StreamToFile(TMemoryStream& S, const std::string& Path) { S.SaveToFile(Path); }
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void FillSpecial(TMatrix& M) {
+  M.Resize(3, 2);
+  const double V[6] = {1.5, -0.0, 1e-310, -kInf, kNaN, 0.1};
+  for (int i = 0; i < 6; ++i) {
+    M.SetElem(1 + i / 2, 1 + i % 2, V[i]);
+  }
+}
+
+void Matrices() {
+  TMatrix M(nullptr);
+  FillSpecial(M);
+  TMatrix Plain(nullptr);
+  Plain.Resize(4, 3);
+  for (int c = 1; c <= 4; ++c) {
+    for (int r = 1; r <= 3; ++r) {
+      Plain.SetElem(c, r, c * 1.25 - r);
+    }
+  }
+  TIntMatrix I(nullptr);
+  I.Resize(3, 4);
+  for (int c = 1; c <= 3; ++c) {
+    for (int r = 1; r <= 4; ++r) {
+      I.SetElem(c, r, (c - 2) * 1000003 * r);
+    }
+  }
+  I.SetElem(1, 1, std::numeric_limits<int32_t>::min());
+
+  // streams
+  for (const auto& [Name, Rect] : {std::pair{"matrix_full", std::array{1, 1, 3, 2}},
+                                   std::pair{"matrix_part", std::array{2, 1, 3, 2}}}) {
+    TMemoryStream* S = nullptr;
+    M.SaveToStream(S, Rect[0], Rect[1], Rect[2], Rect[3]);
+    StreamToFile(*S, Seed("matrix_stream", Name));
+    delete S;
+  }
+  {
+    TMemoryStream* S = nullptr;
+    I.SaveToStream(S, 1, 1, 3, 4);
+    StreamToFile(*S, Seed("matrix_stream", "intmatrix_full"));
+    delete S;
+  }
+  Truncated("matrix_stream", "matrix_full", "matrix_truncated", 50);
+
+  // plain text
+  M.SetPrecision(1, -2);
+  M.StoreOnFile(1, 1, 3, 2, Seed("matrix_text", "matrix_full_precision"));
+  Plain.SetPrecision(1, 3);
+  Plain.StoreOnFile(1, 1, 4, 3, Seed("matrix_text", "matrix_decimals"));
+  Plain.StoreOnFile(2, 2, 3, 3, Seed("matrix_text", "matrix_part"));
+  I.StoreOnFile(1, 1, 3, 4, Seed("matrix_text", "intmatrix"));
+  Raw("matrix_text", "autodetect", "1 2 3\n4.5 -6 7e3 // comment\n\n8 9 10\r\n");
+  Raw("matrix_text", "forged_size", "1 1 100000 100000\n1 2\n");
+  Raw("matrix_text", "specials", "1 1 2 1\nNan +Inf\n");
+
+  // ASC
+  const TStr2DArray Cust = {{"name", "two \"quoted\""}, {"x", ""}};
+  Plain.ExportAsASC(Seed("matrix_asc", "matrix"), 4, "a comment");
+  Plain.ExportAsASC(Seed("matrix_asc", "matrix_custdata"), 2, "with custom data", Cust);
+  M.ExportAsASC(Seed("matrix_asc", "matrix_specials"), 3, "specials");
+  I.ExportAsASC(Seed("matrix_asc", "intmatrix"), "integers");
+  Raw("matrix_asc", "names",
+      "names and attributes\n2\n2\nTRUE TRUE TRUE FALSE\t; flags\n\"a\"\t\"b\"\n1\t\"r1\"\t1.5\t2\n"
+      "2\t\"r2\"\t3\t4\n");
+  Raw("matrix_asc", "forged_size", "c\n100000\n100000\nFALSE FALSE FALSE\n1\n");
+
+  // sparse
+  TIntMatrix Sp(nullptr, SparseForm, 4);
+  Sp.Resize(6, 5);
+  Sp.SetElem(1, 2, 7);
+  Sp.SetElem(4, 4, -9);
+  Sp.SetElem(6, 5, 2147483647);
+  Sp.StoreSparseMat(Seed("intmatrix_sparse", "sparse"));
+  I.StoreSparseMat(Seed("intmatrix_sparse", "dense"));
+  Raw("intmatrix_sparse", "forged_count", "3 3 1000000000\n1 1 1\n");
+  Raw("intmatrix_sparse", "unsorted", "3 3 2\n2 2 1\n1 1 1\n");
+
+  // XML
+  M.SaveAsXMLFile(Seed("matrix_xml", "matrix"), "a");
+  I.SaveAsXMLFile(Seed("matrix_xml", "intmatrix"), "b");
+  TMat3D M3(nullptr);
+  M3.Resize(2, 3, 2);
+  M3.Fill(0.5);
+  M3.SetElem(2, 3, 2, -kInf);
+  M3.SaveAsXMLFile(Seed("matrix_xml", "mat3d"), "a");
+  TMat4D M4(nullptr);
+  M4.Resize(2, 2, 2, 3);
+  M4.Fill(-2.25);
+  M4.SetElem(1, 2, 2, 3, kNaN);
+  M4.SaveAsXMLFile(Seed("matrix_xml", "mat4d"), "");
+  Raw("matrix_xml", "forged_dims",
+      "<matrix id=\"a\"><numcols>100000</numcols><numrows>100000</numrows>"
+      "<cell ix=\"1\" iy=\"1\">2</cell></matrix>");
+  Raw("matrix_xml", "nested", "<doc><!-- c --><matrix><numcols>1</numcols><numrows>2</numrows>"
+                              "<cell ix=\"1\" iy=\"2\">1e-3</cell></matrix></doc>");
+
+  // block files
+  M.SaveBinary(Seed("blockfile", "matrix"));
+  I.SaveBinary(Seed("blockfile", "intmatrix"));
+  M3.SaveBinary(Seed("blockfile", "mat3d"));
+  M4.SaveBinary(Seed("blockfile", "mat4d"), 0, 0);
+  TMat4D Small(nullptr);
+  Small.Resize(2, 2, 2, 2);
+  Small.Fill(1.0);
+  Small.SaveBinary(Seed("blockfile", "mat4d_2x2x2x2"), 0, 0);
+  Truncated("blockfile", "mat4d", "mat4d_truncated", 300);
+}
+
+void Vectors() {
+  TVector V(nullptr);
+  V.Resize(5);
+  const double X[5] = {1.5, -0.0, 1e-310, kInf, kNaN};
+  for (int i = 0; i < 5; ++i) {
+    V.SetElem(i + 1, X[i]);
+  }
+  TIntVector I(nullptr);
+  I.Resize(4);
+  for (int i = 1; i <= 4; ++i) {
+    I.SetElem(i, (i - 2) * 700001);
+  }
+  TMemoryStream* S = nullptr;
+  V.SaveToStream(S, 1, 5);
+  StreamToFile(*S, Seed("vector_stream", "vector"));
+  delete S;
+  S = nullptr;
+  V.SaveToStream(S, 2, 3);
+  StreamToFile(*S, Seed("vector_stream", "vector_part"));
+  delete S;
+  S = nullptr;
+  I.SaveToStream(S, 1, 4);
+  StreamToFile(*S, Seed("vector_stream", "intvector"));
+  delete S;
+  Truncated("vector_stream", "vector", "vector_truncated", 20);
+
+  V.StoreOnFile(1, 5, -2, Seed("vector_text", "vector_full_precision"));
+  V.StoreOnFile(1, 3, 3, Seed("vector_text", "vector_decimals"));
+  I.StoreOnFile(1, 4, Seed("vector_text", "intvector"));
+  Raw("vector_text", "autodetect", "1.5\n//dig\n-2\r\n3e4\n");
+  Raw("vector_text", "forged_size", "1 100000000\n1\n");
+
+  V.ExportAsASC(Seed("vector_asc", "vector"), 4, "comment");
+  I.ExportAsASC(Seed("vector_asc", "intvector"), "integers");
+  Raw("vector_asc", "row_attributes", "c\n1\n2\nTRUE FALSE TRUE\n1\t\"a\"\t2.5\n2\t\"b\"\t3\n");
+}
+
+void Headers() {
+  for (const char* Name : {"matrix", "matrix_custdata", "names", "forged_size"}) {
+    Raw("asc_header", Name, ReadAll(Seed("matrix_asc", Name)));
+  }
+  Raw("asc_header", "four_flags", "comment\n3 columns\n2\ntrue false TRUE false;x\n");
+  Raw("asc_header", "bad_flags", "comment\n3\n2\nTRUE MAYBE\n");
+}
+
+void Tags() {
+  for (const char* Name : {"matrix", "mat4d", "nested"}) {
+    Raw("tags", Name, ReadAll(Seed("matrix_xml", Name)));
+  }
+  Raw("tags", "quotes", "<a x=\"1>2\" y='3'/>text<cell ix=\"<\">1</cell><!DOCTYPE x><?pi ?></a>");
+  Raw("tags", "nesting", "<a><a><a>x</a></a></a><numcols/><matrix\r\nid=\"q\">\r\n</matrix>");
+  Raw("tags", "unterminated", "<a><!-- never ends");
+}
+
+void Mixed() {
+  TMixedFStream S(Seed("mixedfstream", "all_types"), fmCreate);
+  S.WriteByte(0);  // the plan byte of the target
+  S.WriteInteger(-5);
+  S.WriteInt64(1234567890123);
+  S.WriteSingle(1.5f);
+  S.WriteDouble(-0.0);
+  S.WriteExtended(3.25L);
+  S.WriteString("text\r\nwith line ends");
+  S.WriteLn("a line");
+  S.WriteString(std::string());
+}
+
+void Texts() {
+  Raw("scanners", "decimal", std::string("\x00", 1) + "  -2147483648 rest");
+  Raw("scanners", "hex", std::string("\x00", 1) + "$ff00FF00");
+  Raw("scanners", "octal_bin", std::string("\x20", 1) + "37777777777 1011");
+  Raw("scanners", "real_point", std::string("\x09", 1) + "-1.25e-0003x");
+  Raw("scanners", "real_comma", std::string("\x0b", 1) + "3,5E+10");
+  Raw("scanners", "degrees", std::string("\x10", 1) + "-12\xC2\xB0 30' 15.5\"");
+  Raw("scanners", "degrees_minutes", std::string("\x10", 1) + "48\xB0 7.25'");
+  Raw("scanners", "datetime", std::string("\x00", 1) + "yyyy-mm-dd HH:MM:SS\n2024-02-29 23:59:59");
+  Raw("scanners", "time", std::string("\x00", 1) + "HH:MM\n07:30");
+  Raw("scanners", "platform_numbers", std::string("\x00", 1) + " -$10");
+  Raw("scanners", "huge", std::string("\x08", 1) + "1e400");
+  Raw("textreader", "line_ends", "one\r\ntwo\rthree\n\nfour");
+  Raw("textreader", "numbers", "12 -3.5e2\t$1F\n 9223372036854775807 x 1.5E+0003\r");
+  Raw("textreader", "blank", "  \t \r\n");
+}
+
+void Arrays() {
+  StoreArray(Seed("arrays_text", "double1"), TDoubleArray{1.5, -0.0, 1e-310}, "one");
+  StoreArray(Seed("arrays_text", "double2"), TDouble2DArray{{1, 2, 3}, {4, 5, 6}}, "two");
+  StoreArray(Seed("arrays_text", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}}, "three");
+  StoreArray(Seed("arrays_text", "double3_labels"), TDouble3DArray{{{1, 2}}, {{5, 6}}}, true, "labels");
+  StoreArray(Seed("arrays_text", "int1"), TIntArray{1, -2, 2147483647}, "int one");
+  StoreArray(Seed("arrays_text", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two");
+  StoreArray(Seed("arrays_text", "int3"), TInt3DArray{{{1}, {2}}, {{3}, {4}}}, "int three");
+  SaveBinaryArray(Seed("arrays_binary", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two");
+  SaveBinaryArray(Seed("arrays_binary", "double2"), TDouble2DArray{{1.5, 2}, {3, kNaN}}, "two");
+  SaveBinaryArray(Seed("arrays_binary", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}}, "three");
+  SaveBinaryArray(Seed("arrays_binary", "double4"), TDouble4DArray{{{{1, 2}}, {{3, 4}}}}, "four");
+}
+
+void Pictures() {
+  TBitmap B;
+  B.SetPixelFormat(pf24bit);
+  B.SetSize(5, 3);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 5; ++x) {
+      B.ScanLine(y)[x] = 0xFF000000u | static_cast<uint32_t>((x * 50) << 16 | (y * 80) << 8 | 0x40);
+    }
+  }
+  for (const TPixelFormat F : {pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit}) {
+    TBitmap C;
+    C.Assign(B);
+    C.SetPixelFormat(F);
+    TMemoryStream S;
+    C.SaveToStream(S);
+    const std::string Name = "bits" + std::to_string(PixelFormatBits(F));
+    S.SaveToFile(Seed("bmp", Name + ".bmp"));
+    if (F == pf24bit || F == pf8bit) {
+      S.SaveToFile(Seed("picture", Name + ".bmp"));
+    }
+  }
+  TPNGImage P;
+  P.Assign(B);
+  TMemoryStream PS;
+  P.SaveToStream(PS);
+  PS.SaveToFile(Seed("png", "rgb.png"));
+  PS.SaveToFile(Seed("picture", "rgb.png"));
+  TBitmap A;
+  A.Assign(B);
+  A.SetPixelFormat(pf32bit);
+  A.ScanLine(1)[2] = 0x80112233u;
+  TPNGImage PA;
+  PA.Assign(A);
+  TMemoryStream PAS;
+  PA.SaveToStream(PAS);
+  PAS.SaveToFile(Seed("png", "rgba.png"));
+  for (const bool Progressive : {false, true}) {
+    TJPEGImage J;
+    J.Assign(B);
+    J.SetProgressiveEncoding(Progressive);
+    J.SetCompressionQuality(Progressive ? 50 : 90);
+    TMemoryStream JS;
+    J.SaveToStream(JS);
+    const std::string Name = Progressive ? "progressive.jpg" : "baseline.jpg";
+    JS.SaveToFile(Seed("jpeg", Name));
+    JS.SaveToFile(Seed("picture", Name));
+  }
+  Truncated("png", "rgb.png", "truncated.png", 60);
+  Truncated("jpeg", "baseline.jpg", "truncated.jpg", 200);
+  Truncated("bmp", "bits24.bmp", "truncated.bmp", 60);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
+    return 2;
+  }
+  Root = argv[1];
+  Matrices();
+  Vectors();
+  Headers();
+  Tags();
+  Mixed();
+  Texts();
+  Arrays();
+  Pictures();
+  return 0;
+}
