@@ -354,6 +354,120 @@ void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleArray& VIF
   VIF.swap(Result);
 }
 
+// ====================================================================== SIMPLS
+
+bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardise, TMatrix* Weights,
+            TMatrix* Scores, TMatrix* XLoadings, TMatrix* YLoadings, TMatrix* Coeffs) {
+  if (X == nullptr || Y == nullptr || Weights == nullptr || Scores == nullptr || XLoadings == nullptr ||
+      YLoadings == nullptr || Coeffs == nullptr) {
+    return false;
+  }
+  const int32_t n = X->NrOfRows();
+  if (Y->NrOfRows() != n || n < 2) {
+    return false;
+  }
+  TDouble2DArray Xc, Yc;
+  if (!ColumnsOf(*X, Xc) || !ColumnsOf(*Y, Yc)) {
+    return false;
+  }
+  const size_t N = static_cast<size_t>(n), P = Xc.size(), M = Yc.size();
+  const double nd = static_cast<double>(n);
+  for (TDouble2DArray* D : {&Xc, &Yc}) {
+    for (TDoubleArray& Col : *D) {
+      const double Mean = std::accumulate(Col.begin(), Col.end(), 0.0) / nd;
+      double q = 0.0;
+      for (double& v : Col) {
+        v -= Mean;
+        q += v * v;
+      }
+      if (Standardise) {
+        const double sd = std::sqrt(q / (nd - 1.0));
+        for (double& v : Col) v = sd > 0.0 ? v / sd : 0.0;
+      }
+    }
+  }
+  const size_t A = static_cast<size_t>(std::clamp(NumComps, 1, std::min(n - 1, static_cast<int32_t>(P))));
+  // S = XᵀY as [column of Y][variable of X].
+  TDouble2DArray S(M, TDoubleArray(P, 0.0));
+  for (size_t j = 0; j < M; ++j)
+    for (size_t i = 0; i < P; ++i)
+      for (size_t r = 0; r < N; ++r) S[j][i] += Xc[i][r] * Yc[j][r];
+  std::vector<double> Rw(A * P, 0.0), T(A * N, 0.0), Pl(A * P, 0.0), Ql(A * M, 0.0), Vb(A * P, 0.0);
+  for (size_t a = 0; a < A; ++a) {
+    // q: the dominant right singular vector of S (p × m).
+    TDouble2DArray U, V;
+    TDoubleArray W;
+    if (svd::SingularValueDecomposition(S, U, W, V) != svd::svdConverged) {
+      return false;
+    }
+    const size_t k = static_cast<size_t>(std::max_element(W.begin(), W.end()) - W.begin());
+    double* r = Rw.data() + a * P;
+    for (size_t i = 0; i < P; ++i) {
+      double s = 0.0;
+      for (size_t j = 0; j < M; ++j) s += S[j][i] * V[k][j];
+      r[i] = s;
+    }
+    double* t = T.data() + a * N;
+    double tn = 0.0;
+    for (size_t row = 0; row < N; ++row) {
+      double s = 0.0;
+      for (size_t i = 0; i < P; ++i) s += Xc[i][row] * r[i];
+      t[row] = s;
+      tn += s * s;
+    }
+    tn = std::sqrt(tn);
+    if (tn == 0.0) {
+      break;  // nothing left to explain: the remaining components stay 0
+    }
+    for (size_t row = 0; row < N; ++row) t[row] /= tn;
+    for (size_t i = 0; i < P; ++i) r[i] /= tn;
+    double* pl = Pl.data() + a * P;
+    for (size_t i = 0; i < P; ++i) {
+      double s = 0.0;
+      for (size_t row = 0; row < N; ++row) s += Xc[i][row] * t[row];
+      pl[i] = s;
+    }
+    double* ql = Ql.data() + a * M;
+    for (size_t j = 0; j < M; ++j) {
+      double s = 0.0;
+      for (size_t row = 0; row < N; ++row) s += Yc[j][row] * t[row];
+      ql[j] = s;
+    }
+    // v: pₐ orthogonalised against the earlier basis, normalised.
+    double* v = Vb.data() + a * P;
+    std::copy_n(pl, P, v);
+    for (size_t b = 0; b < a; ++b) {
+      const double* vb = Vb.data() + b * P;
+      double s = 0.0;
+      for (size_t i = 0; i < P; ++i) s += vb[i] * pl[i];
+      for (size_t i = 0; i < P; ++i) v[i] -= s * vb[i];
+    }
+    double vn = 0.0;
+    for (size_t i = 0; i < P; ++i) vn += v[i] * v[i];
+    vn = std::sqrt(vn);
+    if (vn > 0.0) {
+      for (size_t i = 0; i < P; ++i) v[i] /= vn;
+    }
+    // S := S − v·(vᵀS)
+    for (size_t j = 0; j < M; ++j) {
+      double s = 0.0;
+      for (size_t i = 0; i < P; ++i) s += v[i] * S[j][i];
+      for (size_t i = 0; i < P; ++i) S[j][i] -= v[i] * s;
+    }
+  }
+  std::vector<double> B(M * P, 0.0);  // column j (of Y) at j·P
+  for (size_t j = 0; j < M; ++j)
+    for (size_t i = 0; i < P; ++i)
+      for (size_t a = 0; a < A; ++a) B[j * P + i] += Rw[a * P + i] * Ql[a * M + j];
+  const auto Ac = static_cast<int32_t>(A), Pc = static_cast<int32_t>(P), Mc = static_cast<int32_t>(M);
+  StoreMatrix(*Weights, Ac, Pc, Rw);
+  StoreMatrix(*Scores, Ac, n, T);
+  StoreMatrix(*XLoadings, Ac, Pc, Pl);
+  StoreMatrix(*YLoadings, Ac, Mc, Ql);
+  StoreMatrix(*Coeffs, Mc, Pc, B);
+  return true;
+}
+
 // ====================================================================== names
 
 void ExtractVarNames(const std::string& Expression, std::vector<std::string>& Names) {

@@ -62,6 +62,18 @@ void RidgeRegStd(const TMatrix* X, const TVector* Y, double Lambda, TVector* Std
 void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleArray& VIF,
                      const TOnPercentDoneEvent& OnPercentDone);
 
+/// Partial least squares by the SIMPLS algorithm (de Jong 1993) of Y
+/// (m columns) on X (p columns), rows as objects, on centred columns (unit
+/// standard deviation, n − 1, when Standardise; a column without spread
+/// stays 0). NumComps is clamped to 1 … min(n − 1, p). Results (resized):
+/// Weights p × A (column a: weight vector rₐ), Scores n × A (unit-length
+/// tₐ = X·rₐ), XLoadings p × A (Xᵀtₐ), YLoadings m × A (Yᵀtₐ), Coeffs
+/// p × m (the regression coefficients R·Qᵀ of the centred/scaled data).
+/// Matrices are given as (columns × rows). False, nothing written, for
+/// nullptr, different row counts, fewer than 2 rows or an SVD failure.
+bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardise, TMatrix* Weights,
+            TMatrix* Scores, TMatrix* XLoadings, TMatrix* YLoadings, TMatrix* Coeffs);
+
 /// The distinct identifiers [A-Za-z_][A-Za-z0-9_]* of Expression in order of
 /// first appearance, without function names (followed by "(", blanks
 /// allowed between) and without the exponents inside numbers ("1e5").

@@ -305,4 +305,27 @@ for j in range(3):
     vif.append(1 / (1 - r2))
 arr("kVif", vif)
 
+# ---------------------------------------------------------------- PLS1 by NIPALS (same coefficients as SIMPLS for one y)
+def pls1_nipals(X, y, A):
+    X = X.copy(); y = y.copy()
+    W, P, Q = [], [], []
+    for _ in range(A):
+        w = X.T @ y
+        w /= np.linalg.norm(w)
+        t = X @ w
+        tt = t @ t
+        p_ = X.T @ t / tt
+        q = y @ t / tt
+        X = X - np.outer(t, p_)
+        y = y - q * t
+        W.append(w); P.append(p_); Q.append(q)
+    W, P, Q = np.array(W).T, np.array(P).T, np.array(Q)
+    return W @ np.linalg.solve(P.T @ W, Q)
+
+
+Zs = (Xr - Xr.mean(axis=0)) / Xr.std(axis=0, ddof=1)
+ys = (yr - yr.mean()) / yr.std(ddof=1)
+arr("kPls2Std", pls1_nipals(Zs, ys, 2))       # 2 components, standardised
+arr("kPls3Centred", pls1_nipals(Xc, yc, 3))   # all components, centred: least squares
+
 open("multivar_reference.inc", "w").write("\n".join(out) + "\n")

@@ -162,6 +162,37 @@ TEST_F(RegressionTest, VarInflatFactor) {
   EXPECT_EQ(vif[0], std::numeric_limits<double>::infinity());
 }
 
+TEST_F(RegressionTest, SimPLSMatchesNipalsPls1) {
+  TMatrix x(nullptr), y(nullptr);
+  FillRows(x, kRegDataRows, kRegDataCols, kRegData);
+  y.Resize(1, kRegDataRows);
+  for (int r = 1; r <= kRegDataRows; ++r) y.SetElem(1, r, kRegData[(r - 1) * 4 + 3]);
+  x.RemoveColumn(4);
+  TMatrix w(nullptr), t(nullptr), p(nullptr), q(nullptr), b(nullptr);
+  ASSERT_TRUE(SimPLS(&x, &y, 2, true, &w, &t, &p, &q, &b));
+  ASSERT_EQ(b.NrOfColumns(), 1);
+  ASSERT_EQ(b.NrOfRows(), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(b.Elem(1, i), kPls2Std[i - 1], 1e-12) << i;
+  EXPECT_EQ(w.NrOfColumns(), 2);
+  EXPECT_EQ(t.NrOfRows(), kRegDataRows);
+  // Scores are orthonormal.
+  double tt = 0, t12 = 0;
+  for (int r = 1; r <= kRegDataRows; ++r) {
+    tt += t.Elem(1, r) * t.Elem(1, r);
+    t12 += t.Elem(1, r) * t.Elem(2, r);
+  }
+  EXPECT_NEAR(tt, 1.0, 1e-13);
+  EXPECT_NEAR(t12, 0.0, 1e-13);
+  // Components clamped to p: centred data give the least-squares slopes.
+  ASSERT_TRUE(SimPLS(&x, &y, 50, false, &w, &t, &p, &q, &b));
+  EXPECT_EQ(w.NrOfColumns(), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(b.Elem(1, i), kPls3Centred[i - 1], 1e-10) << i;  // collinear columns (VIF 44)
+  TMatrix shortY(nullptr);
+  shortY.Resize(1, 3);
+  EXPECT_FALSE(SimPLS(&x, &shortY, 2, true, &w, &t, &p, &q, &b));
+  EXPECT_FALSE(SimPLS(nullptr, &y, 2, true, &w, &t, &p, &q, &b));
+}
+
 TEST_F(RegressionTest, ExtractVarNames) {
   const std::pair<std::string, std::vector<std::string>> Cases[] = {
       {"a*sin(x) + b_2*x - 1.5e-3*a", {"a", "x", "b_2"}},
