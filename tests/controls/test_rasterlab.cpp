@@ -299,6 +299,18 @@ TEST_F(RasterLabTest, ScrollingDrawsTheTextAtItsOffset) {
   EXPECT_EQ(PixelsOf(Shot(), 0x00FF00), (TPixelSet{{20, 9}}));
 }
 
+TEST_F(RasterLabTest, CharactersOutsideAreMeasuredIntoPlace) {
+  // 1000 "I" of 6 steps each lie left of the control; the "." lands at x = 0.
+  auto* lab = Plain(20, 14, std::string(1000, 'I') + ".");
+  lab->SetPosX(-6000);
+  EXPECT_EQ(PixelsOf(Shot(), 0x00FF00), (TPixelSet{{0, 9}}));
+  int32_t length = 0;
+  TBitmap scratch;
+  scratch.SetSize(4, 4);
+  lab->PaintString(scratch.Canvas(), -6000, 0, lab->Text(), length);
+  EXPECT_EQ(length, 6000 + 2 + 1);
+}
+
 TEST_F(RasterLabTest, TimerRulesAndRefusal) {
   auto* lab = Make<TRasterLab>(60, 20);
   lab->SetName("Lab1");
