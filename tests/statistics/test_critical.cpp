@@ -109,6 +109,21 @@ TEST(Wilcoxon, PrintedRowsComeBackUnchanged) {
   }
 }
 
+TEST(Wilcoxon, TableRowsFallAndGrowWithN) {
+  for (int n = 8; n <= 100; ++n) {
+    const int32_t* Row = statis_detail::kWilcoxonSRTable[n - 8];
+    for (int i = 1; i < 5; ++i) {
+      EXPECT_LE(Row[i], Row[i - 1]) << n << " column " << i;
+    }
+    if (n > 8) {
+      for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(Row[i], statis_detail::kWilcoxonSRTable[n - 9][i]) << n << " column " << i;
+      }
+    }
+    EXPECT_GE(Row[n == 8 ? 2 : (n <= 10 ? 3 : 4)], 0) << n;  // every used column is filled
+  }
+}
+
 TEST(Wilcoxon, QuantileFromTheParabolaAndTheNormalBranch) {
   // On the table's own levels the least-squares parabola stays near the
   // entries (within 1, or 0.2 % for the large ones).
