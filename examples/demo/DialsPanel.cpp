@@ -42,7 +42,7 @@ std::string ClockText() {
 
 TDialsPanel BuildDialsPanel(TForm& Form) {
   TDialsPanel panel;
-  Form.SetBounds(60, 40, 560, 330);
+  Form.SetBounds(60, 40, 560, 420);
   Form.SetCaption("Vexa instrument panel");
   Form.SetColor(0x00E8E0D8);
 
@@ -122,6 +122,56 @@ TDialsPanel BuildDialsPanel(TForm& Form) {
   under->SetGridColor(0x404040);
   under->SetNrColors(20);
 
+  auto* run = new TOnOffBut(&Form);
+  run->SetParent(&Form);
+  run->SetBounds(10, 330, 130, 40);
+  run->SetButtonStyle(oobsSlideLR);
+  run->SetRightText("bar runs");
+  run->SetOnOff(true);
+  run->OnClick = [bar, run](TObject*) { bar->SetAutoInc(run->OnOff()); };
+  panel.Run = run;
+
+  auto* threshold = new TNumIO2(&Form);
+  threshold->SetParent(&Form);
+  threshold->SetBounds(160, 335, 240, 30);
+  threshold->SetLeftText("high limit");
+  threshold->SetLeftSpace(70);
+  threshold->SetRangeLow(50);
+  threshold->SetRangeHigh(100);
+  threshold->SetValue(meter->ThresholdHigh());
+  threshold->OnChange = [meter, threshold](TObject*) { meter->SetThresholdHigh(threshold->Value()); };
+  panel.Threshold = threshold;
+
+  // Held down, the buttons step the limit again and again.
+  const auto stepper = [&Form, threshold](int32_t Left, const char* Caption, double Step) {
+    auto* button = new TRepSpeedButton(&Form);
+    button->SetParent(&Form);
+    button->SetBounds(Left, 338, 24, 24);
+    button->SetCaption(Caption);
+    const auto nudge = [threshold, Step](TObject*) {
+      threshold->SetValue(threshold->Value() + Step);
+      if (threshold->OnChange) threshold->OnChange(threshold);
+    };
+    button->OnClick = nudge;
+    button->OnRepeatClick = nudge;
+    return button;
+  };
+  panel.Down = stepper(410, "-", -1);
+  panel.Up = stepper(438, "+", +1);
+
+  auto* ticker = new TRasterLab(&Form);
+  ticker->SetParent(&Form);
+  ticker->SetBounds(10, 378, 540, 34);
+  ticker->SetDotSize(2);
+  ticker->SetColorLabBakG(0x202020);
+  ticker->SetColorDotOn(clYellow);
+  ticker->SetColorDotOff(0x303030);
+  ticker->SetCaption("Vexa: numerics, controls and maps for scientific applications  ");
+  ticker->SetScrollLoop(true);
+  ticker->SetScrollInterval(60);
+  ticker->SetScrollMode(rdsmLeft);
+  panel.Ticker = ticker;
+
   int32_t step = 0;
   panel.Driver = new TTicker(&Form, 50, [meter, clock, step]() mutable {
     ++step;
@@ -135,6 +185,7 @@ void FreezeDialsPanel(TDialsPanel& Panel) {
   delete Panel.Driver;
   Panel.Driver = nullptr;
   if (Panel.Bar) Panel.Bar->SetAutoInc(false);
+  if (Panel.Ticker) Panel.Ticker->SetScrollMode(rdsmOff);
 }
 
 }  // namespace vexa::demo
