@@ -15,7 +15,6 @@ packages=(
   libgeographiclib-dev libproj-dev            # references in the geodesy benchmark
   libboost-dev                               # Boost.Geometry: reference in the polygon tests and benchmarks
   libgsl-dev                                 # GSL: reference in the curve-fit benchmarks
-  python3-mpmath python3-scipy               # references of the statistics tests (scripts/generate_statistics_tables.py, run by hand)
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests
 )
