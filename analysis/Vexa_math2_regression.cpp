@@ -13,6 +13,7 @@
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "linalg/internal/Vexa_svd.h"
+#include "platform/Vexa_random.h"
 
 namespace vexa {
 
@@ -465,6 +466,132 @@ bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardi
   StoreMatrix(*XLoadings, Ac, Pc, Pl);
   StoreMatrix(*YLoadings, Ac, Mc, Ql);
   StoreMatrix(*Coeffs, Mc, Pc, B);
+  return true;
+}
+
+// ====================================================================== VCA
+
+bool VertexCompAnalysis(const TMatrix* Data, int32_t NumEndmembers, bool LowSNR, TMatrix* Endmembers,
+                        TIntVector* Indices, TMatrix* Abundances) {
+  if (Data == nullptr || Endmembers == nullptr || Indices == nullptr || Abundances == nullptr) {
+    return false;
+  }
+  const int32_t L = Data->NrOfColumns(), n = Data->NrOfRows();
+  const int32_t p = NumEndmembers;
+  if (p < 1 || p > L || p > n || (LowSNR && p < 2)) {
+    return false;
+  }
+  TDouble2DArray R;  // [band][pixel]
+  if (!ColumnsOf(*Data, R)) {
+    return false;
+  }
+  const size_t Lb = static_cast<size_t>(L), N = static_cast<size_t>(n), P = static_cast<size_t>(p);
+  // Leading right singular vectors of Data (pixels × bands), centred for the low-SNR path.
+  TDouble2DArray Src = R;
+  std::vector<double> Mean(Lb, 0.0);
+  if (LowSNR) {
+    for (size_t b = 0; b < Lb; ++b) {
+      Mean[b] = std::accumulate(Src[b].begin(), Src[b].end(), 0.0) / static_cast<double>(n);
+      for (double& v : Src[b]) v -= Mean[b];
+    }
+  }
+  TDouble2DArray U, V;
+  TDoubleArray W;
+  if (svd::SingularValueDecomposition(Src, U, W, V) != svd::svdConverged) {
+    return false;
+  }
+  std::vector<size_t> Order(W.size());
+  std::iota(Order.begin(), Order.end(), size_t{0});
+  std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return W[a] > W[b]; });
+  const size_t Dirs = LowSNR ? P - 1 : P;
+  // Y: P coordinates per pixel, Y[pixel·P + k].
+  std::vector<double> Y(N * P, 0.0);
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t k = 0; k < Dirs; ++k) {
+      const TDoubleArray& dir = V[Order[k]];
+      double s = 0.0;
+      for (size_t b = 0; b < Lb; ++b) s += dir[b] * Src[b][i];
+      Y[i * P + k] = s;
+    }
+  }
+  if (LowSNR) {
+    double c = 0.0;
+    for (size_t i = 0; i < N; ++i) {
+      double q = 0.0;
+      for (size_t k = 0; k < Dirs; ++k) q += Y[i * P + k] * Y[i * P + k];
+      c = std::max(c, std::sqrt(q));
+    }
+    for (size_t i = 0; i < N; ++i) Y[i * P + P - 1] = c;
+  } else {
+    std::vector<double> u(P, 0.0);
+    for (size_t i = 0; i < N; ++i)
+      for (size_t k = 0; k < P; ++k) u[k] += Y[i * P + k] / static_cast<double>(n);
+    for (size_t i = 0; i < N; ++i) {
+      double d = 0.0;
+      for (size_t k = 0; k < P; ++k) d += Y[i * P + k] * u[k];
+      if (d != 0.0)
+        for (size_t k = 0; k < P; ++k) Y[i * P + k] /= d;
+    }
+  }
+  // Successive projections on directions orthogonal to the endmembers found.
+  TDouble2DArray A(P, TDoubleArray(P, 0.0));  // [column][row]
+  A[0][P - 1] = 1.0;
+  std::vector<int32_t> Ix(P, 0);
+  for (size_t e = 0; e < P; ++e) {
+    TDouble2DArray Ua, Va;
+    TDoubleArray Wa;
+    if (svd::SingularValueDecomposition(A, Ua, Wa, Va) != svd::svdConverged) {
+      return false;
+    }
+    const double wMax = *std::max_element(Wa.begin(), Wa.end());
+    std::vector<double> f(P);
+    for (double& v : f) v = RandG(0.0, 1.0);
+    for (size_t k = 0; k < P; ++k) {
+      if (!(Wa[k] > 1e-12 * wMax)) continue;
+      double s = 0.0;
+      for (size_t r = 0; r < P; ++r) s += Ua[k][r] * f[r];
+      for (size_t r = 0; r < P; ++r) f[r] -= s * Ua[k][r];
+    }
+    size_t Best = 0;
+    double BestAbs = -1.0;
+    for (size_t i = 0; i < N; ++i) {
+      double v = 0.0;
+      for (size_t k = 0; k < P; ++k) v += f[k] * Y[i * P + k];
+      if (std::fabs(v) > BestAbs) {
+        BestAbs = std::fabs(v);
+        Best = i;
+      }
+    }
+    Ix[e] = static_cast<int32_t>(Best + 1);
+    for (size_t k = 0; k < P; ++k) A[e][k] = Y[Best * P + k];
+  }
+  // Endmember spectra and least-squares abundances.
+  TDouble2DArray E(P, TDoubleArray(Lb));
+  for (size_t e = 0; e < P; ++e)
+    for (size_t b = 0; b < Lb; ++b) E[e][b] = R[b][static_cast<size_t>(Ix[e] - 1)];
+  TDouble2DArray Ue, Ve;
+  TDoubleArray We;
+  if (svd::SingularValueDecomposition(E, Ue, We, Ve) != svd::svdConverged) {
+    return false;
+  }
+  const double weMax = *std::max_element(We.begin(), We.end());
+  std::vector<double> Ab(P * N, 0.0);  // column e (endmember) at e·N
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t k = 0; k < P; ++k) {
+      if (!(We[k] >= svd::kSingularThreshold * weMax) || We[k] == 0.0) continue;
+      double s = 0.0;
+      for (size_t b = 0; b < Lb; ++b) s += Ue[k][b] * R[b][i];
+      s /= We[k];
+      for (size_t e = 0; e < P; ++e) Ab[e * N + i] += Ve[k][e] * s;
+    }
+  }
+  std::vector<double> Em(Lb * P);  // band column b at b·P
+  for (size_t e = 0; e < P; ++e)
+    for (size_t b = 0; b < Lb; ++b) Em[b * P + e] = E[e][b];
+  StoreMatrix(*Endmembers, L, p, Em);
+  if (Indices->NrOfElem() != p) Indices->Resize(p);
+  for (int32_t e = 1; e <= p; ++e) Indices->SetElem(e, Ix[static_cast<size_t>(e - 1)]);
+  StoreMatrix(*Abundances, p, n, Ab);
   return true;
 }
 

@@ -16,6 +16,7 @@ namespace vexa {
 
 class TMatrix;
 class TVector;
+class TIntVector;
 
 /// A (m rows × n columns) becomes U (m × n); V (n × n) and W (n values)
 /// receive the rest of A = U·diag(W)·Vᵀ, the singular values descending with
@@ -73,6 +74,19 @@ void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleArray& VIF
 /// nullptr, different row counts, fewer than 2 rows or an SVD failure.
 bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardise, TMatrix* Weights,
             TMatrix* Scores, TMatrix* XLoadings, TMatrix* YLoadings, TMatrix* Coeffs);
+
+/// Vertex component analysis (Nascimento and Bioucas-Dias 2005) of Data
+/// (rows = pixels, columns = bands) for NumEndmembers (p) endmembers. The
+/// high-SNR path projects onto the p leading singular directions and
+/// normalises by the mean direction; LowSNR projects the centred data onto
+/// p − 1 principal directions and appends a constant coordinate. Random
+/// directions come from the platform generator (RandG). Endmembers gets
+/// the chosen data rows (bands × p), Indices their 1-based row numbers,
+/// Abundances (p × pixels) the unconstrained least-squares abundances of
+/// every pixel. False, nothing written, for nullptr, p < 1, p above the
+/// bands or pixels, or an SVD failure.
+bool VertexCompAnalysis(const TMatrix* Data, int32_t NumEndmembers, bool LowSNR, TMatrix* Endmembers,
+                        TIntVector* Indices, TMatrix* Abundances);
 
 /// The distinct identifiers [A-Za-z_][A-Za-z0-9_]* of Expression in order of
 /// first appearance, without function names (followed by "(", blanks

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -191,6 +193,46 @@ TEST_F(RegressionTest, SimPLSMatchesNipalsPls1) {
   shortY.Resize(1, 3);
   EXPECT_FALSE(SimPLS(&x, &shortY, 2, true, &w, &t, &p, &q, &b));
   EXPECT_FALSE(SimPLS(nullptr, &y, 2, true, &w, &t, &p, &q, &b));
+}
+
+TEST_F(RegressionTest, VertexCompAnalysisFindsThePurePixels) {
+  // Three spectra of 5 bands mixed with weights that sum to 1; rows 7, 19
+  // and 33 are pure.
+  const double Spectra[3][5] = {{1.0, 0.8, 0.3, 0.1, 0.05}, {0.1, 0.4, 0.9, 0.6, 0.2}, {0.3, 0.2, 0.1, 0.5, 1.0}};
+  TMatrix x(nullptr);
+  x.Resize(5, 40);
+  std::vector<std::array<double, 3>> Mix(40);
+  for (int r = 1; r <= 40; ++r) {
+    const double a = 0.1 + 0.8 * std::fabs(std::sin(1.3 * r)), b = (1 - a) * (0.15 + 0.7 * std::fabs(std::cos(0.7 * r)));
+    std::array<double, 3> m = {a, b, 1 - a - b};
+    if (r == 7) m = {1, 0, 0};
+    if (r == 19) m = {0, 1, 0};
+    if (r == 33) m = {0, 0, 1};
+    Mix[size_t(r - 1)] = m;
+    for (int c = 1; c <= 5; ++c)
+      x.SetElem(c, r, m[0] * Spectra[0][c - 1] + m[1] * Spectra[1][c - 1] + m[2] * Spectra[2][c - 1]);
+  }
+  for (bool Low : {false, true}) {
+    SCOPED_TRACE(Low);
+    TMatrix e(nullptr), ab(nullptr);
+    TIntVector ix(nullptr);
+    ASSERT_TRUE(VertexCompAnalysis(&x, 3, Low, &e, &ix, &ab));
+    std::set<int> Found;
+    for (int k = 1; k <= 3; ++k) Found.insert(ix.Elem(k));
+    EXPECT_EQ(Found, (std::set<int>{7, 19, 33}));
+    ASSERT_EQ(ab.NrOfColumns(), 3);
+    ASSERT_EQ(ab.NrOfRows(), 40);
+    for (int k = 1; k <= 3; ++k) {
+      const int which = ix.Elem(k) == 7 ? 0 : ix.Elem(k) == 19 ? 1 : 2;
+      EXPECT_EQ(e.Elem(2, k), Spectra[which][1]);
+      for (int r = 1; r <= 40; ++r) EXPECT_NEAR(ab.Elem(k, r), Mix[size_t(r - 1)][size_t(which)], 1e-12);
+    }
+  }
+  TMatrix e(nullptr), ab(nullptr);
+  TIntVector ix(nullptr);
+  EXPECT_FALSE(VertexCompAnalysis(&x, 6, false, &e, &ix, &ab));
+  EXPECT_FALSE(VertexCompAnalysis(&x, 0, false, &e, &ix, &ab));
+  EXPECT_FALSE(VertexCompAnalysis(nullptr, 3, false, &e, &ix, &ab));
 }
 
 TEST_F(RegressionTest, ExtractVarNames) {
