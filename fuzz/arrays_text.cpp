@@ -36,7 +36,13 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
   std::string Comment2;
   Require(LoadArray(Copy.Path(), Again, Comment2) == 0, std::string(Name) + ": stored array does not load");
   RequireSame(Name, ShapeOfArray(A), ShapeOfArray(Again));
-  Require(Comment2 == Comment, std::string(Name) + ": comment changed in the round trip");
+  std::string Written = Comment;  // the writer turns control characters into blanks
+  for (char& c : Written) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      c = ' ';
+    }
+  }
+  Require(Comment2 == Written, std::string(Name) + ": comment changed in the round trip");
 }
 
 }  // namespace

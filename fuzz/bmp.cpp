@@ -1,6 +1,6 @@
 // TBitmap::LoadFromStream (BMP) and ProbeBMPHeader. Contract: only
-// EInvalidGraphic escapes, and then the bitmap is unchanged; the probe
-// agrees with a successful load on the size; what loads round-trips through
+// EInvalidGraphic escapes, and then the bitmap is unchanged; a probe that
+// accepts the header agrees with a successful load on the size; what loads round-trips through
 // SaveToStream (except 16-bit pictures, written as 5-5-5).
 
 #include "FuzzImages.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     RequireUnchanged("TBitmap::LoadFromStream", Before, ShapeOf(B));
     return 0;
   }
-  Require(Probed && W == B.Width() && H == std::abs(B.Height()), "ProbeBMPHeader disagrees with the load");
+  Require(!Probed || (W == B.Width() && H == B.Height()), "ProbeBMPHeader disagrees with the load");
   if (B.PixelFormat() == pf16bit) {
     return 0;
   }

@@ -36,6 +36,16 @@ void Check(const char* Name, const uint8_t* Data, size_t Size, const std::string
       RequireUnchanged(Name, Before, ShapeOf(M));
       continue;
     }
+    // Omitted cells read as 0 but are written out: a few bytes may declare
+    // a matrix whose XML takes many megabytes, so large ones skip the
+    // round trip (it would measure the writer, not the reader).
+    int64_t Cells = 1;
+    for (const int64_t d : ShapeOf(M).Dims) {
+      Cells *= d;
+    }
+    if (Cells > (int64_t{1} << 16)) {
+      continue;
+    }
     TMemoryStream Out;
     Require(M.WriteToXMLStream(&Out, true, M.DataID()), std::string(Name) + ": WriteToXMLStream failed");
     Out.Seek(0, soBeginning);

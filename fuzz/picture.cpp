@@ -1,8 +1,8 @@
 // The loader that picks the decoder by the first bytes
 // (LoadPictureFromStream, DetectImageFormat, ProbeImageHeader). Contract:
 // only EInvalidGraphic escapes, and then the picture is unchanged; the
-// stream position is kept by the probes; a successful load has the format
-// and size the probe announced.
+// stream position is kept by the probes; when the probe accepts the header,
+// a successful load has the format and size it announced.
 
 #include "FuzzImages.h"
 
@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return 0;
   }
   Require(Detected != iffUnknown, "an unknown format loaded");
-  Require(ProbeOk && Probed == Detected && W == B.Width() && H == B.Height(),
+  // The probe may refuse what the decoder tolerates (libjpeg skips stray
+  // bytes between segments); what it reports must be what loads.
+  Require(!ProbeOk || (Probed == Detected && W == B.Width() && H == B.Height()),
           "ProbeImageHeader disagrees with the load");
   return 0;
 }
