@@ -28,6 +28,16 @@ inline TShape ShapeOf(const TMatrix& M) {
 inline TShape ShapeOf(const TIntMatrix& M) {
   TShape S;
   S.Dims = {M.NrOfColumns(), M.NrOfRows(), M.IsSparse() ? 1 : 0};
+  if (M.IsSparse()) {
+    // A sparse matrix may be 2^31 - 1 wide: its entries are its cells.
+    for (const TSpMatElemInt& E : M.SparseEntries()) {
+      S.Add(E.colidx);
+      S.Add(E.rowidx);
+      S.Add(E.value);
+    }
+    S.Text = M.DataID();
+    return S;
+  }
   for (int32_t c = 1; c <= M.NrOfColumns(); ++c) {
     for (int32_t r = 1; r <= M.NrOfRows(); ++r) {
       S.Add(M.Elem(c, r));
