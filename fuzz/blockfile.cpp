@@ -55,7 +55,9 @@ void CheckHeaders(const std::string& Path) {
 }
 
 void CheckLayers(const std::string& Path) {
-  for (const auto& [Layer, Slot] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{0, 1}}) {
+  // (no structured bindings: clang 14 cannot capture them in lambdas)
+  for (const auto& Pair : {std::pair{1, 1}, std::pair{2, 2}, std::pair{0, 1}}) {
+    const int32_t Layer = Pair.first, Slot = Pair.second;
     TMat4D M(nullptr);
     Prefill(M);
     const TShape Before = ShapeOf(M);
@@ -106,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   CheckLoad<TMat3D>(
       "TMat3D::LoadBinary", Path, Copy, -4, [](TMat3D& M, const std::string& F) { return M.LoadBinary(F); },
       [](const TMat3D& M, const std::string& F) { return M.SaveBinary(F); });
-  for (const auto& [First, Last] : {std::pair{0, 0}, std::pair{2, 3}}) {
+  for (const auto& Pair : {std::pair{0, 0}, std::pair{2, 3}}) {
+    const int32_t First = Pair.first, Last = Pair.second;
     CheckLoad<TMat4D>(
         "TMat4D::LoadBinary", Path, Copy, -4,
         [&](TMat4D& M, const std::string& F) { return M.LoadBinary(F, First, Last); },
