@@ -5,6 +5,7 @@
 
 #include "controls/Vexa_NumIO.h"
 #include "controls/Vexa_NumLab.h"
+#include "tools/PlaceControl.h"
 #include "platform/ui/Vexa_extctrls.h"
 #include "platform/ui/Vexa_forms.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 using namespace vexa;
 
-template <typename T>
-T* Place(TWinControl& Parent, TComponent& Owner, int32_t X, int32_t Y, int32_t W, int32_t H) {
-  auto* control = new T(&Owner);
-  control->SetParent(&Parent);
-  control->SetBounds(X, Y, W, H);
-  return control;
-}
+using tools::Place;
 
 void NumIOSheet(TBitmap& Picture) {
   TForm form(nullptr);

@@ -11,6 +11,7 @@
 #include "controls/Vexa_RotLab.h"
 #include "controls/Vexa_onoffbut.h"
 #include "controls/Vexa_repsbut.h"
+#include "tools/PlaceControl.h"
 #include "platform/ui/Vexa_extctrls.h"
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_headless.h"
@@ -20,13 +21,7 @@ namespace {
 
 using namespace vexa;
 
-template <typename T>
-T* Place(TWinControl& Parent, TComponent& Owner, int32_t X, int32_t Y, int32_t W, int32_t H) {
-  auto* control = new T(&Owner);
-  control->SetParent(&Parent);
-  control->SetBounds(X, Y, W, H);
-  return control;
-}
+using tools::Place;
 
 void OnOffButSheet(TBitmap& Picture) {
   TForm form(nullptr);
