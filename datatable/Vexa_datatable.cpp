@@ -31,10 +31,10 @@ bool IsCategorial(TMScaleType t) { return t == stNominal || t == stOrdinal; }
 const TNominalIDStr kNoID;
 
 /// Gives a column its identifier slots on its first identifier (guarded).
-void EnsureIDSlots(const TComponent& Owner, TVTypeSpec& Spec) {
-  if (Spec.IDs.empty()) {
+void EnsureIDSlots(const TComponent& Owner, TVTypeSpec& VType) {
+  if (VType.IDs.empty()) {
     GuardedAllocation<EVexaDataTableError>(Owner, true, kNrOfNominalIDs * sizeof(TNominalIDStr),
-                                           [&] { Spec.IDs.resize(kNrOfNominalIDs); });
+                                           [&] { VType.IDs.resize(kNrOfNominalIDs); });
   }
 }
 
@@ -311,14 +311,14 @@ void TDataTable::SetElemNominal(int32_t ACol, int32_t ARow, const TNominalIDStr&
   }
   int32_t Ord = OrdinalOfNominalID(ACol, ID, true);
   if (Ord < 0) {
-    TVTypeSpec& Spec = FVType[Ix(ACol)];
-    EnsureIDSlots(*this, Spec);
-    const auto Free = std::find_if(Spec.IDs.begin(), Spec.IDs.end(), [](const auto& s) { return s.empty(); });
-    if (Free == Spec.IDs.end()) {
+    TVTypeSpec& VType = FVType[Ix(ACol)];
+    EnsureIDSlots(*this, VType);
+    const auto Free = std::find_if(VType.IDs.begin(), VType.IDs.end(), [](const auto& s) { return s.empty(); });
+    if (Free == VType.IDs.end()) {
       throw EVexaDataTableError(ComponentMessage(*this, sNominalExceeded));
     }
     *Free = ID;
-    Ord = static_cast<int32_t>(Free - Spec.IDs.begin());
+    Ord = static_cast<int32_t>(Free - VType.IDs.begin());
   }
   {
     TEventGuard Guard(*this, egMatChange);
@@ -430,15 +430,15 @@ void TDataTable::SetNominalID(int32_t ColIx, int32_t OrdVal, const TNominalIDStr
   if (!ValidCol(ColIx) || OrdVal < 0 || OrdVal >= kNrOfNominalIDs) {
     return;
   }
-  TVTypeSpec& Spec = FVType[Ix(ColIx)];
+  TVTypeSpec& VType = FVType[Ix(ColIx)];
   const TNominalIDStr ID = CutDTText(MScaleID, kNominalIDCapacity);
   if (ID.empty()) {
-    if (!Spec.IDs.empty()) {
-      Spec.IDs[static_cast<size_t>(OrdVal)].clear();
+    if (!VType.IDs.empty()) {
+      VType.IDs[static_cast<size_t>(OrdVal)].clear();
     }
-  } else if (IsCategorial(Spec.MScaleType)) {
-    EnsureIDSlots(*this, Spec);
-    Spec.IDs[static_cast<size_t>(OrdVal)] = ID;
+  } else if (IsCategorial(VType.MScaleType)) {
+    EnsureIDSlots(*this, VType);
+    VType.IDs[static_cast<size_t>(OrdVal)] = ID;
   }
   Fire(OnChangeSetup);
 }
@@ -449,14 +449,14 @@ int32_t TDataTable::OrdinalOfNominalID(int32_t Col, const TNominalIDStr& ID, boo
   if (!ValidCol(Col)) {
     return -1;
   }
-  const TVTypeSpec& Spec = FVType[Ix(Col)];
+  const TVTypeSpec& VType = FVType[Ix(Col)];
   const TNominalIDStr Key = CutDTText(ID, kNominalIDCapacity);
-  if (Key.empty() || !IsCategorial(Spec.MScaleType) || Spec.IDs.empty()) {
+  if (Key.empty() || !IsCategorial(VType.MScaleType) || VType.IDs.empty()) {
     return -1;
   }
   const std::string Folded = IgnoreCase ? LowerCase(Key) : Key;
   for (int32_t i = 0; i < kNrOfNominalIDs; ++i) {
-    const std::string& s = Spec.IDs[static_cast<size_t>(i)];
+    const std::string& s = VType.IDs[static_cast<size_t>(i)];
     if (s.empty()) {
       continue;
     }
@@ -479,16 +479,16 @@ int32_t TDataTable::AddNominalID(int32_t Col, const TNominalIDStr& MScaleID) {
   if (Found >= 0) {
     return Found;
   }
-  TVTypeSpec& Spec = FVType[Ix(Col)];
-  EnsureIDSlots(*this, Spec);
-  const auto Free = std::find_if(Spec.IDs.begin(), Spec.IDs.end(), [](const auto& s) { return s.empty(); });
-  if (Free == Spec.IDs.end()) {
+  TVTypeSpec& VType = FVType[Ix(Col)];
+  EnsureIDSlots(*this, VType);
+  const auto Free = std::find_if(VType.IDs.begin(), VType.IDs.end(), [](const auto& s) { return s.empty(); });
+  if (Free == VType.IDs.end()) {
     return -1;
   }
-  Spec.MScaleType = stNominal;
+  VType.MScaleType = stNominal;
   *Free = ID;
   Fire(OnChangeSetup);
-  return static_cast<int32_t>(Free - Spec.IDs.begin());
+  return static_cast<int32_t>(Free - VType.IDs.begin());
 }
 
 void TDataTable::ClearNominalIDs(int32_t Col) {

@@ -454,8 +454,8 @@ std::string TDataTable::CRCofNamesAndAttributes() const {
   for (size_t c = 0; c < FVType.size(); ++c) {
     L.Feed(FVType[c].MScaleType, c + 1);
   }
-  for (const auto& Spec : FVType) {
-    for (const auto& ID : Spec.IDs) {
+  for (const auto& VType : FVType) {
+    for (const auto& ID : VType.IDs) {
       L.FeedText(ID);
     }
   }

@@ -417,8 +417,8 @@ void TDataTable::Clear() {
   }
   std::fill(FRowAtt.begin(), FRowAtt.end(), 0);
   std::fill(FColAtt.begin(), FColAtt.end(), 0);
-  for (auto& Spec : FVType) {
-    Spec = TVTypeSpec{};
+  for (auto& VType : FVType) {
+    VType = TVTypeSpec{};
   }
   FComment.clear();
   std::vector<double>& Cells = TMatrixStorageAccess::Cells(*FNumData);
@@ -512,8 +512,8 @@ void TDataTable::AssignAnotherDataMatrix(TMatrix* NewDMat) {
     // The arrays take the new matrix's size; the previous matrix is left
     // as it is (it may be the application's).
     TArrays A = ResizedArrays(Nc, Nr);
-    for (auto& Spec : A.VType) {
-      Spec.MScaleType = stInterval;
+    for (auto& VType : A.VType) {
+      VType.MScaleType = stInterval;
     }
     if (NewDMat != FNumData) {
       if (FExtMatAssigned) {

@@ -104,13 +104,13 @@ void Matrices() {
   I.StoreOnFile(1, 1, 3, 4, Seed("matrix_text", "intmatrix"));
   Raw("matrix_text", "autodetect", "1 2 3\n4.5 -6 7e3 // comment\n\n8 9 10\r\n");
   Raw("matrix_text", "forged_size", "1 1 100000 100000\n1 2\n");
-  Raw("matrix_text", "specials", "1 1 2 1\nNan +Inf\n");
+  Raw("matrix_text", "extremes", "1 1 2 1\nNan +Inf\n");
 
   // ASC
   const TStr2DArray Cust = {{"name", "two \"quoted\""}, {"x", ""}};
   Plain.ExportAsASC(Seed("matrix_asc", "matrix"), 4, "a comment");
   Plain.ExportAsASC(Seed("matrix_asc", "matrix_custdata"), 2, "with custom data", Cust);
-  M.ExportAsASC(Seed("matrix_asc", "matrix_specials"), 3, "specials");
+  M.ExportAsASC(Seed("matrix_asc", "matrix_extremes"), 3, "extremes");
   I.ExportAsASC(Seed("matrix_asc", "intmatrix"), "integers");
   Raw("matrix_asc", "names",
       "names and attributes\n2\n2\nTRUE TRUE TRUE FALSE\t; flags\n\"a\"\t\"b\"\n1\t\"r1\"\t1.5\t2\n"

@@ -6,7 +6,7 @@ Run by hand from the repository root (Debian python3-mpmath, python3-scipy):
     /usr/bin/python3 scripts/generate_statistics_tables.py
 
 Writes
-  tests/statistics/special_reference.inc        special functions (mpmath, 50 digits, exact integers)
+  tests/statistics/functions_reference.inc      special functions (mpmath, 50 digits, exact integers)
   tests/statistics/distributions_reference.inc  chi², F, binomial, U, Shapiro-Wilk
   tests/statistics/critical_reference.inc       Kolmogorov-Smirnov p-values (scipy), Grubbs
   statistics/internal/Vexa_statis_tables.cpp    the Wilcoxon signed-rank table
@@ -134,7 +134,7 @@ def special():
     for r in ["-0.999", "-0.5", "0", "1e-9", "0.3", "0.9", "0.999999"]:
         out.append("    {%s, %s}," % (r, fmt(mp.atanh(d(r)))))
     out.append("};")
-    write(OUT_TESTS + "special_reference.inc", out)
+    write(OUT_TESTS + "functions_reference.inc", out)
 
 
 # ---------------------------------------------------------------- distributions

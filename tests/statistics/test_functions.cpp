@@ -10,7 +10,7 @@
 
 namespace {
 
-#include "special_reference.inc"
+#include "functions_reference.inc"
 
 using namespace vexa;
 
