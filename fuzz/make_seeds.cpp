@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
 #include "fundora/Vexa_streams.h"
 #include "linalg/Vexa_intmatrix.h"
@@ -309,6 +310,26 @@ void Pictures() {
   Truncated("bmp", "bits24.bmp", "truncated.bmp", 60);
 }
 
+void CurveFits() {
+  TCurveFit Fit(nullptr);
+  Fit.EnterStatValue(1.25, -2.5);
+  Fit.EnterStatValue(1e-300, 1e300);
+  Fit.EnterStatValue(-0.0, 3.0);
+  Fit.ExportAsASC(Seed("curvefit_asc", "points"), "three points", 4);
+  Raw("curvefit_asc", "bare_names", "old file\n2\n2\nTRUE TRUE TRUE\nx   y\n1\t\"a\"\t1.5\t2\n2\t\"b\"\t-3\t4e2\n");
+  Raw("curvefit_asc", "three_columns", "c\n3\n1\nFALSE FALSE FALSE\n1 2 3\n");
+  Raw("curvefit_asc", "short_row", "c\n2\n3\nFALSE FALSE FALSE\n1 2\n3\n");
+  Raw("curvefit_asc", "forged_rows", "c\n2\n2000000000\nFALSE FALSE FALSE\n1 2\n");
+}
+
+/// The controls' picture files: the loader's seeds and a 1-bit glyph sheet.
+void ControlPictures() {
+  for (const char* Name : {"baseline.jpg", "bits24.bmp", "bits8.bmp", "rgb.png"}) {
+    Raw("control_pictures", Name, ReadAll(Seed("picture", Name)));
+  }
+  Raw("control_pictures", "bits1.bmp", ReadAll(Seed("bmp", "bits1.bmp")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,5 +346,7 @@ int main(int argc, char** argv) {
   Texts();
   Arrays();
   Pictures();
+  CurveFits();
+  ControlPictures();
   return 0;
 }

@@ -12,6 +12,13 @@ using namespace vexa::fuzz;
 
 namespace {
 
+int64_t CellCount(const TMatrix& M) { return int64_t{M.NrOfColumns()} * M.NrOfRows(); }
+int64_t CellCount(const TIntMatrix& M) { return int64_t{M.NrOfColumns()} * M.NrOfRows(); }
+int64_t CellCount(const TMat3D& M) { return int64_t{M.NrOfColumns()} * M.NrOfRows() * M.NrOfLayers(); }
+int64_t CellCount(const TMat4D& M) {
+  return int64_t{M.NrOfColumns()} * M.NrOfRows() * M.NrOfLayers() * M.NrOfTimeSlots();
+}
+
 template <class TMat>
 void Check(const char* Name, const uint8_t* Data, size_t Size, const std::string& Path) {
   for (int Way = 0; Way < 3; ++Way) {
@@ -37,13 +44,10 @@ void Check(const char* Name, const uint8_t* Data, size_t Size, const std::string
       continue;
     }
     // Omitted cells read as 0 but are written out: a few bytes may declare
-    // a matrix whose XML takes many megabytes, so large ones skip the
-    // round trip (it would measure the writer, not the reader).
-    int64_t Cells = 1;
-    for (const int64_t d : ShapeOf(M).Dims) {
-      Cells *= d;
-    }
-    if (Cells > (int64_t{1} << 16)) {
+    // a matrix whose XML takes many megabytes (beyond the tag reader's
+    // content limit for the largest), so large ones skip the round trip (it
+    // would measure the writer, not the reader).
+    if (CellCount(M) > (int64_t{1} << 16)) {
       continue;
     }
     TMemoryStream Out;

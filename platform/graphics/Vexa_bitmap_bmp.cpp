@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/graphics/Vexa_bitmap.h"
 
@@ -133,12 +134,50 @@ struct TChannel {
   }
 };
 
+/// The palette a file declares, and the index its pixels get. Indices past
+/// a short palette and the pixels an RLE delta skips read as black: they
+/// take a black entry appended to the palette, so that a saved copy shows
+/// the same colours. The entry is dropped again when no pixel used it.
+class TFilePalette {
+ public:
+  TFilePalette(std::vector<TColor> Colors, uint32_t Bits) : FColors(std::move(Colors)) {
+    FRoomForBlack = !FColors.empty() && FColors.size() < (size_t{1} << Bits);
+  }
+  bool Empty() const { return FColors.empty(); }
+  /// The colours to decode with: the file's, plus the black entry if there is room.
+  std::vector<TColor> DecodingColors() const {
+    std::vector<TColor> colors = FColors;
+    if (FRoomForBlack) colors.push_back(clBlack);
+    return colors;
+  }
+  /// The entry for a file index; indices past the palette get the black
+  /// entry (entry 0 when a full palette leaves no room for it).
+  uint8_t IndexOf(uint32_t FileIndex) {
+    if (FileIndex < FColors.size()) return static_cast<uint8_t>(FileIndex);
+    return BlackIndex();
+  }
+  uint8_t BlackIndex() {
+    if (!FRoomForBlack) return 0;
+    FBlackUsed = true;
+    return static_cast<uint8_t>(FColors.size());
+  }
+  /// Drops the black entry from Picture when no pixel took it.
+  void Finish(TBitmap& Picture) const {
+    if (FRoomForBlack && !FBlackUsed) Picture.SetPalette(FColors);
+  }
+
+ private:
+  std::vector<TColor> FColors;
+  bool FRoomForBlack = false;
+  bool FBlackUsed = false;
+};
+
 uint64_t RowBytes(int64_t Width, uint32_t Bits) {
   return ((static_cast<uint64_t>(Width) * Bits + 31) / 32) * 4;
 }
 
 void DecodeUncompressed(const TBmpHeader& h, const std::vector<uint8_t>& Bytes,
-                        const std::vector<TColor>& Palette, TBitmap& Picture) {
+                        TFilePalette& Palette, TBitmap& Picture) {
   const uint64_t rowBytes = RowBytes(h.Width, h.Bits);
   if (h.DataOffset + rowBytes * static_cast<uint64_t>(h.Height) > Bytes.size())
     Fail("pixel rows extend past the end of the file");
@@ -152,11 +191,8 @@ void DecodeUncompressed(const TBmpHeader& h, const std::vector<uint8_t>& Bytes,
       if (h.Bits <= 8) {
         const uint64_t bit = static_cast<uint64_t>(x) * h.Bits;
         const uint32_t index = (src[bit / 8] >> (8 - h.Bits - bit % 8)) & ((1u << h.Bits) - 1);
-        // Indices past the palette read as black.
-        if (index < Palette.size())
-          Picture.SetPaletteIndex(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<uint8_t>(index));
-        else
-          dst[x] = 0xFF000000u;
+        Picture.SetPaletteIndex(static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                Palette.IndexOf(index));
         continue;
       }
       uint32_t value = 0;
@@ -183,15 +219,14 @@ void DecodeUncompressed(const TBmpHeader& h, const std::vector<uint8_t>& Bytes,
 /// RLE8 and RLE4: every run, absolute block and delta is checked against the
 /// bitmap; data ending before the end-of-bitmap code is an error.
 void DecodeRle(const TBmpHeader& h, const std::vector<uint8_t>& Bytes,
-               const std::vector<TColor>& Palette, TBitmap& Picture) {
+               TFilePalette& Palette, TBitmap& Picture) {
   const bool four = h.Compression == kBiRle4;
   size_t at = h.DataOffset;
   int64_t x = 0, row = 0;  // row counts from the bottom
   auto put = [&](uint32_t index) {
     if (x >= h.Width || row >= h.Height) Fail("run outside the bitmap");
     const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(h.Height - 1 - row);
-    if (index < Palette.size()) Picture.SetPaletteIndex(px, py, static_cast<uint8_t>(index));
-    else Picture.ScanLine(py)[px] = 0xFF000000u;
+    Picture.SetPaletteIndex(px, py, Palette.IndexOf(index));
     ++x;
   };
   auto need = [&](size_t count) {
@@ -232,6 +267,14 @@ void DecodeRle(const TBmpHeader& h, const std::vector<uint8_t>& Bytes,
     }
     at += dataBytes + (dataBytes & 1);
   }
+}
+
+/// RLE data may skip pixels with deltas and early line ends: they start as
+/// the black entry.
+void FillWithBlackEntry(TFilePalette& Palette, TBitmap& Picture) {
+  const uint8_t black = Palette.BlackIndex();
+  for (int32_t y = 0; y < Picture.Height(); ++y)
+    for (int32_t x = 0; x < Picture.Width(); ++x) Picture.SetPaletteIndex(x, y, black);
 }
 
 TPixelFormat FormatOf(const TBmpHeader& h) {
@@ -292,12 +335,18 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     const uint8_t* entry = &bytes[h.PaletteOffset + uint64_t{k} * h.PaletteEntrySize];
     palette.push_back(RGB(entry[2], entry[1], entry[0]));
   }
+  TFilePalette filePalette(std::move(palette), h.Bits);
   TBitmap decoded;
   decoded.SetPixelFormat(FormatOf(h));
-  if (!palette.empty()) decoded.SetPalette(palette);
+  if (!filePalette.Empty()) decoded.SetPalette(filePalette.DecodingColors());
   decoded.SetSize(static_cast<int32_t>(h.Width), static_cast<int32_t>(h.Height));
-  if (rle) DecodeRle(h, bytes, palette, decoded);
-  else DecodeUncompressed(h, bytes, palette, decoded);
+  if (rle) {
+    if (!filePalette.Empty()) FillWithBlackEntry(filePalette, decoded);
+    DecodeRle(h, bytes, filePalette, decoded);
+  } else {
+    DecodeUncompressed(h, bytes, filePalette, decoded);
+  }
+  filePalette.Finish(decoded);
   TakePixelsFrom(decoded);
 }
 

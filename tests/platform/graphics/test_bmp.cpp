@@ -178,6 +178,28 @@ TEST(BmpTest, IndicesPastThePaletteReadBlack) {
   LoadBytes(bmp, BmpFile(layout));
   EXPECT_EQ(ColorAt(bmp, 0, 0), clRed);
   EXPECT_EQ(ColorAt(bmp, 1, 0), clBlack);
+  // The black pixel takes a black entry appended to the short palette, so a
+  // saved copy shows the same colours.
+  EXPECT_EQ(bmp.Palette().size(), 3u);
+  TBitmap again;
+  LoadBytes(again, BytesOf(bmp));
+  EXPECT_TRUE(testing::SamePixels(again, bmp));
+
+  // The same for pixels an RLE delta skips, where entry 0 is not black; a
+  // file that needs no black entry keeps its palette as it is.
+  TBmpLayout rle = layout;
+  rle.Compression = 1;
+  rle.Height = 2;
+  rle.Pixels = std::string("\x01\x01" "\x00\x02\x00\x01" "\x00\x01", 8);
+  LoadBytes(bmp, BmpFile(rle));
+  EXPECT_EQ(ColorAt(bmp, 0, 1), clRed);
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{1, 0}})
+    EXPECT_EQ(ColorAt(bmp, x, y), clBlack) << x << " " << y;
+  LoadBytes(again, BytesOf(bmp));
+  EXPECT_TRUE(testing::SamePixels(again, bmp));
+  layout.Pixels = std::string("\x01\x00\x00\x00", 4);
+  LoadBytes(bmp, BmpFile(layout));
+  EXPECT_EQ(bmp.Palette().size(), 2u);
 }
 
 /// A hostile file must raise EInvalidGraphic and leave the bitmap unchanged.
