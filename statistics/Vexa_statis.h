@@ -151,3 +151,8 @@ double GrubbsCriticalValues(int32_t n, double alpha, bool twoSided);
 int32_t WilcoxonSRQuantile(int32_t n, double alpha, bool twoSided);
 
 }  // namespace vexa
+
+// The random generator with an arbitrary distribution, classifier evaluation
+// and cross-validation live in topic headers of this unit.
+#include "statistics/Vexa_statis_classif.h"
+#include "statistics/Vexa_statis_randgen.h"
