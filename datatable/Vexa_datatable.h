@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,34 @@ inline constexpr uint8_t csImputed = 32;
 inline constexpr uint8_t csMark1 = 64;
 inline constexpr uint8_t csMark2 = 128;
 
+/// Comparison of FindCells.
+enum TCompareMode : uint8_t { cmLT, cmGT, cmLE, cmGE, cmEQ, cmNE, cmInRange, cmOutOfRange };
+/// How SplitDataSet assigns rows (columns) to the parts.
+enum TDataSelMode : uint8_t { selmRandSel, selmBlocked, selmInterleave };
+/// What SplitDataSet splits: columns, rows, or test and training sets.
+enum TDataSetSplitMode : uint8_t { splitColumns, splitRows, splitTstTrn };
+
 class TDataTable : public TComponent {
 public:
+  /// The elements of the table's XML layout.
+  enum TDTxmlTags : uint8_t {
+    xmlDataTableId,
+    xmlDataTableEndId,
+    xmlComment,
+    xmlSize,
+    xmlColNames,
+    xmlRowNames,
+    xmlColAttrib,
+    xmlRowAttrib,
+    xmlColId,
+    xmlRowId,
+    xmlDataCells,
+    xmlCellID,
+    xmlVarType,
+    xmlVarIdentifier,
+    xmlInvalid
+  };
+
   /// One column and one row: value 0, state 0, names C-1 and R-1, attributes
   /// 0, interval scale without identifiers, empty comment. Raises
   /// EVexaDataTableError "...\": failed to initialize (out of memory)" when
@@ -318,6 +345,201 @@ public:
   /// 64 hex digits: eight CRC-32 lanes over the states, column by column.
   std::string CRCofCellStates() const;
 
+  // ------------------------------------------------------------ transfers
+  // Codes: 0 success, negative otherwise (see docs/DATATABLE.md). Transfers
+  // into the table suspend the matrix's change hook and fire OnChange once
+  // (the column and row writes from arrays and vectors: once per cell);
+  // transfers out of the table fire nothing. Absent vectors and matrices
+  // give −4 where an empty destination gives −4, else −1.
+
+  /// Dest := the whole column (row), resized; −1 invalid index.
+  int32_t CopyDataColumnToArray(int32_t Col, TDoubleArray& Dest) const;
+  int32_t CopyDataColumnToVector(int32_t Col, TVector* Dest) const;
+  int32_t CopyDataRowToArray(int32_t Row, TDoubleArray& Dest) const;
+  int32_t CopyDataRowToVector(int32_t Row, TVector* Dest) const;
+  /// Rows FirstRow..LastRow ((0, 0): all; reversed swapped) of column Col
+  /// into Dest from DestElem on (0-based; vectors 1-based), cut to fit,
+  /// values as Elem gives them (integers rounded): −1 invalid Col, −2 bound
+  /// outside, −3 DestElem outside, −4 Dest empty or absent. Elements of Dest
+  /// outside the block keep their values.
+  int32_t CopyDataColumnToArray(TDoubleArray& Dest, int32_t Col, int32_t FirstRow, int32_t LastRow,
+                                int32_t DestElem) const;
+  int32_t CopyDataColumnToArray(TIntArray& Dest, int32_t Col, int32_t FirstRow, int32_t LastRow,
+                                int32_t DestElem) const;
+  int32_t CopyDataColumnToVector(TVector* Dest, int32_t Col, int32_t FirstRow, int32_t LastRow,
+                                 int32_t DestElem) const;
+  int32_t CopyDataColumnToVector(TIntVector* Dest, int32_t Col, int32_t FirstRow, int32_t LastRow,
+                                 int32_t DestElem) const;
+  int32_t CopyDataRowToArray(TDoubleArray& Dest, int32_t Row, int32_t FirstCol, int32_t LastCol,
+                             int32_t DestElem) const;
+  int32_t CopyDataRowToArray(TIntArray& Dest, int32_t Row, int32_t FirstCol, int32_t LastCol,
+                             int32_t DestElem) const;
+  int32_t CopyDataRowToVector(TVector* Dest, int32_t Row, int32_t FirstCol, int32_t LastCol,
+                              int32_t DestElem) const;
+  int32_t CopyDataRowToVector(TIntVector* Dest, int32_t Row, int32_t FirstCol, int32_t LastCol,
+                              int32_t DestElem) const;
+  /// The first min(extent, source length) values into the column (row),
+  /// cell by cell (OnChange per cell); −1 invalid index or absent vector.
+  int32_t CopyDataColumnFromArray(int32_t Col, const TDoubleArray& SrcArray);
+  int32_t CopyDataColumnFromVector(int32_t Col, const TVector* SrcVec);
+  int32_t CopyDataRowFromArray(int32_t Row, const TDoubleArray& SrcArray);
+  int32_t CopyDataRowFromVector(int32_t Row, const TVector* SrcVec);
+  /// Elements FirstElem..LastElem ((0, 0): all; reversed swapped) down
+  /// column Col from row Row (AsColumn) or along row Row from column Col;
+  /// cells outside the table skipped: −1 empty or absent source, −4 bound
+  /// outside the source, −5 (Col, Row) outside the table. Vectors 1-based.
+  int32_t CopyDataFromArray(const TDoubleArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col,
+                            int32_t Row, bool AsColumn);
+  int32_t CopyDataFromArray(const TIntArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col, int32_t Row,
+                            bool AsColumn);
+  int32_t CopyDataFromVector(const TVector* Src, int32_t FirstElem, int32_t LastElem, int32_t Col, int32_t Row,
+                             bool AsColumn);
+  int32_t CopyDataFromVector(const TIntVector* Src, int32_t FirstElem, int32_t LastElem, int32_t Col,
+                             int32_t Row, bool AsColumn);
+  /// Block of stored values into Dest at (DestCol, DestRow), cut to fit:
+  /// −1 absent, −2 (−3) column (row) range corrected, −4 destination outside.
+  /// NumericData() as Dest works as if the block had been read first.
+  int32_t CopyDataToMatrix(TMatrix* Dest, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi, int32_t SrcRowHi,
+                           int32_t DestCol, int32_t DestRow) const;
+  /// The same into an existing [column][row] array (0-based destination); −1 empty.
+  int32_t CopyDataToArray(TDouble2DArray& Dest, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
+                          int32_t SrcRowHi, int32_t DestCol, int32_t DestRow) const;
+  int32_t CopyDataToArray(TInt2DArray& Dest, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
+                          int32_t SrcRowHi, int32_t DestCol, int32_t DestRow) const;
+  /// Dest := all values [column][row]; −1 (Dest untouched) when Dest is empty on entry.
+  int32_t DuplicateDataAsArray(TDouble2DArray& Dest) const;
+  /// The normalised block of MatSrc with its top-left cell on (DstCol,
+  /// DstRow), cells outside the table skipped: −1 absent source or
+  /// destination outside the table.
+  int32_t CopyDataFromMatrix(const TMatrix* MatSrc, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
+                             int32_t SrcRowHi, int32_t DstCol, int32_t DstRow);
+  /// The same from a [column][row] array with 0-based source bounds; a
+  /// ragged array is read only where its columns reach.
+  int32_t CopyDataFromArray(const TDouble2DArray& Src, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
+                            int32_t SrcRowHi, int32_t Col, int32_t Row);
+  int32_t CopyDataFromArray(const TInt2DArray& Src, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
+                            int32_t SrcRowHi, int32_t Col, int32_t Row);
+  /// Every Step-th stored value from the first bound to the last; the number
+  /// taken, −1 invalid index, −2 bound outside, −3 Step ≤ 0.
+  int32_t SliceCol(int32_t Col, int32_t FirstRow, int32_t LastRow, int32_t Step, TDoubleArray& DstVec) const;
+  int32_t SliceRow(int32_t Row, int32_t FirstCol, int32_t LastCol, int32_t Step, TDoubleArray& DstVec) const;
+  /// Values of the valid cells of the range (column by column) whose state
+  /// shares a bit with CellState (255: every valid cell); DestVect sized to
+  /// the count (left alone when there is none); the count, −1 for nullptr.
+  int32_t CopyCellsToVector(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, uint8_t CellState,
+                            TVector* DestVect) const;
+
+  // ------------------------------------------------------------ sorting and search
+
+  /// Orders columns LowCol..HighCol by row SortRowIx through the matrix's
+  /// sort; states follow (also those of the key row outside the range),
+  /// with IncludeHeaders names, attributes and column specifications too;
+  /// OnSortExchange per exchange, OnChange, then with IncludeHeaders
+  /// OnChangeNames and OnChangeAttrib.
+  void SortCols(int32_t SortRowIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                int32_t HighRow, bool IncludeHeaders);
+  void SortRows(int32_t SortColIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                int32_t HighRow, bool IncludeHeaders);
+  /// Comb sorts of rows (columns) by name, byte order or ASCII case folded;
+  /// names, attributes (column specifications), values and states of the
+  /// other axis's range move; OnSortExchange per exchange, then OnChange and
+  /// OnChangeNames.
+  void SortRowNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                    int32_t HighRow);
+  void SortRowNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow);
+  void SortColNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                    int32_t HighRow);
+  void SortColNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow);
+  /// The same keyed by the signed attributes; OnChange and OnChangeAttrib.
+  void SortRowAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow);
+  void SortColAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow);
+  /// First column (row) whose trimmed, upper-cased name equals ColID
+  /// treated the same way; 0 when none.
+  int32_t FindColIndex(const TDTNameStr& ColID) const;
+  int32_t FindRowIndex(const TDTNameStr& RowID) const;
+  /// Cells whose stored value satisfies the comparison, column by column:
+  /// CellList[0] the columns, CellList[1] the rows. The number of hits; −2
+  /// when a hit beyond kMaxFoundCells was met (the list keeps the first
+  /// kMaxFoundCells); −1 and an empty list for an unknown CompareOp.
+  int32_t FindCells(double Limit, double Limit2, TCompareMode CompareOp, int32_t LowCol, int32_t LowRow,
+                    int32_t HighCol, int32_t HighRow, TInt2DArray& CellList) const;
+  static constexpr int32_t kMaxFoundCells = 10000;
+
+  // ------------------------------------------------------------ statistics of cells
+  // Numeric cells: valid cells of interval and ratio columns. Marked cells:
+  // numeric cells whose state bits 2..7 share a bit with those of CellState.
+  // Ranges are normalised; stored values are used.
+
+  /// Mean (0 for no cell) and the family's variance (1 for n ≤ 2); the count.
+  int32_t MeanVarOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Mean,
+                            double& Variance) const;
+  int32_t MeanVarOfMarkedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, uint8_t CellState,
+                               double& Mean, double& Variance) const;
+  double SumOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, int32_t& NumData) const;
+  double SumOfMarkedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, uint8_t CellState,
+                          int32_t& NumData) const;
+  double SumOfSquaredNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                              int32_t& NumData) const;
+  double SumOfSquaredMarkedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                                 uint8_t CellState, int32_t& NumData) const;
+  /// The count; with no cell Minimum is the largest double, Maximum its negative.
+  int32_t MinMaxOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Minimum,
+                           double& Maximum) const;
+  int32_t MinMaxOfMarkedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, uint8_t CellState,
+                              double& Minimum, double& Maximum) const;
+  /// Valid cells of any scale type, nominal and ordinal values rounded.
+  int32_t MinMaxOfValidCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Minimum,
+                             double& Maximum) const;
+  /// exp(mean ln x) of the non-zero cells, 0 when a cell is 0 or there is
+  /// none; NumData the non-zero cells. A negative cell raises EVexaMatrixError.
+  double GeometricMeanOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                                 int32_t& NumData) const;
+  /// n / Σ(1/x) (0 for no cell); a cell ≤ 0 raises EVexaMatrixError.
+  double HarmonicMeanOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                                int32_t& NumData) const;
+  /// Interpolating percentile (prob in percent, clamped; NaN gives NaN; no
+  /// cell gives 0).
+  double PercentileOfNumCells(double prob, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                              int32_t& NumData) const;
+  double PercentileOfMarkedCells(double prob, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                                 uint8_t CellState, int32_t& NumData) const;
+  /// Quartiles by the (n + 1)·q rule; all 0 and false when there is no cell.
+  bool QuartilesOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Q1,
+                           double& Q2, double& Q3, int32_t& NumData) const;
+  bool QuartilesOfMarkedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Q1,
+                              double& Q2, double& Q3, uint8_t CellState, int32_t& NumData) const;
+  /// Numeric cells of every interval or ratio column become (x − mean)/sd
+  /// where the column's variance is > 0; Means and StdDevs (optional) are
+  /// resized to the column count, element ColNr the column's mean and sd.
+  /// OnChange when a column changed.
+  void StandardizeNumCellColumns(TVector* Means, TVector* StdDevs);
+  /// The same per row; EVexaDataTableError when a column is nominal or ordinal.
+  void StandardizeNumCellRows(TVector* Means, TVector* StdDevs);
+  void MeanCenterNumCellColumns(TVector* Means);
+  void MeanCenterNumCellRows(TVector* Means);
+
+  // ------------------------------------------------------------ categorial data, covariance, reshaping
+
+  /// OrdList := 151 counters of the rounded values 0..150 of a nominal or
+  /// ordinal column over the rows; the number of rows outside 0..150. −1
+  /// invalid column; 0 with OrdList untouched for other scale types.
+  int32_t ScanForCatValues(int32_t ACol, int32_t LowRow, int32_t HighRow, TIntArray& OrdList) const;
+  /// Counts of the valid pairs (b, c) of ordinals 1..150 of two nominal or
+  /// ordinal columns: ContTab[b − 1][c − 1], cut to (B + 1) × (C + 1) with
+  /// the column sums in row B, the row sums in column C and the total at
+  /// [B][C]. −1 invalid column, −2 other scale type, −3 when a row had an
+  /// ordinal outside 1..150 (table built anyway), else 0.
+  int32_t CreateContingencyTable(int32_t Col1, int32_t Col2, int32_t LowRow, int32_t HighRow,
+                                 TInt2DArray& ContTab) const;
+  /// Mode 0 Σxy/(m − 1), 1 covariance, 2 correlation, 3 its square, 4
+  /// Σ(x − y)²/(m − 1) of columns LoC..HiC over rows LoR..HiR, pairwise over
+  /// the rows where both cells are valid, into CovarMat (at least n × n).
+  /// Progress through ProcStat and MathFeedBackProc; false (nothing
+  /// written) for nullptr, a bad Mode, a small matrix or an abort.
+  bool CalcCovar(TMatrix* CovarMat, int32_t LoC, int32_t HiC, int32_t LoR, int32_t HiR, int32_t Mode);
+  /// The table as one value per row (see docs/DATATABLE.md).
+  void Serialize(bool ColHeadsAsVar, bool IncludeColRowNumbers);
+
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -364,6 +586,18 @@ private:
   void ClearFirstLine(bool Rows);
   int32_t RemoveMarkedLines(bool Rows, bool Marked, int32_t First, int32_t Last, uint8_t CSMask);
   void FireAfterExchange();
+  /// One exchange of the header sorts: names, attributes (column
+  /// specifications), values and states of the other axis's range; then
+  /// OnSortExchange.
+  void ExchangeRowsOfRange(int32_t r1, int32_t r2, int32_t LowCol, int32_t HighCol);
+  void ExchangeColsOfRange(int32_t c1, int32_t c2, int32_t LowRow, int32_t HighRow);
+  /// Standardising (Scale) or centring of the numeric cells per column or row.
+  void StandardizeLines(bool Rows, bool Scale, TVector* Means, TVector* StdDevs);
+  /// Whether a column is nominal or ordinal.
+  bool HasCategorialColumn() const;
+  /// The 1-D copies into the table; Base is the index of Src's first element.
+  int32_t CopyDataFromVectorOrArray(std::span<const double> Src, int32_t FirstElem, int32_t LastElem, int32_t Col,
+                                    int32_t Row, bool AsColumn, int32_t Base);
 
   std::string FComment;
   std::vector<int32_t> FRowAtt;

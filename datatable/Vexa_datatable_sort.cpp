@@ -1,0 +1,303 @@
+// Data table: sorting by values, names and attributes; searching names and cells.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "datatable/Vexa_datatable.h"
+#include "datatable/internal/Vexa_datatable_detail.h"
+#include "foundation/Vexa_combsort.h"
+#include "linalg/internal/Vexa_matrix_access.h"
+
+namespace vexa {
+
+using datatable_detail::Ix;
+
+namespace {
+
+/// Name key of the name sorts: the bytes, or ASCII letters lower-cased.
+std::string NameKey(const std::string& Name, bool IgnoreCase) {
+  if (!IgnoreCase) {
+    return Name;
+  }
+  std::string Key = Name;
+  for (char& ch : Key) {
+    if (ch >= 'A' && ch <= 'Z') {
+      ch = static_cast<char>(ch - 'A' + 'a');
+    }
+  }
+  return Key;
+}
+
+/// Name with the characters up to blank removed at both ends, ASCII letters upper-cased.
+std::string SearchKey(const std::string& Name) {
+  size_t b = 0;
+  size_t e = Name.size();
+  while (b < e && static_cast<unsigned char>(Name[b]) <= ' ') {
+    ++b;
+  }
+  while (e > b && static_cast<unsigned char>(Name[e - 1]) <= ' ') {
+    --e;
+  }
+  std::string Key = Name.substr(b, e - b);
+  for (char& ch : Key) {
+    if (ch >= 'a' && ch <= 'z') {
+      ch = static_cast<char>(ch - 'a' + 'A');
+    }
+  }
+  return Key;
+}
+
+/// Comb sort of the indices Lo..Hi: OutOfOrder(i, j) tells whether entry i
+/// must come after entry j, Exchange(i, j) swaps the two entries.
+template <class TOutOfOrder, class TExchange>
+void CombSort(int32_t Lo, int32_t Hi, TOutOfOrder&& OutOfOrder, TExchange&& Exchange) {
+  int32_t Gap = Hi - Lo;
+  if (Gap <= 0) {
+    return;
+  }
+  bool Swapped = true;
+  while (Gap > 1 || Swapped) {
+    Gap = NextCombGap(Gap);
+    Swapped = false;
+    for (int32_t i = Lo; i + Gap <= Hi; ++i) {
+      if (OutOfOrder(i, i + Gap)) {
+        Exchange(i, i + Gap);
+        Swapped = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sorts through the matrix
+
+void TDataTable::SortCols(int32_t SortRowIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                          int32_t HighRow, bool IncludeHeaders) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  // The matrix also moves the key row when it lies outside LowRow..HighRow
+  // but reports only the range: its states are exchanged here.
+  const bool KeyOutside = ValidRow(SortRowIx) && (SortRowIx < LowRow || SortRowIx > HighRow);
+  TSortExchgEvent Saved = FNumData->OnSortExchange;
+  FNumData->OnSortExchange = [this, KeyOutside, SortRowIx](TObject*, uint8_t Kind, int32_t Index1, int32_t Index2,
+                                                         int32_t First, int32_t Last) {
+    if (KeyOutside && ValidCol(Index1) && ValidCol(Index2)) {
+      std::swap(State(Index1, SortRowIx), State(Index2, SortRowIx));
+    }
+    SortExchangeHandler(Kind, Index1, Index2, First, Last);
+  };
+  FSortIncludeHd = IncludeHeaders;
+  struct TRestore {
+    TDataTable& T;
+    TSortExchgEvent& Saved;
+    ~TRestore() {
+      T.FNumData->OnSortExchange = std::move(Saved);
+      T.FSortIncludeHd = false;
+    }
+  } Restore{*this, Saved};
+  FNumData->SortCols(SortRowIx, Ascending, LowCol, LowRow, HighCol, HighRow);
+  if (IncludeHeaders) {
+    Fire(OnChangeNames);
+    Fire(OnChangeAttrib);
+  }
+}
+
+void TDataTable::SortRows(int32_t SortColIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                          int32_t HighRow, bool IncludeHeaders) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  const bool KeyOutside = ValidCol(SortColIx) && (SortColIx < LowCol || SortColIx > HighCol);
+  TSortExchgEvent Saved = FNumData->OnSortExchange;
+  FNumData->OnSortExchange = [this, KeyOutside, SortColIx](TObject*, uint8_t Kind, int32_t Index1, int32_t Index2,
+                                                         int32_t First, int32_t Last) {
+    if (KeyOutside && ValidRow(Index1) && ValidRow(Index2)) {
+      std::swap(State(SortColIx, Index1), State(SortColIx, Index2));
+    }
+    SortExchangeHandler(Kind, Index1, Index2, First, Last);
+  };
+  FSortIncludeHd = IncludeHeaders;
+  struct TRestore {
+    TDataTable& T;
+    TSortExchgEvent& Saved;
+    ~TRestore() {
+      T.FNumData->OnSortExchange = std::move(Saved);
+      T.FSortIncludeHd = false;
+    }
+  } Restore{*this, Saved};
+  FNumData->SortRows(SortColIx, Ascending, LowCol, LowRow, HighCol, HighRow);
+  if (IncludeHeaders) {
+    Fire(OnChangeNames);
+    Fire(OnChangeAttrib);
+  }
+}
+
+// ---------------------------------------------------------------- comb sorts by headers
+
+void TDataTable::ExchangeRowsOfRange(int32_t r1, int32_t r2, int32_t LowCol, int32_t HighCol) {
+  std::swap(FRowName[Ix(r1)], FRowName[Ix(r2)]);
+  std::swap(FRowAtt[Ix(r1)], FRowAtt[Ix(r2)]);
+  auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
+  const size_t Nr = static_cast<size_t>(FNrOfRows);
+  for (int32_t c = LowCol; c <= HighCol; ++c) {
+    std::swap(Cells[Ix(c) * Nr + Ix(r1)], Cells[Ix(c) * Nr + Ix(r2)]);
+    std::swap(State(c, r1), State(c, r2));
+  }
+  if (OnSortExchange) {
+    OnSortExchange(this, sekRows, r1, r2, LowCol, HighCol);
+  }
+}
+
+void TDataTable::ExchangeColsOfRange(int32_t c1, int32_t c2, int32_t LowRow, int32_t HighRow) {
+  std::swap(FColName[Ix(c1)], FColName[Ix(c2)]);
+  std::swap(FColAtt[Ix(c1)], FColAtt[Ix(c2)]);
+  std::swap(FVType[Ix(c1)], FVType[Ix(c2)]);
+  auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
+  const size_t Nr = static_cast<size_t>(FNrOfRows);
+  for (int32_t r = LowRow; r <= HighRow; ++r) {
+    std::swap(Cells[Ix(c1) * Nr + Ix(r)], Cells[Ix(c2) * Nr + Ix(r)]);
+    std::swap(State(c1, r), State(c2, r));
+  }
+  if (OnSortExchange) {
+    OnSortExchange(this, sekCols, c1, c2, LowRow, HighRow);
+  }
+}
+
+void TDataTable::SortRowNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                              int32_t HighRow) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  CombSort(
+      LowRow, HighRow,
+      [&](int32_t a, int32_t b) {
+        const std::string ka = NameKey(FRowName[Ix(a)], IgnoreCase);
+        const std::string kb = NameKey(FRowName[Ix(b)], IgnoreCase);
+        return Ascending ? ka > kb : ka < kb;
+      },
+      [&](int32_t a, int32_t b) { ExchangeRowsOfRange(a, b, LowCol, HighCol); });
+  Fire(OnChange);
+  Fire(OnChangeNames);
+}
+
+void TDataTable::SortRowNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) {
+  SortRowNames(Ascending, false, LowCol, LowRow, HighCol, HighRow);
+}
+
+void TDataTable::SortColNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                              int32_t HighRow) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  CombSort(
+      LowCol, HighCol,
+      [&](int32_t a, int32_t b) {
+        const std::string ka = NameKey(FColName[Ix(a)], IgnoreCase);
+        const std::string kb = NameKey(FColName[Ix(b)], IgnoreCase);
+        return Ascending ? ka > kb : ka < kb;
+      },
+      [&](int32_t a, int32_t b) { ExchangeColsOfRange(a, b, LowRow, HighRow); });
+  Fire(OnChange);
+  Fire(OnChangeNames);
+}
+
+void TDataTable::SortColNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) {
+  SortColNames(Ascending, false, LowCol, LowRow, HighCol, HighRow);
+}
+
+void TDataTable::SortRowAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                                   int32_t HighRow) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  CombSort(
+      LowRow, HighRow,
+      [&](int32_t a, int32_t b) {
+        const int32_t ka = FRowAtt[Ix(a)];
+        const int32_t kb = FRowAtt[Ix(b)];
+        return Ascending ? ka > kb : ka < kb;
+      },
+      [&](int32_t a, int32_t b) { ExchangeRowsOfRange(a, b, LowCol, HighCol); });
+  Fire(OnChange);
+  Fire(OnChangeAttrib);
+}
+
+void TDataTable::SortColAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                                   int32_t HighRow) {
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  CombSort(
+      LowCol, HighCol,
+      [&](int32_t a, int32_t b) {
+        const int32_t ka = FColAtt[Ix(a)];
+        const int32_t kb = FColAtt[Ix(b)];
+        return Ascending ? ka > kb : ka < kb;
+      },
+      [&](int32_t a, int32_t b) { ExchangeColsOfRange(a, b, LowRow, HighRow); });
+  Fire(OnChange);
+  Fire(OnChangeAttrib);
+}
+
+// ---------------------------------------------------------------- search
+
+int32_t TDataTable::FindColIndex(const TDTNameStr& ColID) const {
+  const std::string Key = SearchKey(ColID);
+  for (int32_t c = 1; c <= FNrOfCols; ++c) {
+    if (SearchKey(FColName[Ix(c)]) == Key) {
+      return c;
+    }
+  }
+  return 0;
+}
+
+int32_t TDataTable::FindRowIndex(const TDTNameStr& RowID) const {
+  const std::string Key = SearchKey(RowID);
+  for (int32_t r = 1; r <= FNrOfRows; ++r) {
+    if (SearchKey(FRowName[Ix(r)]) == Key) {
+      return r;
+    }
+  }
+  return 0;
+}
+
+int32_t TDataTable::FindCells(double Limit, double Limit2, TCompareMode CompareOp, int32_t LowCol, int32_t LowRow,
+                              int32_t HighCol, int32_t HighRow, TInt2DArray& CellList) const {
+  TInt2DArray Found(2);
+  if (CompareOp > cmOutOfRange) {
+    CellList.swap(Found);
+    return -1;
+  }
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  const auto Hit = [&](double v) {
+    switch (CompareOp) {
+      case cmLT: return v < Limit;
+      case cmGT: return v > Limit;
+      case cmLE: return v <= Limit;
+      case cmGE: return v >= Limit;
+      case cmEQ: return v == Limit;
+      case cmNE: return v != Limit;
+      case cmInRange: return Limit <= v && v <= Limit2;
+      case cmOutOfRange: return v < Limit || v > Limit2;
+    }
+    return false;
+  };
+  int32_t Result = 0;
+  for (int32_t c = LowCol; c <= HighCol && Result >= 0; ++c) {
+    for (int32_t r = LowRow; r <= HighRow; ++r) {
+      if (!Hit(Stored(c, r))) {
+        continue;
+      }
+      if (Result == kMaxFoundCells) {
+        Result = -2;
+        break;
+      }
+      Found[0].push_back(c);
+      Found[1].push_back(r);
+      ++Result;
+    }
+  }
+  CellList.swap(Found);
+  return Result;
+}
+
+}  // namespace vexa
