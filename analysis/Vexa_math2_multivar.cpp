@@ -98,6 +98,52 @@ struct TEigenStore {
 };
 TEigenStore GEigen;
 
+/// Σ x[r]·y[r] with four partial sums (r mod 4), added as (s0 + s1) + (s2 + s3)
+/// before the remainder: independent chains the compiler can pipeline and
+/// pack. Dot4 gives for each of its columns exactly what Dot gives.
+double Dot(const double* x, const double* y, size_t N) noexcept {
+  double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+  size_t r = 0;
+  for (; r + 4 <= N; r += 4) {
+    a0 += x[r] * y[r];
+    a1 += x[r + 1] * y[r + 1];
+    a2 += x[r + 2] * y[r + 2];
+    a3 += x[r + 3] * y[r + 3];
+  }
+  double s = (a0 + a1) + (a2 + a3);
+  for (; r < N; ++r) {
+    s += x[r] * y[r];
+  }
+  return s;
+}
+
+/// Dot(x + c·N, y, N) for the four columns c = 0…3 in one pass over y.
+void Dot4(const double* x, const double* y, size_t N, double Out[4]) noexcept {
+  const double* x0 = x;
+  const double* x1 = x + N;
+  const double* x2 = x + 2 * N;
+  const double* x3 = x + 3 * N;
+  double a[4][4] = {};
+  size_t r = 0;
+  for (; r + 4 <= N; r += 4) {
+    for (size_t u = 0; u < 4; ++u) {
+      const double yu = y[r + u];
+      a[0][u] += x0[r + u] * yu;
+      a[1][u] += x1[r + u] * yu;
+      a[2][u] += x2[r + u] * yu;
+      a[3][u] += x3[r + u] * yu;
+    }
+  }
+  const double* Cols[4] = {x0, x1, x2, x3};
+  for (size_t c = 0; c < 4; ++c) {
+    double s = (a[c][0] + a[c][1]) + (a[c][2] + a[c][3]);
+    for (size_t t = r; t < N; ++t) {
+      s += Cols[c][t] * y[t];
+    }
+    Out[c] = s;
+  }
+}
+
 }  // namespace
 
 // ====================================================================== CalcCovar
@@ -140,31 +186,30 @@ bool CalcCovar(const TMatrix* Data, TMatrix* CovMat, int32_t LoCol, int32_t HiCo
   if (Mode > 0) {
     for (size_t c = 0; c < P; ++c) {
       const double* x = X.data() + c * N;
-      double q = 0.0;
-      for (size_t r = 0; r < N; ++r) {
-        q += x[r] * x[r];
-      }
+      const double q = Dot(x, x, N);
       Var[c] = std::max(0.0, (q - DevSum[c] * DevSum[c] / nd) / Denom);
     }
     ProcStat.fetch_add(nd);
   }
   std::vector<double> Result = WorkBuffer("CalcCovar", static_cast<int64_t>(P) * p);
+  double Block[4] = {};
+  const bool ProductModes = Mode == 0 || Centred;  // the modes built on products xᵢ·xⱼ
   for (size_t j = 0; j < P; ++j) {
     const double* xj = X.data() + j * N;
     for (size_t i = j; i < P; ++i) {
       const double* xi = X.data() + i * N;
+      // Products of column j with columns i…i + 3 in one pass.
+      const size_t InBlock = (i - j) % 4;
+      if (ProductModes && InBlock == 0 && i + 4 <= P) {
+        Dot4(xi, xj, N, Block);
+      }
+      const bool Blocked = ProductModes && i - InBlock + 4 <= P;
       double v = 0.0;
       if (Mode == 0) {
-        double s = 0.0;
-        for (size_t r = 0; r < N; ++r) {
-          s += xi[r] * xj[r];
-        }
+        const double s = Blocked ? Block[InBlock] : Dot(xi, xj, N);
         v = s / Denom;
       } else if (Centred) {
-        double s = 0.0;
-        for (size_t r = 0; r < N; ++r) {
-          s += xi[r] * xj[r];
-        }
+        const double s = Blocked ? Block[InBlock] : Dot(xi, xj, N);
         v = (s - DevSum[i] * DevSum[j] / nd) / Denom;
         if (Mode >= 2) {
           const double f = std::sqrt(Var[i] * Var[j]);
