@@ -8,6 +8,11 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <system_error>
 
 #include "platform/Vexa_exceptions.h"
 
@@ -194,6 +199,35 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
 
 void TFileStream::Flush() {
   if (std::fflush(FFile) != 0) throw EWriteError("Stream write error");
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  if (NewSize < 0) throw EWriteError("Stream write error");
+  Flush();
+  const int64_t Pos = Seek(0, soCurrent);
+  if (::ftruncate(fileno(FFile), static_cast<off_t>(NewSize)) != 0) throw EWriteError("Stream write error");
+  if (Pos >= 0) Seek(Pos, soBeginning);
+}
+
+void WriteFileThroughTemporary(const std::string& FileName, const std::function<void(TStream&)>& Writer) {
+  namespace fs = std::filesystem;
+  const fs::path Target(FileName);
+  std::random_device Random;
+  const fs::path Temporary = Target.parent_path() / (Target.filename().string() + ".tmp" + std::to_string(Random()));
+  try {
+    {
+      TFileStream File(Temporary.string(), fmCreate);
+      Writer(File);
+      File.Flush();
+    }
+    std::error_code Error;
+    fs::rename(Temporary, Target, Error);
+    if (Error) throw EFCreateError("Cannot create file \"" + FileName + "\". " + Error.message());
+  } catch (...) {
+    std::error_code Ignored;
+    fs::remove(Temporary, Ignored);
+    throw;
+  }
 }
 
 }  // namespace vexa

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -114,6 +115,10 @@ public:
   const std::string& FileName() const { return FFileName; }
   /// Flushes written data; raises EWriteError when the flush fails.
   void Flush();
+  /// Flushes, then cuts or extends the file to NewSize bytes (new bytes are
+  /// zero); the position is kept. Raises EWriteError "Stream write error"
+  /// when the flush or the resize fails (the file is then as before or cut).
+  void SetSize(int64_t NewSize);
 
 private:
   std::string FFileName;
@@ -121,5 +126,12 @@ private:
   bool FLastWasWrite = false;
   bool FLastWasRead = false;
 };
+
+/// Writes FileName as a whole through a temporary file in the same folder:
+/// Writer fills the new file, which is flushed and then renamed over
+/// FileName. When Writer, the flush or the rename fails, the temporary is
+/// removed, the error is raised (EFCreateError "Cannot create file ..."
+/// for the rename) and an existing FileName is left as it was.
+void WriteFileThroughTemporary(const std::string& FileName, const std::function<void(TStream&)>& Writer);
 
 }  // namespace vexa

@@ -1,10 +1,13 @@
 #include "platform/Vexa_fileutils.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/Vexa_dateutils.h"
 
 namespace vexa {
 
@@ -126,6 +129,13 @@ int64_t FileSize(const std::string& FileName) {
   if (!fs::is_regular_file(FileName, error)) return -1;
   const uintmax_t size = fs::file_size(FileName, error);
   return error ? -1 : static_cast<int64_t>(size);
+}
+
+bool FileAge(const std::string& FileName, double& FileDateTime) {
+  struct stat Info {};
+  if (::stat(FileName.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode)) return false;
+  FileDateTime = LocalDateTimeFromUnix(Info.st_mtim.tv_sec, Info.st_mtim.tv_nsec);
+  return true;
 }
 
 bool MatchesMask(const std::string& Name, const std::string& Pattern) {

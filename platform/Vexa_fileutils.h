@@ -55,6 +55,10 @@ std::string ExpandFileName(const std::string& FileName);
 
 /// Size of a file in bytes; -1 when it does not exist or is not a regular file.
 int64_t FileSize(const std::string& FileName);
+/// Last modification time of the file FileName in local time (days since
+/// 1899-12-30, as TSearchRec::Time); false (FileDateTime unchanged) when it
+/// does not name an existing file.
+bool FileAge(const std::string& FileName, double& FileDateTime);
 
 /// True when Name matches Pattern, in which '*' stands for any run of
 /// characters and '?' for exactly one. Case-sensitive.

@@ -95,26 +95,8 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) const {
-  namespace fs = std::filesystem;
-  const fs::path target(FileName);
-  std::random_device random;
-  const fs::path temporary =
-      target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(random()));
-  try {
-    {
-      TFileStream file(temporary.string(), fmCreate);
-      SaveToStream(file);
-      file.Flush();
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error)
-      throw EFCreateError("Cannot create file \"" + FileName + "\". " + error.message());
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
-  }
+  // A failed write leaves an existing file as it was.
+  WriteFileThroughTemporary(FileName, [this](TStream& File) { SaveToStream(File); });
 }
 
 // ---------------------------------------------------------------- TBitmap
