@@ -2,9 +2,11 @@
 
 #include "controls/internal/Vexa_NumIO_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "fundora/Vexa_univconst.h"
@@ -77,10 +79,20 @@ int NextState(int State, TCharClass Class, bool AllowExp) {
   }
 }
 
+// What the scanner found, as positions in the text: the number is converted
+// straight from the text without collecting it into a copy first.
 struct TScanRun {
   int EndState = -1;
-  size_t Pos = 1;
-  std::string Collected;
+  size_t Pos = 1;             // 1-based position of the character that stopped it
+  size_t MantBegin = 0;       // 0-based: the sign, first digit or separator
+  size_t MantEnd = 0;         // one past the last digit or separator
+  size_t ExpEnd = 0;          // one past the last exponent digit taken
+  int32_t Exponent = 0;       // magnitude of the exponent digits taken (at most 4200)
+  bool Negative = false;
+  bool HasComma = false;      // the separator in the number is ','
+  bool MantissaDigit = false; // at least one digit before the exponent
+  bool HasExponent = false;   // an exponent marker followed by digits
+  bool ExpNegative = false;
   bool ExponentCut = false;
 };
 
@@ -90,23 +102,113 @@ TScanRun RunScanner(std::string_view Text, size_t Start, bool AllowExp, int32_t 
   int32_t expDigits = 0;  // magnitude of the exponent digits, saturated
   size_t pos = Start == 0 ? 1 : Start;
   for (;;) {
-    const int ch = pos <= Text.size() ? static_cast<unsigned char>(Text[pos - 1]) : -1;
+    const size_t index = pos - 1;
+    const int ch = pos <= Text.size() ? static_cast<unsigned char>(Text[index]) : -1;
     ++pos;
     const TCharClass cls = ClassOf(ch, SepMode);
     const int next = NextState(state, cls, AllowExp);
-    if (cls == ccDigit && (next == 8) && (state == 6 || state == 7 || state == 8))
-      expDigits = std::min(expDigits * 10 + (ch - '0'), 100000);
+    if (next < 1 || next > 8) {
+      state = next;
+      break;
+    }
+    if (state == 1 && next != 1) run.MantBegin = index;
     state = next;
-    if (state < 1 || state > 8) break;
-    if (expDigits <= MaxExponentDigitsValue) {
-      run.Collected.push_back(cls == ccSeparator ? '.' : static_cast<char>(ch));
-    } else {
-      run.ExponentCut = true;
+    switch (state) {
+      case 2:
+        run.Negative = ch == '-';
+        break;
+      case 3:
+      case 5:
+        run.MantissaDigit = true;
+        run.MantEnd = index + 1;
+        break;
+      case 4:
+        run.HasComma = ch == ',';
+        run.MantEnd = index + 1;
+        break;
+      case 7:
+        run.ExpNegative = ch == '-';
+        break;
+      case 8:
+        expDigits = std::min(expDigits * 10 + (ch - '0'), 100000);
+        if (expDigits <= MaxExponentDigitsValue) {
+          run.Exponent = expDigits;
+          run.HasExponent = true;
+          run.ExpEnd = index + 1;
+        } else {
+          run.ExponentCut = true;
+        }
+        break;
+      default:
+        break;
     }
   }
   run.EndState = state;
   run.Pos = pos - 1;
   return run;
+}
+
+// Decimal magnitude of the leading digit of a number the conversion found
+// out of range: positive beyond the largest double, negative below the
+// smallest.
+int64_t LeadingExponent(std::string_view Mantissa, const TScanRun& Run) {
+  int64_t integerDigits = 0;   // digits from the first non-zero one to the separator
+  int64_t fractionZeros = 0;   // zeros after the separator before the first non-zero digit
+  bool inInteger = false, fraction = false;
+  for (const char c : Mantissa) {
+    if (c == '.' || c == ',') {
+      if (inInteger) break;
+      fraction = true;
+    } else if (c >= '0' && c <= '9') {
+      if (!fraction) {
+        if (inInteger || c != '0') {
+          inInteger = true;
+          ++integerDigits;
+        }
+      } else if (c != '0') {
+        break;
+      } else {
+        ++fractionZeros;
+      }
+    }
+  }
+  const int64_t lead = inInteger ? integerDigits - 1 : -(fractionZeros + 1);
+  const int64_t exponent = Run.HasExponent ? Run.Exponent : 0;
+  return lead + (Run.ExpNegative ? -exponent : exponent);
+}
+
+// The double of the number the scanner found (Run.EndState 9).
+double ConvertScanned(std::string_view Text, const TScanRun& Run) {
+  const double zero = Run.Negative ? -0.0 : 0.0;
+  if (!Run.MantissaDigit) return zero;  // "." or "-." alone
+  size_t begin = Run.MantBegin;
+  if (Text[begin] == '+') ++begin;
+  const std::string_view mantissa = Text.substr(begin, Run.MantEnd - begin);
+  double value = 0;
+  std::from_chars_result result{};
+  std::string composed;
+  if (!Run.HasComma && !Run.ExponentCut) {
+    // The text itself is what from_chars reads: the scanner has checked it.
+    const char* first = Text.data() + begin;
+    const char* last = Text.data() + (Run.HasExponent ? Run.ExpEnd : Run.MantEnd);
+    result = std::from_chars(first, last, value);
+    if (result.ec == std::errc() && result.ptr != last) result.ec = std::errc::invalid_argument;
+  } else {
+    composed.assign(mantissa);
+    for (char& c : composed)
+      if (c == ',') c = '.';
+    if (Run.HasExponent) {
+      composed += Run.ExpNegative ? "e-" : "e";
+      composed += std::to_string(Run.Exponent);
+    }
+    result = std::from_chars(composed.data(), composed.data() + composed.size(), value);
+    if (result.ec == std::errc() && result.ptr != composed.data() + composed.size())
+      result.ec = std::errc::invalid_argument;
+  }
+  if (result.ec == std::errc()) return value;
+  if (result.ec == std::errc::result_out_of_range && LeadingExponent(mantissa, Run) < 0) return zero;
+  if (result.ec == std::errc::result_out_of_range) return Run.Negative ? -uc_MaxDouble : uc_MaxDouble;
+  return zero;  // not reached: the scanner only passes well-formed numbers
 }
 
 }  // namespace
@@ -129,7 +231,7 @@ bool IsSeparator(char Ch, int32_t SepMode) {
 }
 
 TDecimalScan ScanDecimalText(std::string_view Text, size_t Start, bool AllowExp, int32_t SepMode) {
-  TScanRun run = RunScanner(Text, Start, AllowExp, SepMode);
+  const TScanRun run = RunScanner(Text, Start, AllowExp, SepMode);
   TDecimalScan result;
   result.Pos = run.Pos;
   result.ExponentCut = run.ExponentCut;
@@ -137,25 +239,7 @@ TDecimalScan ScanDecimalText(std::string_view Text, size_t Start, bool AllowExp,
     result.Failed = true;
     return result;
   }
-  std::string& text = run.Collected;
-  // A dangling exponent marker ("1E", "1E-") is not part of the number.
-  const size_t e = text.find_first_of("Ee");
-  if (e != std::string::npos && (e + 1 == text.size() || (e + 2 == text.size() && (text[e + 1] == '+' || text[e + 1] == '-'))))
-    text.erase(e);
-  if (!text.empty() && text.back() == '.') text.push_back('0');
-  double value = 0;
-  if (!TryStrToFloat(text, value, '.')) {
-    // The collected text is a well-formed number; the conversion fails only
-    // when it lies beyond the double range. A lone sign reads 0.
-    const size_t digit = text.find_first_of("0123456789");
-    if (digit == std::string::npos) {
-      value = 0;
-    } else {
-      const size_t sign = text.find_first_of("+-");
-      value = (sign != std::string::npos && sign < digit && text[sign] == '-') ? -uc_MaxDouble : uc_MaxDouble;
-    }
-  }
-  result.Value = value;
+  result.Value = ConvertScanned(Text, run);
   return result;
 }
 
@@ -272,9 +356,13 @@ std::string WriteDecimalInteger(double x) {
 std::string WriteFixed(double x, int32_t Decimals) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  if (x == 0) x = 0;  // no "-0"; a negative value that rounds to zero keeps its "-"
   const int32_t d = std::clamp(Decimals, 0, 1000);
-  std::string text = FormatReal(x, 1, d);
-  return text;
+  // 309 integer digits, the point, 1000 decimals and the sign fit.
+  char buffer[1400];
+  const auto res = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, d);
+  if (res.ec != std::errc()) return FormatReal(x, 1, d);
+  return std::string(buffer, res.ptr);
 }
 
 std::string WriteScientific(double x, int32_t Significant) {
@@ -282,17 +370,18 @@ std::string WriteScientific(double x, int32_t Significant) {
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
   if (x == 0) x = 0;  // no "-0"
   const int32_t decimals = std::clamp(Significant, 2, 18) - 1;
+  // to_chars writes "-1.2345e+03" / "1.2345e+03" (at least two exponent
+  // digits) after the sign position.
   char buffer[64];
-  const auto res = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, decimals);
-  std::string text(buffer, res.ptr);  // "-1.2345e+03"
-  const size_t e = text.find('e');
-  std::string mantissa = text.substr(0, e);
-  const char expSign = text[e + 1];
-  std::string expDigits = text.substr(e + 2);
-  while (expDigits.size() > 2 && expDigits[0] == '0') expDigits.erase(0, 1);
-  while (expDigits.size() < 2) expDigits.insert(0, "0");
-  if (mantissa[0] != '-') mantissa.insert(0, " ");
-  return mantissa + "E" + expSign + expDigits;
+  buffer[0] = ' ';
+  const auto res = std::to_chars(buffer + 1, buffer + sizeof buffer, x, std::chars_format::scientific, decimals);
+  char* first = buffer[1] == '-' ? buffer + 1 : buffer;
+  for (char* p = res.ptr; p != first; --p)
+    if (p[-1] == 'e') {
+      p[-1] = 'E';
+      break;
+    }
+  return std::string(first, res.ptr);
 }
 
 std::string WriteScientificDisplay(double x, int32_t Significant) {

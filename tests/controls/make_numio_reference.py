@@ -100,6 +100,11 @@ scans = [
     ("2.4703282292062328e-324", 1, True, "2.4703282292062328e-324", 24),
     ("9007199254740993", 1, True, "9007199254740993", 17), ("1E4200", 1, True, "MAX", 7),
     ("1E-4200", 1, True, "0", 8), ("1.7976931348623158e308", 1, True, "1.7976931348623158e308", 23),
+    # no digit before the exponent: the number reads 0 (the sign kept)
+    (".E9", 1, True, "0", 4), ("-,e5", 2, True, "-0", 5), ("-1e-400", 1, True, "-1e-400", 8),
+    # exponent digits past 4200 dropped, with a comma and a long mantissa
+    ("0," + "0" * 500 + "1e4300", 2, True, "0." + "0" * 500 + "1e430", 509),
+    ("-" + "1" * 400 + "e-300x", 1, True, "-" + "1" * 400 + "e-300", 407),
 ]
 out.append('struct TScanRef { const char* Text; int32_t Mode; bool Exp; double Value; size_t Pos; };')
 out.append('constexpr TScanRef kScanRef[] = {')
