@@ -8,11 +8,16 @@ Run by hand from the repository root (Debian python3-mpmath, python3-scipy):
 Writes
   tests/statistics/functions_reference.inc      special functions (mpmath, 50 digits, exact integers)
   tests/statistics/distributions_reference.inc  chi², F, binomial, U, Shapiro-Wilk
-  tests/statistics/critical_reference.inc       Kolmogorov-Smirnov p-values (scipy), Grubbs
-  statistics/internal/Vexa_statis_tables.cpp    the Wilcoxon signed-rank table
+  tests/statistics/critical_reference.inc       Kolmogorov-Smirnov p-values (scipy), Grubbs,
+                                                Dean-Dixon and Durbin-Watson values
+  statistics/internal/Vexa_statis_tables.cpp    the Wilcoxon signed-rank, Dean-Dixon and
+                                                Durbin-Watson tables
 
-The rows of the Wilcoxon table printed in the library's documentation are
-checked against the computation; the script stops if one differs. Running it
+The rows of the Wilcoxon, Dean-Dixon and Durbin-Watson tables printed in the
+library's documentation are checked against the computation; the script
+stops if one differs (Dean-Dixon: by more than 0.002, the printed values being
+older ones; they are stored as printed). The Dean-Dixon and Durbin-Watson
+parts take about half an hour. Running it
 again reproduces every file byte for byte. CI never runs it.
 """
 import math
@@ -441,6 +446,338 @@ def wilcoxon_row(n):
     return row
 
 
+# Dean-Dixon ratios for normal samples. For n the ratio is
+# (x_a - x_1)/(x_b - x_1) on the ordered sample (1-based): r10 for n = 3..7,
+# r11 for 8..10, r21 for 11..13, r22 for 14..100 (the high-side ratios have the
+# same distribution by symmetry).
+DEAN_DIXON_ALPHA = ["0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2", "0.5"]
+# Rows printed in the library's documentation.
+DEAN_DIXON_PRINTED = {
+    3: ["0.999", "0.998", "0.994", "0.988", "0.976", "0.941", "0.886", "0.782", "0.501"],
+    4: ["0.964", "0.949", "0.921", "0.889", "0.847", "0.766", "0.679", "0.561", "0.324"],
+    7: ["0.763", "0.731", "0.681", "0.636", "0.587", "0.507", "0.433", "0.344", "0.184"],
+    8: ["0.799", "0.769", "0.724", "0.682", "0.633", "0.554", "0.480", "0.386", "0.211"],
+    11: ["0.770", "0.746", "0.708", "0.674", "0.636", "0.575", "0.518", "0.445", "0.304"],
+    14: ["0.732", "0.708", "0.672", "0.640", "0.603", "0.546", "0.491", "0.422", "0.287"],
+    20: ["0.627", "0.604", "0.568", "0.538", "0.503", "0.450", "0.401", "0.339", "0.224"],
+    50: ["0.460", "0.439", "0.410", "0.384", "0.355", "0.312", "0.272", "0.226", "0.143"],
+    100: ["0.387", "0.368", "0.341", "0.317", "0.292", "0.253", "0.219", "0.179", "0.111"]}
+# The printed rows are older published values; the exact computation meets
+# them within this distance (0.5 at n = 3 is exact by symmetry, printed 0.501).
+DEAN_DIXON_PRINTED_TOL = 0.002
+
+
+def dixon_positions(n):
+    if n <= 7:
+        return 2, n
+    if n <= 10:
+        return 2, n - 1
+    if n <= 13:
+        return 3, n - 1
+    return 3, n - 2
+
+
+def dixon_tail_integrand(n, a, b, u, y, r0, ndtr, phi):
+    """Integrand of P(r > r0) over the minimum u and the width y = x_b - x_1.
+    With A = Phi(u), W = Phi(u + y), T = Phi(u + r0 y) the order statistics
+    between x_1 and x_b are integrated out in closed form: the probability
+    that fewer than a - 1 of the b - 2 points inside (u, u + y) fall below
+    u + r0 y, times the density of (x_1, x_b)."""
+    A = ndtr(u)
+    W = ndtr(u + y)
+    T = ndtr(u + r0 * y)
+    const = math.factorial(n) / (math.factorial(n - b) * math.factorial(b - 2))
+    s = 0
+    for k in range(a - 1):
+        s = s + math.comb(b - 2, k) * (T - A) ** k * (W - T) ** (b - 2 - k)
+    return const * phi(u) * phi(u + y) * ndtr(-(u + y)) ** (n - b) * s
+
+
+def dixon_table_row(n):
+    """Critical values at the upper-tail probabilities DEAN_DIXON_ALPHA by a
+    tensor Gauss-Legendre rule (8 panels of 16 nodes on u in [-9.5, 6.5] and
+    y in [0, 14]) and Brent's method on r0."""
+    import numpy as np
+    from scipy.optimize import brentq
+    from scipy.special import ndtr
+    x, w = np.polynomial.legendre.leggauss(16)
+
+    def rule(lo, hi, panels):
+        e = np.linspace(lo, hi, panels + 1)
+        return (np.concatenate([(q - p) / 2 * x + (q + p) / 2 for p, q in zip(e[:-1], e[1:])]),
+                np.concatenate([(q - p) / 2 * w for p, q in zip(e[:-1], e[1:])]))
+
+    U, WU = rule(-9.5, 6.5, 8)
+    Y, WY = rule(0.0, 14.0, 8)
+    u, y = U[:, None], Y[None, :]
+    weights = WU[:, None] * WY[None, :]
+    phi = lambda t: np.exp(-t * t / 2) / math.sqrt(2 * math.pi)
+    a, b = dixon_positions(n)
+
+    def tail(r0):
+        return float(np.sum(weights * dixon_tail_integrand(n, a, b, u, y, r0, ndtr, phi)))
+
+    if abs(tail(0.0) - 1) > 1e-9:
+        sys.exit("Dean-Dixon n = %d: the density integrates to %r" % (n, tail(0.0)))
+    return [brentq(lambda r: tail(r) - float(al), 1e-12, 1 - 1e-12, xtol=1e-10) for al in DEAN_DIXON_ALPHA]
+
+
+def dean_dixon_table():
+    rows = {}
+    for n in range(3, 101):
+        row = ["%.3f" % v for v in dixon_table_row(n)]
+        if n in DEAN_DIXON_PRINTED:
+            printed = DEAN_DIXON_PRINTED[n]
+            for v, p in zip(row, printed):
+                if abs(float(v) - float(p)) > DEAN_DIXON_PRINTED_TOL + 1e-9:
+                    sys.exit("Dean-Dixon row %d computed as %s, printed %s" % (n, row, printed))
+            row = printed
+        if any(float(p) <= float(q) for p, q in zip(row[:-1], row[1:])):
+            sys.exit("Dean-Dixon row %d does not fall: %s" % (n, row))
+        rows[n] = row
+    return rows
+
+
+def dixon_reference(n, alpha):
+    """Critical value by an independent route: adaptive quadrature (scipy
+    dblquad, 1e-12) and a 1e-13 root; n = 3 from the closed form
+    P(r10 > r) = 1/2 - (3/pi) atan((2r - 1)/sqrt(3)) at 50 digits."""
+    if n == 3:
+        return (1 + mp.sqrt(3) * mp.tan((mp.mpf(1) / 2 - d(alpha)) * mp.pi / 3)) / 2
+    from scipy.integrate import dblquad
+    from scipy.optimize import brentq
+    from scipy.special import ndtr
+    phi = lambda t: math.exp(-t * t / 2) / math.sqrt(2 * math.pi)
+    a, b = dixon_positions(n)
+
+    def tail(r0):
+        f = lambda y, u: dixon_tail_integrand(n, a, b, u, y, r0, ndtr, phi)
+        return dblquad(f, -12.0, 8.0, 0.0, 16.0, epsabs=1e-13, epsrel=1e-12)[0]
+
+    return mp.mpf(brentq(lambda r: tail(r) - float(alpha), 1e-9, 1 - 1e-9, xtol=1e-13))
+
+
+# Durbin-Watson bounds: with nu_j = 2(1 - cos(pi j/n)), j = 1..n-1, the
+# eigenvalues of the first-difference form, and m = n - k - 1, the lower bound
+# d_L is distributed as sum nu_j z_j^2 / sum z_j^2 over j = 1..m and the upper
+# bound d_U over j = k+1..k+m (z_j independent standard normal). The 5 %
+# points come from Imhof's inversion of P(sum (nu_j - d) z_j^2 < 0).
+DW_PRINTED = {(6, 1): ("0.610", "1.400"),
+              (10, 1): ("0.879", "1.320"), (10, 2): ("0.697", "1.641"), (10, 3): ("0.525", "2.016"),
+              (10, 4): ("0.376", "2.414"), (10, 5): ("0.243", "2.822"),
+              (100, 1): ("1.654", "1.694"), (100, 2): ("1.634", "1.715"), (100, 3): ("1.613", "1.736"),
+              (100, 4): ("1.592", "1.758"), (100, 5): ("1.571", "1.780")}
+# Printed k = 1 coefficient rows (lower, upper) about n = 150 and n = 350, and
+# the printed (alpha, beta) pairs for k = 1 and k = 20 beyond n = 500.
+DW_POLY_PRINTED = {
+    150: (["-0.0117024", "7.2534e-5", "-4.54802e-7", "2.77802e-9", "-1.82713e-11", "1.61046e-13", "-7.61412e-16"],
+          ["0.0151178", "-0.000107384", "7.55664e-7", "-5.1175e-9", "3.34293e-11", "-3.20797e-13", "2.07179e-15"]),
+    350: (["-0.00525713", "1.44105e-5", "-3.98053e-8", "1.03049e-10", "-2.97636e-13", "1.21302e-15", "-3.1876e-18"],
+          ["0.00620392", "-1.84247e-5", "5.21889e-8", "-1.6064e-10", "6.66099e-13", "-1.62429e-15", "-4.63633e-19"])}
+DW_PAIR_PRINTED = {1: (("-12.4106", "-0.512356"), ("-13.3122", "0.490158")),
+                   20: (("0.37671", "-0.0249989"), ("-0.553697", "0.0249768"))}
+DW_RANGES = [(150, 101, 200, 1), (350, 201, 500, 3)]  # centre, first, last, step of n
+DW_FAR = [501] + list(range(550, 2001, 50))
+
+
+def dw_eigen(n, k):
+    import numpy as np
+    nu = 2 * (1 - np.cos(np.pi * np.arange(1, n) / n))
+    m = n - k - 1
+    return nu[:m], nu[k:k + m]
+
+
+def imhof_lower(lam, dd, nodes=16, width=2.5):
+    """P(sum lam_j z_j^2 / sum z_j^2 < dd) = 1/2 - (1/pi) int_0^inf sin(theta(u))/(u rho(u)) du,
+    theta = 1/2 sum atan(l_j u), rho = prod (1 + l_j^2 u^2)^(1/4), l = lam - dd.
+    Gauss-Legendre panels in t = ln u from where the integrand is below 1e-14
+    up to where rho exceeds e^46."""
+    import numpy as np
+    x, w = np.polynomial.legendre.leggauss(nodes)
+    l = lam - dd
+    logrho = lambda u: 0.25 * float(np.sum(np.log1p((l * u) ** 2)))
+    top = 1.0
+    while logrho(top) < 46:
+        top *= 2
+    while logrho(top / 2) >= 46:
+        top /= 2
+    t0 = math.log(1e-14 / float(np.sum(np.abs(l))))
+    t1 = math.log(top)
+    mid = min(math.log(1 / math.sqrt(float(np.sum(l * l)))) - 4, t1 - 6)
+    edges = [t0, (t0 + mid) / 2, mid]
+    panels = max(1, int(math.ceil((t1 - mid) / width)))
+    edges += list(np.linspace(mid, t1, panels + 1)[1:])
+    t = np.concatenate([(q - p) / 2 * x + (q + p) / 2 for p, q in zip(edges[:-1], edges[1:])])
+    wt = np.concatenate([(q - p) / 2 * w for p, q in zip(edges[:-1], edges[1:])])
+    L = np.exp(t)[:, None] * l[None, :]
+    theta = 0.5 * np.sum(np.arctan(L), 1)
+    lr = 0.25 * np.sum(np.log1p(L * L), 1)
+    return 0.5 - float(np.sum(wt * np.sin(theta) * np.exp(-lr))) / math.pi
+
+
+def dw_point(lam, guess=None):
+    """The 5 % point: Brent's method to 1e-9, in a narrow bracket about a
+    guess when that bracket holds the root."""
+    from scipy.optimize import brentq
+    f = lambda t: imhof_lower(lam, t) - 0.05
+    if guess is not None:
+        for step in (0.0002, 0.003):
+            lo, hi = guess - step, guess + step
+            if f(lo) < 0 < f(hi):
+                return brentq(f, lo, hi, xtol=1e-9)
+    return brentq(f, float(lam[0]) + 1e-12, float(lam[-1]) - 1e-12, xtol=1e-9)
+
+
+def dw_exact(ns, k):
+    """(d_L, d_U) at each n of ns (ascending), each seeded by a linear
+    extrapolation from the previous two."""
+    out = {}
+    seen = []
+    for n in ns:
+        lo, up = dw_eigen(n, k)
+        if len(seen) >= 2:
+            (n1, b1), (n2, b2) = seen[-2], seen[-1]
+            guess = [b2[i] + (b2[i] - b1[i]) * (n - n2) / (n2 - n1) for i in (0, 1)]
+        elif seen:
+            guess = list(seen[-1][1])
+        else:
+            guess = [None, None]
+        out[n] = (dw_point(lo, guess[0]), dw_point(up, guess[1]))
+        seen.append((n, out[n]))
+    return out
+
+
+def dw_reference(n, k):
+    """(d_L, d_U) by an independent route: adaptive quadrature of Imhof's
+    integral (scipy quad, 1e-12) and a 1e-13 root, bracketed 0.02 about the
+    value of the fixed rule."""
+    import numpy as np
+    from scipy.integrate import quad
+    from scipy.optimize import brentq
+
+    def lower(lam, dd):
+        l = lam - dd
+
+        def f(u):
+            return math.sin(0.5 * float(np.sum(np.arctan(l * u)))) * math.exp(
+                -0.25 * float(np.sum(np.log1p((l * u) ** 2)))) / u
+        return 0.5 - quad(f, 0, np.inf, limit=1000, epsabs=1e-14, epsrel=1e-12)[0] / math.pi
+
+    out = []
+    for lam in dw_eigen(n, k):
+        g = dw_point(lam)
+        lo, hi = max(g - 0.02, float(lam[0]) + 1e-12), min(g + 0.02, float(lam[-1]) - 1e-12)
+        out.append(mp.mpf(brentq(lambda t: lower(lam, t) - 0.05, lo, hi, xtol=1e-13)))
+    return tuple(out)
+
+
+def dw_tables(ks=range(1, 21)):
+    """The n <= 100 tables (3 decimals; 0 where n - k < 5), the coefficient
+    rows about 150 and 350, the (alpha, beta) pairs and the largest distance
+    of each fitted form from the exact values."""
+    import numpy as np
+    from scipy.optimize import least_squares
+    z = float(mp.sqrt(2) * mp.erfinv(2 * mp.mpf("0.05") - 1))
+    centre = lambda n: 2 + z * math.sqrt(4.0 / n)
+    small = {}
+    for k in ks:
+        for n, pair in dw_exact(range(k + 5, 101), k).items():
+            small[(n, k)] = ("%.3f" % pair[0], "%.3f" % pair[1])
+    for key, printed in DW_PRINTED.items():
+        if key in small and small[key] != printed:
+            sys.exit("Durbin-Watson n = %d, k = %d computed as %s, printed %s" % (key + (small[key], printed)))
+    poly, err = {}, {}
+    for c0, lo, hi, step in DW_RANGES:
+        ns = sorted(set(range(lo, hi + 1, step)) | {hi})
+        x = np.array([n - c0 for n in ns], dtype=float)
+        for k in ks:
+            ex = dw_exact(ns, k)
+            rows = []
+            for side in (0, 1):
+                y = np.array([ex[n][side] - centre(n) for n in ns])
+                if k == 1:
+                    row = DW_POLY_PRINTED[c0][side]
+                else:
+                    h = float(hi - c0)
+                    cs = np.polynomial.polynomial.polyfit(x / h, y, 6)
+                    row = ["%.6g" % (cs[j] / h ** j) for j in range(7)]
+                fit = np.polynomial.polynomial.polyval(x, [float(v) for v in row])
+                err[(c0, k, side)] = float(np.max(np.abs(fit - y)))
+                rows.append(row)
+            poly[(c0, k)] = rows
+    pairs = {}
+    ns = DW_FAR
+    nn = np.array(ns, dtype=float)
+    for k in ks:
+        ex = dw_exact(ns, k)
+        rows = []
+        for side in (0, 1):
+            y = np.array([ex[n][side] - centre(n) for n in ns])
+            if k in DW_PAIR_PRINTED:
+                row = DW_PAIR_PRINTED[k][side]
+            else:
+                start = np.polynomial.polynomial.polyfit(nn, 1 / y, 1)
+                sol = least_squares(lambda p: 1 / (p[0] + p[1] * nn) - y, start, xtol=1e-15, ftol=1e-15, gtol=1e-15)
+                row = ["%.6g" % v for v in sol.x]
+            fit = 1 / (float(row[0]) + float(row[1]) * nn)
+            err[(500, k, side)] = float(np.max(np.abs(fit - y)))
+            rows.append(row)
+        pairs[k] = rows
+    return small, poly, pairs, err
+
+
+
+def dean_dixon_lines(rows):
+    out = ["",
+           "// Dean-Dixon table: critical values of r10 (n = 3..7), r11 (8..10), r21",
+           "// (11..13) and r22 (14..100) for normal samples at the upper-tail",
+           "// probabilities 0.001 ... 0.5, by numerical integration of the joint density of",
+           "// the minimum and the denominator's order statistic (the points between them",
+           "// in closed form; Gauss-Legendre, Brent's method), rounded to 3 decimals. The",
+           "// rows printed in the documentation (older published values, within %.3f of" % DEAN_DIXON_PRINTED_TOL,
+           "// the computation) are kept as printed.",
+           "const double kDeanDixonTable[98][9] = {"]
+    for n in range(3, 101):
+        out.append("    {%s},  // n = %d" % (", ".join(rows[n]), n))
+    out.append("};")
+    return out
+
+
+def durbin_watson_lines(small, poly, pairs, err):
+    out = ["",
+           "// Durbin-Watson 5 % bounds: Imhof's numerical inversion of the distributions",
+           "// of the two bounding statistics (eigenvalues 2(1 - cos(pi j/n))), rounded to 3",
+           "// decimals for n <= 100 (0 where n - k < 5); every value printed in the",
+           "// documentation is reproduced. Beyond n = 100 the bound minus the centre",
+           "// 2 + z sqrt(4/n), z = -1.6448536..., by least squares of the forms",
+           "// sum a_j (n - 150)^j (every n of 101..200), sum a_j (n - 350)^j (201..500, every",
+           "// third n and 500) to the exact bounds, and 1/(alpha + beta n) (n = 501 and every",
+           "// 50th n to 2000, nonlinear least squares);",
+           "// the printed k = 1 rows and the printed k = 1 and k = 20 pairs are kept.",
+           "// Largest distance from the exact bounds: %.1e (101..200), %.1e (201..500)," % (
+               max(v for (c0, _, _), v in err.items() if c0 == 150), max(v for (c0, _, _), v in err.items() if c0 == 350)),
+           "// %.1e (501..2000)." % max(v for (c0, _, _), v in err.items() if c0 == 500)]
+    for side, name in [(0, "Lower"), (1, "Upper")]:
+        out.append("const double kDurbinWatson%s[95][20] = {" % name)
+        for n in range(6, 101):
+            vals = [small[(n, k)][side] if (n, k) in small else "0.0" for k in range(1, 21)]
+            out.append("    {%s,  // n = %d" % (", ".join(vals[:10]), n))
+            out.append("     %s}," % ", ".join(vals[10:]))
+        out.append("};")
+    for c0 in (150, 350):
+        for side, name in [(0, "Lower"), (1, "Upper")]:
+            out.append("const double kDurbinWatson%s%d[20][7] = {" % (name, c0))
+            for k in range(1, 21):
+                out.append("    {%s},  // k = %d" % (", ".join(poly[(c0, k)][side]), k))
+            out.append("};")
+    for side, name in [(0, "Lower"), (1, "Upper")]:
+        out.append("const double kDurbinWatson%sFar[20][2] = {" % name)
+        for k in range(1, 21):
+            out.append("    {%s},  // k = %d" % (", ".join(pairs[k][side]), k))
+        out.append("};")
+    return out
+
+
 def critical():
     rows = {n: wilcoxon_row(n) for n in range(8, 101)}
     for n, printed in WILCOXON_PRINTED.items():
@@ -461,6 +798,9 @@ def critical():
     for n in range(8, 101):
         out.append("    {%s},  // n = %d" % (", ".join(str(v) for v in rows[n]), n))
     out.append("};")
+    out += dean_dixon_lines(dean_dixon_table())
+    dw = dw_tables()
+    out += durbin_watson_lines(*dw)
     out.append("")
     out.append("}  // namespace vexa::statis_detail")
     write(OUT_TABLES, out)
@@ -496,6 +836,26 @@ def critical():
         g = (N - 1) / mp.sqrt(N) * mp.sqrt(t * t / (N - 2 + t * t))
         ref.append("    {%d, %s, %s, %s}," % (n, a, "true" if two else "false", fmt(g)))
     ref.append("};")
+    # Dean-Dixon critical values at 50 digits (n = 3) or by adaptive quadrature.
+    ref.append("struct TDeanDixonRef { int n; int level; double value; };")
+    ref.append("inline constexpr TDeanDixonRef kDeanDixonRef[] = {")
+    for n, level in [(3, i) for i in range(9)] + [(5, 3), (9, 6), (13, 4), (30, 5), (77, 7)]:
+        ref.append("    {%d, %d, %s}," % (n, level, fmt(dixon_reference(n, DEAN_DIXON_ALPHA[level]))))
+    ref.append("};")
+    # Durbin-Watson bounds by adaptive quadrature of Imhof's integral, with
+    # the largest distance of each fitted range from the exact bounds.
+    ref.append("struct TDurbinWatsonRef { int n; int k; double dL; double dU; };")
+    ref.append("inline constexpr TDurbinWatsonRef kDurbinWatsonRef[] = {")
+    for n, k in [(6, 1), (10, 5), (25, 20), (57, 9), (100, 20), (101, 13), (150, 7), (200, 20), (202, 3),
+                 (350, 12), (499, 19), (501, 2), (777, 1), (1234, 10), (2000, 20)]:
+        lo, up = dw_reference(n, k)
+        ref.append("    {%d, %d, %s, %s}," % (n, k, fmt(lo), fmt(up)))
+    ref.append("};")
+    err = dw[3]
+    for key, name in [(150, "101..200"), (350, "201..500"), (500, "501..2000")]:
+        worst = max(v for (c0, k, side), v in err.items() if c0 == key)
+        ref.append("// Durbin-Watson fitted forms, n = %s: largest distance from the exact bounds %.1e." % (name, worst))
+        ref.append("inline constexpr double kDurbinWatsonFitError%d = %s;" % (key, "%.1e" % (worst * 1.1 + 1e-6)))
     write(OUT_TESTS + "critical_reference.inc", ref)
 
 

@@ -144,6 +144,16 @@ double LillieforsPValue(int32_t n, double d);
 double LillieforsQuantile(int32_t n, double alpha);
 /// Critical value of the Grubbs statistic; −1 for n ≤ 2 or α outside (0, 1).
 double GrubbsCriticalValues(int32_t n, double alpha, bool twoSided);
+/// Critical value of the Dean–Dixon ratio for normal samples (the ratio
+/// exceeds it with probability α of `level`): r10 for n = 3 … 7, r11 for 8 …
+/// 10, r21 for 11 … 13, r22 for 14 … 100. −1 outside 3 ≤ n ≤ 100 or for a
+/// level outside the enumeration.
+double DeanDixonCriticalValues(int32_t n, TSignifLevelEx level);
+/// Lower and upper 5 % bounds dL, dU of the Durbin–Watson statistic for n
+/// observations and k regressors besides the constant: tables up to n = 100,
+/// then fitted forms about the asymptotic centre 2 − 1.645·√(4/n). False,
+/// dL and dU untouched, unless n − k ≥ 5, 1 ≤ k ≤ 20 and 5 ≤ n ≤ 2000.
+bool DurbinWatsonCrit5pct(int32_t n, int32_t k, double& dL, double& dU);
 /// Lower critical value T of the Wilcoxon signed-rank statistic: for n ≤ 100
 /// the parabola through (ln αᵢ, Tᵢ) of the exact table, else the normal
 /// approximation. −1 outside 8 ≤ n ≤ 10⁶, 0.0005 ≤ α ≤ 0.2, or when T does

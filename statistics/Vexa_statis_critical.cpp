@@ -1,5 +1,5 @@
-// Critical values and p-values: Kolmogorov–Smirnov, Lilliefors, Grubbs and
-// the Wilcoxon signed-rank statistic.
+// Critical values and p-values: Kolmogorov–Smirnov, Lilliefors, Dean–Dixon,
+// Grubbs, Durbin–Watson and the Wilcoxon signed-rank statistic.
 
 #include <algorithm>
 #include <cmath>
@@ -284,6 +284,47 @@ double GrubbsCriticalValues(int32_t n, double alpha, bool twoSided) {
   const double t = -tDistriQuantile(alpha / (twoSided ? 2.0 : 1.0) / dn, n - 2);
   const double t2 = t * t;
   return ((dn - 1.0) / std::sqrt(dn)) * std::sqrt(t2 / (dn - 2.0 + t2));
+}
+
+double DeanDixonCriticalValues(int32_t n, TSignifLevelEx level) {
+  if (n < 3 || n > 100 || static_cast<int>(level) > 8) {
+    return -1.0;
+  }
+  return statis_detail::kDeanDixonTable[n - 3][level];
+}
+
+bool DurbinWatsonCrit5pct(int32_t n, int32_t k, double& dL, double& dU) {
+  if (k < 1 || k > 20 || n < 5 || n > 2000 || n - k < 5) {
+    return false;
+  }
+  const size_t Col = static_cast<size_t>(k - 1);
+  if (n <= 100) {
+    dL = statis_detail::kDurbinWatsonLower[n - 6][Col];
+    dU = statis_detail::kDurbinWatsonUpper[n - 6][Col];
+    return true;
+  }
+  static const double z = nDistriQuantile(0.05);
+  const double dn = n;
+  const double Centre = 2.0 + z * std::sqrt(4.0 / dn);
+  if (n > 500) {
+    const double* L = statis_detail::kDurbinWatsonLowerFar[Col];
+    const double* U = statis_detail::kDurbinWatsonUpperFar[Col];
+    dL = Centre + 1.0 / (L[0] + L[1] * dn);
+    dU = Centre + 1.0 / (U[0] + U[1] * dn);
+    return true;
+  }
+  const bool Near = n <= 200;
+  const double x = dn - (Near ? 150.0 : 350.0);
+  const double* L = Near ? statis_detail::kDurbinWatsonLower150[Col] : statis_detail::kDurbinWatsonLower350[Col];
+  const double* U = Near ? statis_detail::kDurbinWatsonUpper150[Col] : statis_detail::kDurbinWatsonUpper350[Col];
+  double SL = 0.0, SU = 0.0;
+  for (int j = 6; j >= 0; --j) {
+    SL = SL * x + L[j];
+    SU = SU * x + U[j];
+  }
+  dL = Centre + SL;
+  dU = Centre + SU;
+  return true;
 }
 
 int32_t WilcoxonSRQuantile(int32_t n, double alpha, bool twoSided) {
