@@ -41,6 +41,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Vexa_errors.h"
@@ -539,6 +540,33 @@ public:
   bool CalcCovar(TMatrix* CovarMat, int32_t LoC, int32_t HiC, int32_t LoR, int32_t HiR, int32_t Mode);
   /// The table as one value per row (see docs/DATATABLE.md).
   void Serialize(bool ColHeadsAsVar, bool IncludeColRowNumbers);
+
+  // ------------------------------------------------------------ CSV files
+  // Layout and codes: docs/FORMATS.md. File operations fire OnPercentDone
+  // 0..100; a failed import changes nothing and fires nothing else.
+
+  /// "" or the error text. Optional comment line, header record, per row
+  /// name, attribute and cells (empty when not valid, identifiers in
+  /// nominal and ordinal columns, else Precision decimals; a negative
+  /// Precision gives the shortest exact text). OnExportText sees every name
+  /// and cell text before quoting.
+  std::string ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                          bool IncludeColHeaders, bool IncludeRowHeaders);
+  std::string ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                          bool IncludeColHeaders, bool IncludeRowHeaders, bool IncludeRowAttributes);
+  std::string ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                          bool IncludeColHeaders, bool IncludeRowHeaders, bool IncludeRowAttributes,
+                          bool IncludeComment);
+  /// 0, or −1 cannot open, −2 no data, −3 bad line limits, −4 open quote,
+  /// −5 more than 151 identifiers in a column, −6 too large.
+  int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
+                        bool IncludeRowHeaders);
+  /// Lines NLinesSkip + 1 .. LastImportLine (LastImportLine < 1: to the end).
+  int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
+                        int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders);
+  /// The import from text in memory (the file's bytes).
+  int32_t ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip, int32_t LastImportLine,
+                        bool IncludeColHeaders, bool IncludeRowHeaders);
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

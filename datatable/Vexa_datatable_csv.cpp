@@ -1,0 +1,488 @@
+// Data table: CSV export and import (RFC 4180 quoting).
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "datatable/Vexa_datatable.h"
+#include "datatable/internal/Vexa_datatable_detail.h"
+#include "foundation/Vexa_storage.h"
+#include "linalg/internal/Vexa_matrix_access.h"
+
+namespace vexa {
+
+using datatable_detail::Ix;
+
+namespace {
+
+constexpr uint8_t kNotValid = csNoNumber | csEmpty;
+
+char DelimiterChar(TCSVDelimiters d) {
+  switch (d) {
+    case csvSemicolon: return ';';
+    case csvTab: return '\t';
+    case csvSpace: return ' ';
+    case csvComma: break;
+  }
+  return ',';
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+/// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
+/// quote, CR or LF, or blanks at either end (with blanks as delimiter also
+/// when empty); quotes doubled.
+std::string QuoteCSV(const std::string& Text, char Delim) {
+  // Blank-separated files cannot show an empty field without quotes.
+  const bool Quote = (Delim == ' ' && Text.empty()) || Text.find_first_of(std::string{Delim, '"', '\r', '\n'}) != std::string::npos ||
+                     (!Text.empty() && (IsBlank(Text.front()) || IsBlank(Text.back())));
+  if (!Quote) {
+    return Text;
+  }
+  std::string Out = "\"";
+  for (char ch : Text) {
+    if (ch == '"') {
+      Out += '"';
+    }
+    Out += ch;
+  }
+  Out += '"';
+  return Out;
+}
+
+/// A value with Precision decimals ('.'), shortest exact text for a
+/// negative Precision; NAN, INF, -INF for the non-finite values.
+std::string NumberText(double v, int32_t Precision) {
+  if (std::isnan(v)) {
+    return "NAN";
+  }
+  if (std::isinf(v)) {
+    return v > 0 ? "INF" : "-INF";
+  }
+  char Buf[400];
+  if (Precision < 0) {
+    const auto Res = std::to_chars(Buf, Buf + sizeof(Buf), v);
+    return std::string(Buf, Res.ptr);
+  }
+  const int n = std::snprintf(Buf, sizeof(Buf), "%.*f", std::min(Precision, 30), v);
+  return n > 0 && static_cast<size_t>(n) < sizeof(Buf) ? std::string(Buf, static_cast<size_t>(n)) : "0";
+}
+
+/// Whether the trimmed text is one of the words for a missing number.
+bool IsMissingWord(std::string_view t) {
+  std::string u(t);
+  for (char& ch : u) {
+    if (ch >= 'a' && ch <= 'z') {
+      ch = static_cast<char>(ch - 'a' + 'A');
+    }
+  }
+  return u == "NA" || u == "NAN" || u == "N/A" || u == "NULL" || u == "###" || u == "INF" || u == "+INF" ||
+         u == "-INF";
+}
+
+/// Parses a finite number: optional sign, digits with '.' (or ',' when
+/// allowed) as decimal separator, optional exponent; the whole text.
+bool ParseNumber(std::string_view t, bool CommaDecimal, double& Value) {
+  if (t.empty() || t.size() > 400) {
+    return false;
+  }
+  std::string s(t);
+  if (CommaDecimal) {
+    std::replace(s.begin(), s.end(), ',', '.');
+  }
+  size_t b = 0;
+  if (s[0] == '+') {
+    b = 1;
+  }
+  // Only digits, one sign, '.', exponent letters: no "inf", "nan" or hex.
+  for (size_t i = b; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '-' || ch == '+')) {
+      return false;
+    }
+  }
+  double v = 0.0;
+  const auto Res = std::from_chars(s.data() + b, s.data() + s.size(), v);
+  if (Res.ec != std::errc() || Res.ptr != s.data() + s.size() || !std::isfinite(v)) {
+    return false;
+  }
+  Value = v;
+  return true;
+}
+
+std::string_view Trim(std::string_view t) {
+  while (!t.empty() && IsBlank(t.front())) {
+    t.remove_prefix(1);
+  }
+  while (!t.empty() && IsBlank(t.back())) {
+    t.remove_suffix(1);
+  }
+  return t;
+}
+
+/// One parsed field: its text and whether it was quoted (quoted texts keep
+/// their blanks).
+struct TField {
+  std::string Text;
+  bool Quoted = false;
+};
+
+/// Splits the text into records of fields. Returns 0, or −4 for a quote
+/// left open at the end. A record ends at LF, CRLF or CR outside quotes.
+/// With SpaceDelim, runs of blanks separate the fields and blanks at the
+/// ends of a line are ignored.
+int32_t SplitRecords(std::string_view Text, char Delim, std::vector<std::vector<TField>>& Records) {
+  const bool SpaceDelim = Delim == ' ';
+  size_t i = 0;
+  const size_t n = Text.size();
+  while (i < n) {
+    std::vector<TField> Rec;
+    TField Cur;
+    bool HaveField = false;
+    bool EndOfRecord = false;
+    if (SpaceDelim) {
+      while (i < n && IsBlank(Text[i])) {
+        ++i;
+      }
+    }
+    while (i < n && !EndOfRecord) {
+      const char ch = Text[i];
+      if (ch == '"' && Trim(Cur.Text).empty() && !Cur.Quoted) {
+        // A quoted field: up to the closing quote, "" as one quote.
+        Cur.Text.clear();
+        Cur.Quoted = true;
+        HaveField = true;
+        ++i;
+        bool Closed = false;
+        while (i < n) {
+          if (Text[i] == '"') {
+            if (i + 1 < n && Text[i + 1] == '"') {
+              Cur.Text += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            Closed = true;
+            break;
+          }
+          Cur.Text += Text[i++];
+        }
+        if (!Closed) {
+          return -4;
+        }
+        continue;
+      }
+      if (ch == '\r' || ch == '\n') {
+        ++i;
+        if (ch == '\r' && i < n && Text[i] == '\n') {
+          ++i;
+        }
+        EndOfRecord = true;
+        break;
+      }
+      if (SpaceDelim ? IsBlank(ch) : ch == Delim) {
+        Rec.push_back(std::move(Cur));
+        Cur = TField{};
+        HaveField = false;
+        ++i;
+        if (SpaceDelim) {
+          while (i < n && IsBlank(Text[i])) {
+            ++i;
+          }
+          // Blanks before the end of the line separate nothing.
+        } else {
+          HaveField = true;  // a delimiter always opens one more field
+        }
+        continue;
+      }
+      if (!Cur.Quoted) {
+        Cur.Text += ch;
+      }
+      HaveField = true;
+      ++i;
+    }
+    if (HaveField || !Cur.Text.empty()) {
+      Rec.push_back(std::move(Cur));
+    }
+    Records.push_back(std::move(Rec));
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- export
+
+std::string TDataTable::ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                                    bool IncludeColHeaders, bool IncludeRowHeaders) {
+  return ExportAsCSV(FName, Precision, Delimiter, IncludeColHeaders, IncludeRowHeaders, false, false);
+}
+
+std::string TDataTable::ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                                    bool IncludeColHeaders, bool IncludeRowHeaders, bool IncludeRowAttributes) {
+  return ExportAsCSV(FName, Precision, Delimiter, IncludeColHeaders, IncludeRowHeaders, IncludeRowAttributes,
+                     false);
+}
+
+std::string TDataTable::ExportAsCSV(const std::string& FName, int32_t Precision, TCSVDelimiters Delimiter,
+                                    bool IncludeColHeaders, bool IncludeRowHeaders, bool IncludeRowAttributes,
+                                    bool IncludeComment) {
+  std::ofstream Out(FName, std::ios::binary | std::ios::trunc);
+  if (!Out) {
+    return "cannot create file \"" + FName + "\"";
+  }
+  const char Delim = DelimiterChar(Delimiter);
+  const std::string Sep(1, Delim);
+  const auto Exported = [&](int32_t c, int32_t r, std::string Text) {
+    if (OnExportText) {
+      OnExportText(this, c, r, Text);
+    }
+    return QuoteCSV(Text, Delim);
+  };
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  std::string Line;
+  if (IncludeComment) {
+    Out << QuoteCSV(FComment, Delim) << "\r\n";
+  }
+  if (IncludeColHeaders) {
+    Line.clear();
+    bool First = true;
+    const auto Add = [&](const std::string& f) {
+      if (!First) {
+        Line += Sep;
+      }
+      Line += f;
+      First = false;
+    };
+    if (IncludeRowHeaders) {
+      Add(QuoteCSV("", Delim));
+    }
+    if (IncludeRowAttributes) {
+      Add("attribute");
+    }
+    for (int32_t c = 1; c <= FNrOfCols; ++c) {
+      Add(Exported(c, 0, FColName[Ix(c)]));
+    }
+    Out << Line << "\r\n";
+  }
+  int32_t LastPercent = 0;
+  for (int32_t r = 1; r <= FNrOfRows; ++r) {
+    Line.clear();
+    bool First = true;
+    const auto Add = [&](const std::string& f) {
+      if (!First) {
+        Line += Sep;
+      }
+      Line += f;
+      First = false;
+    };
+    if (IncludeRowHeaders) {
+      Add(Exported(0, r, FRowName[Ix(r)]));
+    }
+    if (IncludeRowAttributes) {
+      Add(std::to_string(FRowAtt[Ix(r)]));
+    }
+    for (int32_t c = 1; c <= FNrOfCols; ++c) {
+      std::string Cell;
+      const TMScaleType s = FVType[Ix(c)].MScaleType;
+      if ((State(c, r) & kNotValid) != 0) {
+        Cell.clear();
+      } else if (s == stNominal || s == stOrdinal) {
+        Cell = ElemNominal(c, r);
+      } else {
+        Cell = NumberText(Stored(c, r), Precision);
+      }
+      Add(Exported(c, r, Cell));
+    }
+    Out << Line << "\r\n";
+    const auto Percent = static_cast<int32_t>(int64_t{r} * 100 / FNrOfRows);
+    if (OnPercentDone && Percent != LastPercent && Percent < 100) {
+      OnPercentDone(this, Percent);
+      LastPercent = Percent;
+    }
+  }
+  Out.flush();
+  if (!Out) {
+    return "cannot write file \"" + FName + "\"";
+  }
+  if (OnPercentDone) {
+    OnPercentDone(this, 100);
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------- import
+
+int32_t TDataTable::ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
+                                  bool IncludeRowHeaders) {
+  return ImportFromCSV(FName, Delimiter, 0, 0, IncludeColHeaders, IncludeRowHeaders);
+}
+
+int32_t TDataTable::ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
+                                  int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders) {
+  if (NLinesSkip < 0 || (LastImportLine >= 1 && LastImportLine <= NLinesSkip)) {
+    return -3;
+  }
+  std::ifstream In(FName, std::ios::binary);
+  if (!In) {
+    return -1;
+  }
+  In.seekg(0, std::ios::end);
+  const std::streamoff Size = In.tellg();
+  In.seekg(0, std::ios::beg);
+  if (Size < 0 || !StorageFits(static_cast<uint64_t>(Size) * 2)) {
+    return Size < 0 ? -1 : -6;
+  }
+  std::string Text(static_cast<size_t>(Size), '\0');
+  if (!In.read(Text.data(), Size)) {
+    return -1;
+  }
+  return ImportCSVText(Text, Delimiter, NLinesSkip, LastImportLine, IncludeColHeaders, IncludeRowHeaders);
+}
+
+int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip,
+                                  int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders) {
+  if (NLinesSkip < 0 || (LastImportLine >= 1 && LastImportLine <= NLinesSkip)) {
+    return -3;
+  }
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  if (Text.size() >= 3 && Text.substr(0, 3) == "\xEF\xBB\xBF") {
+    Text.remove_prefix(3);
+  }
+  const char Delim = DelimiterChar(Delimiter);
+  std::vector<std::vector<TField>> Records;
+  const int32_t Split = SplitRecords(Text, Delim, Records);
+  if (Split != 0) {
+    return Split;
+  }
+  // Lines (records) NLinesSkip + 1 .. LastImportLine.
+  const size_t First = static_cast<size_t>(NLinesSkip);
+  size_t Last = Records.size();
+  if (LastImportLine >= 1) {
+    Last = std::min(Last, static_cast<size_t>(LastImportLine));
+  }
+  std::vector<std::vector<TField>*> Lines;
+  for (size_t i = First; i < Last; ++i) {
+    // Lines without any field (blank lines) are not rows.
+    if (!Records[i].empty()) {
+      Lines.push_back(&Records[i]);
+    }
+  }
+  const std::vector<TField>* Header = nullptr;
+  if (IncludeColHeaders && !Lines.empty()) {
+    Header = Lines.front();
+    Lines.erase(Lines.begin());
+  }
+  if (Lines.empty()) {
+    return -2;
+  }
+  const size_t Skip = IncludeRowHeaders ? 1 : 0;
+  size_t NCols = 0;
+  for (const auto* L : Lines) {
+    NCols = std::max(NCols, L->size() > Skip ? L->size() - Skip : 0);
+  }
+  if (Header != nullptr) {
+    NCols = std::max(NCols, Header->size() > Skip ? Header->size() - Skip : 0);
+  }
+  if (NCols == 0) {
+    return -2;
+  }
+  const size_t NRows = Lines.size();
+  const uint64_t Cells = static_cast<uint64_t>(NCols) * NRows;
+  const uint64_t Allowed = std::max<uint64_t>(uint64_t{1} << 20, Text.size());
+  if (NCols > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+      NRows > static_cast<size_t>(std::numeric_limits<int32_t>::max()) || Cells > Allowed ||
+      !StorageFits(Cells * (sizeof(double) + 1))) {
+    return -6;
+  }
+  const auto Nc = static_cast<int32_t>(NCols);
+  const auto Nr = static_cast<int32_t>(NRows);
+  const bool CommaDecimal = Delim != ',';
+  TDataTable Tmp(nullptr);
+  try {
+    Tmp.Resize(Nc, Nr);
+  } catch (const EVexaError&) {
+    return -6;
+  }
+  auto& Values = TMatrixStorageAccess::Cells(*Tmp.FNumData);
+  const auto FieldOf = [&](size_t Row, size_t Col) -> const TField* {
+    const auto& L = *Lines[Row];
+    return Col + Skip < L.size() ? &L[Col + Skip] : nullptr;
+  };
+  int32_t LastPercent = 0;
+  for (size_t c = 0; c < NCols; ++c) {
+    // A column is nominal when a cell holds text that is neither a number
+    // nor a word for a missing value.
+    bool Nominal = false;
+    for (size_t r = 0; r < NRows && !Nominal; ++r) {
+      const TField* f = FieldOf(r, c);
+      if (f == nullptr) {
+        continue;
+      }
+      const std::string_view t = Trim(f->Text);
+      double v = 0.0;
+      Nominal = !t.empty() && !IsMissingWord(t) && !ParseNumber(t, CommaDecimal, v);
+    }
+    if (Nominal) {
+      Tmp.FVType[c].MScaleType = stNominal;
+    }
+    const auto Col = static_cast<int32_t>(c + 1);
+    for (size_t r = 0; r < NRows; ++r) {
+      const TField* f = FieldOf(r, c);
+      const std::string_view t = f == nullptr ? std::string_view{} : Trim(f->Text);
+      uint8_t State = 0;
+      double v = 0.0;
+      if (t.empty()) {
+        State = csEmpty;
+      } else if (IsMissingWord(t)) {
+        State = csNoNumber;
+      } else if (Nominal) {
+        const int32_t Ord = Tmp.AddNominalID(Col, std::string(t));
+        if (Ord < 0) {
+          return -5;
+        }
+        v = Ord;
+      } else {
+        ParseNumber(t, CommaDecimal, v);
+      }
+      Values[c * NRows + r] = v;
+      Tmp.FCState[c][r] = State;
+    }
+    if (Header != nullptr && c + Skip < Header->size()) {
+      Tmp.FColName[c] = CutDTText(std::string(Trim((*Header)[c + Skip].Text)), kDTNameCapacity);
+    }
+    const auto Percent = static_cast<int32_t>((c + 1) * 90 / NCols);
+    if (OnPercentDone && Percent != LastPercent) {
+      OnPercentDone(this, Percent);
+      LastPercent = Percent;
+    }
+  }
+  if (IncludeRowHeaders) {
+    for (size_t r = 0; r < NRows; ++r) {
+      const auto& L = *Lines[r];
+      Tmp.FRowName[r] = L.empty() ? "" : CutDTText(std::string(Trim(L[0].Text)), kDTNameCapacity);
+    }
+  }
+  Tmp.FComment = FComment;
+  Clone(&Tmp);
+  if (OnPercentDone) {
+    OnPercentDone(this, 100);
+  }
+  return 0;
+}
+
+}  // namespace vexa
