@@ -57,7 +57,7 @@ for t in $selected; do
   case $t in
     matrix_xml | tags) dict=xml ;;
     matrix_asc | vector_asc | asc_header) dict=asc ;;
-    matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners) dict=numbers ;;
+    matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text) dict=numbers ;;
     *) dict= ;;
   esac
   [[ -n "$dict" ]] && options+=(-dict="fuzz/dict/$dict.dict")
