@@ -21,6 +21,7 @@
 #include "platform/Vexa_datastreams.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_imagefiles.h"
+#include "tests/geo/GeoDBCorpus.h"
 
 using namespace vexa;
 namespace fs = std::filesystem;
@@ -332,6 +333,20 @@ void ControlPictures() {
 
 }  // namespace
 
+/// The geographic database: the corruption corpus of tests/geo, each case
+/// bundled into the target's input form; and data-file headers.
+void GeoDB() {
+  using namespace vexa::testing::geodb_bytes;
+  for (const TCorpusCase& C : GeoDBCorpus()) {
+    const TBytes B = Bundle(C.DB);
+    Raw("geodb", C.Name, std::string(B.begin(), B.end()));
+    if (C.Name == "sound" || C.Name == "data_version_7" || C.Name == "description_length_255") {
+      Raw("geodb_sysinfo", C.Name, std::string(C.DB.Files[1].begin(), C.DB.Files[1].end()));
+    }
+  }
+  Raw("geodb_sysinfo", "short", std::string(259, '\x01'));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
@@ -348,5 +363,6 @@ int main(int argc, char** argv) {
   Pictures();
   CurveFits();
   ControlPictures();
+  GeoDB();
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "geo/Vexa_geodb.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -57,7 +59,6 @@ float LLKey(const TgdbData& R, int32_t Which) {
   }
 }
 
-bool SameBits(float A, float B) { return std::memcmp(&A, &B, sizeof(float)) == 0; }
 
 std::string Cut(const std::string& S, size_t N) { return S.size() > N ? S.substr(0, N) : S; }
 
@@ -81,28 +82,18 @@ void BuildIndexes(const std::vector<TgdbData>& Sums, std::vector<TIxItemIDRec>& 
 
 /// True when an index read from a file agrees with the summaries: one record
 /// per entry, its positions a permutation, keys bitwise equal, keys sorted.
-bool IndexAgrees(const std::vector<TgdbData>& Sums, const std::vector<TIxItemIDRec>& Ix) {
-  if (Ix.size() != Sums.size()) return false;
-  std::vector<uint8_t> Seen(Sums.size(), 0);
+/// Keys holds the summaries' keys in entry order (ItemId, or the bits of a
+/// bound), so the random accesses stay within a compact array.
+template <class TRec, class TKeyOf, class TLess>
+bool IndexAgrees(const std::vector<uint32_t>& Keys, const std::vector<TRec>& Ix, TKeyOf KeyBits, TLess Less) {
+  if (Ix.size() != Keys.size()) return false;
+  std::vector<uint8_t> Seen(Keys.size(), 0);
   for (size_t k = 0; k < Ix.size(); ++k) {
     const int32_t p = Ix[k].index;
-    if (p < 0 || static_cast<size_t>(p) >= Sums.size() || Seen[static_cast<size_t>(p)]) return false;
+    if (p < 0 || static_cast<size_t>(p) >= Keys.size() || Seen[static_cast<size_t>(p)]) return false;
     Seen[static_cast<size_t>(p)] = 1;
-    if (Ix[k].ItemID != Sums[static_cast<size_t>(p)].ItemId) return false;
-    if (k > 0 && Ix[k].ItemID < Ix[k - 1].ItemID) return false;
-  }
-  return true;
-}
-
-bool IndexAgrees(const std::vector<TgdbData>& Sums, const std::vector<TIxLLRec>& Ix, int32_t Which) {
-  if (Ix.size() != Sums.size()) return false;
-  std::vector<uint8_t> Seen(Sums.size(), 0);
-  for (size_t k = 0; k < Ix.size(); ++k) {
-    const int32_t p = Ix[k].index;
-    if (p < 0 || static_cast<size_t>(p) >= Sums.size() || Seen[static_cast<size_t>(p)]) return false;
-    Seen[static_cast<size_t>(p)] = 1;
-    if (!SameBits(Ix[k].LLValue, LLKey(Sums[static_cast<size_t>(p)], Which))) return false;
-    if (k > 0 && KeyLess(Ix[k].LLValue, Ix[k - 1].LLValue)) return false;
+    if (KeyBits(Ix[k]) != Keys[static_cast<size_t>(p)]) return false;
+    if (k > 0 && Less(Ix[k], Ix[k - 1])) return false;
   }
   return true;
 }
@@ -287,13 +278,17 @@ void TGeoDB::LoadAll(const std::string& Name, TLoaded& L) {
   for (const TgdbData& R : L.Sums) L.Sys.HighestID = std::max(L.Sys.HighestID, R.ItemId);
 
   // indexes: taken when they agree with the summaries, else all five rebuilt
+  const size_t N = L.Sums.size();
+  std::vector<uint32_t> Keys(N);
   bool Agree = true;
   {
     const std::vector<uint8_t> B = ReadWholeFile(*this, L.IX[0]);
-    if (B.size() == L.Sums.size() * static_cast<size_t>(kIxRecSize)) {
-      L.Ix0.resize(L.Sums.size());
-      for (size_t k = 0; k < L.Ix0.size(); ++k) DecodeIxItemID(B.data() + 8 * k, L.Ix0[k]);
-      Agree = IndexAgrees(L.Sums, L.Ix0);
+    if (B.size() == N * static_cast<size_t>(kIxRecSize)) {
+      L.Ix0.resize(N);
+      for (size_t k = 0; k < N; ++k) DecodeIxItemID(B.data() + 8 * k, L.Ix0[k]);
+      for (size_t i = 0; i < N; ++i) Keys[i] = static_cast<uint32_t>(L.Sums[i].ItemId);
+      Agree = IndexAgrees(
+          Keys, L.Ix0, [](const TIxItemIDRec& R) { return static_cast<uint32_t>(R.ItemID); }, LessID);
     } else {
       Agree = false;
     }
@@ -301,13 +296,15 @@ void TGeoDB::LoadAll(const std::string& Name, TLoaded& L) {
   for (int32_t w = 0; w < 4 && Agree; ++w) {
     const std::vector<uint8_t> B = ReadWholeFile(*this, L.IX[static_cast<size_t>(w) + 1]);
     auto& Ix = L.IxLL[static_cast<size_t>(w)];
-    if (B.size() != L.Sums.size() * static_cast<size_t>(kIxRecSize)) {
+    if (B.size() != N * static_cast<size_t>(kIxRecSize)) {
       Agree = false;
       break;
     }
-    Ix.resize(L.Sums.size());
-    for (size_t k = 0; k < Ix.size(); ++k) DecodeIxLL(B.data() + 8 * k, Ix[k]);
-    Agree = IndexAgrees(L.Sums, Ix, w);
+    Ix.resize(N);
+    for (size_t k = 0; k < N; ++k) DecodeIxLL(B.data() + 8 * k, Ix[k]);
+    for (size_t i = 0; i < N; ++i) Keys[i] = std::bit_cast<uint32_t>(LLKey(L.Sums[i], w));
+    Agree = IndexAgrees(
+        Keys, Ix, [](const TIxLLRec& R) { return std::bit_cast<uint32_t>(R.LLValue); }, LessLL);
   }
   if (!Agree) {
     BuildIndexes(L.Sums, L.Ix0, L.IxLL);
@@ -829,8 +826,12 @@ TIxLLRec GetLL(const std::vector<TIxLLRec>& Ix, int32_t ix) {
   return Ix[static_cast<size_t>(std::clamp(ix, 1, static_cast<int32_t>(Ix.size())) - 1)];
 }
 int32_t ClosestLL(const std::vector<TIxLLRec>& Ix, float Value) {
-  const auto It = std::lower_bound(Ix.begin(), Ix.end(), Value,
-                                   [](const TIxLLRec& R, float V) { return KeyLess(R.LLValue, V); });
+  // NaN keys sort last, so for a number the plain comparison finds the place
+  // (a NaN key is never less than it); a NaN value goes to the first NaN key.
+  const auto It = Value == Value ? std::lower_bound(Ix.begin(), Ix.end(), Value,
+                                                    [](const TIxLLRec& R, float V) { return R.LLValue < V; })
+                                 : std::partition_point(Ix.begin(), Ix.end(),
+                                                        [](const TIxLLRec& R) { return R.LLValue == R.LLValue; });
   return static_cast<int32_t>(It - Ix.begin()) + 1;
 }
 }  // namespace
@@ -884,14 +885,27 @@ bool TGeoDB::RetrievePolygon(int32_t DBEntry, TgdbPolygon& Polygon) {
   Percent(0);
   TgdbPolygon P(static_cast<size_t>(Count));
   F.SetPosition(R.BlobOffset);
-  std::vector<uint8_t> Block(static_cast<size_t>(kCopyBlock));
   int32_t Last = 0;
-  for (int64_t k = 0; k < Count;) {
-    const int64_t N = std::min(kCopyBlock / kCoordSize, Count - k);
-    F.ReadBuffer(Block.data(), N * kCoordSize);
-    for (int64_t j = 0; j < N; ++j) DecodeCoords(Block.data() + j * kCoordSize, P[static_cast<size_t>(k + j)]);
-    k += N;
-    ProgressOf(k, Count, Last);
+  const int64_t kPointsPerBlock = std::max<int64_t>(Count / 100, 2048);  // progress by the percent
+  if constexpr (std::endian::native == std::endian::little && sizeof(TSCoords) == kCoordSize &&
+                std::is_trivially_copyable_v<TSCoords>) {
+    // the stored points have the memory layout of TSCoords: read them in place
+    uint8_t* Bytes = reinterpret_cast<uint8_t*>(P.data());
+    for (int64_t k = 0; k < Count;) {
+      const int64_t N = std::min(kPointsPerBlock, Count - k);
+      F.ReadBuffer(Bytes + k * kCoordSize, N * kCoordSize);
+      k += N;
+      ProgressOf(k, Count, Last);
+    }
+  } else {
+    std::vector<uint8_t> Block(static_cast<size_t>(kCopyBlock));
+    for (int64_t k = 0; k < Count;) {
+      const int64_t N = std::min(kCopyBlock / kCoordSize, Count - k);
+      F.ReadBuffer(Block.data(), N * kCoordSize);
+      for (int64_t j = 0; j < N; ++j) DecodeCoords(Block.data() + j * kCoordSize, P[static_cast<size_t>(k + j)]);
+      k += N;
+      ProgressOf(k, Count, Last);
+    }
   }
   Polygon.swap(P);
   Percent(100);

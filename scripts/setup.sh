@@ -13,6 +13,7 @@ packages=(
   libpixman-1-dev                            # reference rasteriser in the graphics benchmarks
   libeigen3-dev libopenblas-dev              # references in the matrix benchmarks
   libgeographiclib-dev libproj-dev            # references in the geodesy benchmark
+  libsqlite3-dev                              # reference in the geographic database benchmark
   libboost-dev                               # Boost.Geometry: reference in the polygon tests and benchmarks
   libgsl-dev                                 # GSL: reference in the curve-fit benchmarks
   libx11-dev                                 # the X11 backend

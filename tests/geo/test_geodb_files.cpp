@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -201,17 +202,34 @@ TEST_F(GeoDBFiles, OneTownDatabaseAsDocumented) {
 }
 
 TEST_F(GeoDBFiles, ExistingFileThatCannotBeOpenedIsNotTruncated) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root opens every file";
   {
     TGeoDB DB(nullptr);
     DB.SetDBName(Base());
     DB.AddTown("A", 0, 0, {1, 2}, 0, 0, 0);
   }
   const TBytes Before = File(0);
+  // Root opens every file: the opening runs in a child as an ordinary user.
+  ::chmod(Dir.Path().c_str(), 0777);
+  for (int i = 1; i < 7; ++i) ::chmod((Base() + kExts[i]).c_str(), 0666);
   ::chmod((Base() + ".vexagds").c_str(), 0);
-  TGeoDB DB(nullptr);
-  EXPECT_THROW(DB.SetDBName(Base()), EFOpenError);
-  EXPECT_FALSE(DB.IsOpen());
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    int Code = 1;
+    try {
+      TGeoDB DB(nullptr);
+      DB.SetDBName(Base());
+    } catch (const EFOpenError&) {
+      Code = 0;
+    } catch (...) {
+      Code = 2;
+    }
+    ::_exit(Code);
+  }
+  int Status = -1;
+  ::waitpid(Pid, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
   ::chmod((Base() + ".vexagds").c_str(), 0644);
   EXPECT_EQ(File(0), Before);
 }
