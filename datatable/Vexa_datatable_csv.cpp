@@ -130,6 +130,39 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
+/// A name as stored: trimmed, cut, trimmed again (a cut may end in blanks).
+std::string NameOf(std::string_view Field) {
+  return std::string(Trim(CutDTText(std::string(Trim(Field)), kDTNameCapacity)));
+}
+
+/// An identifier as stored: cut to its capacity and trimmed.
+std::string IdentifierOf(std::string_view t) {
+  return std::string(Trim(CutDTText(std::string(t), kNominalIDCapacity)));
+}
+
+enum TCellKind { ckEmpty, ckMissing, ckNumber, ckText, ckUnusable };
+
+/// What a trimmed cell text is. Text whose stored identifier would be
+/// empty, a missing word or a number (after the cut) cannot be kept as
+/// text and counts as no number.
+TCellKind ClassifyCell(std::string_view t, bool CommaDecimal, double& Value, std::string& Id) {
+  if (t.empty()) {
+    return ckEmpty;
+  }
+  if (IsMissingWord(t)) {
+    return ckMissing;
+  }
+  if (ParseNumber(t, CommaDecimal, Value)) {
+    return ckNumber;
+  }
+  Id = IdentifierOf(t);
+  double Ignored = 0.0;
+  if (Id.empty() || IsMissingWord(Id) || ParseNumber(Id, CommaDecimal, Ignored)) {
+    return ckUnusable;
+  }
+  return ckText;
+}
+
 /// One parsed field: its text and whether it was quoted (quoted texts keep
 /// their blanks).
 struct TField {
@@ -426,16 +459,13 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   int32_t LastPercent = 0;
   for (size_t c = 0; c < NCols; ++c) {
     // A column is nominal when a cell holds text that is neither a number
-    // nor a word for a missing value.
+    // nor a word for a missing value; its cells then hold identifiers.
     bool Nominal = false;
     for (size_t r = 0; r < NRows && !Nominal; ++r) {
       const TField* f = FieldOf(r, c);
-      if (f == nullptr) {
-        continue;
-      }
-      const std::string_view t = Trim(f->Text);
+      std::string Id;
       double v = 0.0;
-      Nominal = !t.empty() && !IsMissingWord(t) && !ParseNumber(t, CommaDecimal, v);
+      Nominal = f != nullptr && ClassifyCell(Trim(f->Text), CommaDecimal, v, Id) == ckText;
     }
     if (Nominal) {
       Tmp.FVType[c].MScaleType = stNominal;
@@ -444,26 +474,33 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     for (size_t r = 0; r < NRows; ++r) {
       const TField* f = FieldOf(r, c);
       const std::string_view t = f == nullptr ? std::string_view{} : Trim(f->Text);
-      uint8_t State = 0;
+      std::string Id;
       double v = 0.0;
-      if (t.empty()) {
-        State = csEmpty;
-      } else if (IsMissingWord(t)) {
-        State = csNoNumber;
-      } else if (Nominal) {
-        const int32_t Ord = Tmp.AddNominalID(Col, std::string(t));
+      uint8_t State = 0;
+      switch (ClassifyCell(t, CommaDecimal, v, Id)) {
+        case ckEmpty: State = csEmpty; break;
+        case ckMissing:
+        case ckUnusable: State = csNoNumber; break;
+        case ckNumber:
+          if (Nominal) {
+            Id = IdentifierOf(t);
+            break;
+          }
+          Values[c * NRows + r] = v;
+          break;
+        case ckText: break;
+      }
+      if (State == 0 && Nominal) {
+        const int32_t Ord = Tmp.AddNominalID(Col, Id);
         if (Ord < 0) {
           return -5;
         }
-        v = Ord;
-      } else {
-        ParseNumber(t, CommaDecimal, v);
+        Values[c * NRows + r] = Ord;
       }
-      Values[c * NRows + r] = v;
       Tmp.FCState[c][r] = State;
     }
     if (Header != nullptr && c + Skip < Header->size()) {
-      Tmp.FColName[c] = CutDTText(std::string(Trim((*Header)[c + Skip].Text)), kDTNameCapacity);
+      Tmp.FColName[c] = NameOf((*Header)[c + Skip].Text);
     }
     const auto Percent = static_cast<int32_t>((c + 1) * 90 / NCols);
     if (OnPercentDone && Percent != LastPercent) {
@@ -474,7 +511,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   if (IncludeRowHeaders) {
     for (size_t r = 0; r < NRows; ++r) {
       const auto& L = *Lines[r];
-      Tmp.FRowName[r] = L.empty() ? "" : CutDTText(std::string(Trim(L[0].Text)), kDTNameCapacity);
+      Tmp.FRowName[r] = L.empty() ? "" : NameOf(L[0].Text);
     }
   }
   Tmp.FComment = FComment;
