@@ -599,3 +599,66 @@ TEST_F(GeoDBOps, LazyWriteDelaysTheIndexFilesNotTheirContent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeoDBOps, GarbageCollectionPastTwoGigabytesIsRefused) {
+  // two BLOBs over one sparse gigabyte region: each fits, both copied would not
+  const int64_t Size = int64_t{1} << 30;
+  {
+    TFileStream F(Base() + ".vexagdd", fmOpenReadWrite);
+    F.SetSize(260 + 1024 + Size);
+  }
+  TRawSum B;
+  B.ItemKind = 7;
+  B.BlobOffset = 260;
+  B.NumPoints = static_cast<int32_t>(Size);
+  B.Name = "a";
+  B.ItemId = 1;
+  TRawSum C = B;
+  C.ItemId = 2;
+  WriteFile(Base() + ".vexagds", Concat({SumRecord(B), SumRecord(C)}));
+  TGeoDB Other(nullptr);
+  Other.SetName("Geo2");
+  Other.SetDBName(Base());
+  ASSERT_EQ(Other.NumEntries(), 2);
+  EXPECT_THROW_MSG(Other.GarbageCollection(), EVexaGeoDBError, "Component \"Geo2\": GarbageCollection: database too large.");
+  EXPECT_EQ(FileSize(Base() + ".vexagdd"), 260 + 1024 + Size);
+}
+
+TEST_F(GeoDBOps, DestructorDropsIndexWriteErrors) {
+  {
+    TGeoDB Lazy(nullptr);
+    Lazy.SetDBName(Dir.File("lazy"));
+    Lazy.SetLazyWrite(true);
+    Lazy.AddTown("a", 0, 0, {1, 1}, 0, 0, 0);
+    Lazy.AddTown("b", 0, 0, {0, 0}, 0, 0, 0);
+    // a folder in place of an index file: the rename over it fails
+    std::filesystem::remove(Dir.File("lazy.vexagi1"));
+    std::filesystem::create_directories(Dir.File("lazy.vexagi1/x"));
+  }  // no exception escapes
+  std::filesystem::remove_all(Dir.File("lazy.vexagi1"));
+  TGeoDB Again(nullptr);
+  Again.SetDBName(Dir.File("lazy"));  // stale indexes rebuilt
+  EXPECT_EQ(Again.NumEntries(), 2);
+  EXPECT_EQ(Again.GetIxLatLow(1).index, 1);
+  EXPECT_EQ(ReadFile(Dir.File("lazy.vexagi1")).size(), 16u);
+}
+
+TEST_F(GeoDBOps, ExportDataDebugListsHeaderSummariesAndIndexes) {
+  DB.SetDescription("Export");
+  Town("Graz", 47.5f, 15.25f);
+  DB.AddRiver("Mur", {{46.5f, 15.5f}, {47, 16}}, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const std::string Out = Dir.File("export.txt");
+  DB.ExportDataDebug(Out);
+  const std::string T = vexa::testing::TempDir::Read(Out);
+  EXPECT_NE(T.find("Description\tExport\n"), std::string::npos);
+  EXPECT_NE(T.find("NumEntries\t2\n"), std::string::npos);
+  EXPECT_NE(T.find("1\t1\tGraz\tTown\t"), std::string::npos);
+  EXPECT_NE(T.find("2\t2\tMur\tRiver\t"), std::string::npos);
+  EXPECT_NE(T.find("Index LatLow\n46.5\t1\n47.5\t0\n"), std::string::npos);
+  EXPECT_NE(T.find("Index ItemID\n1\t0\n2\t1\n"), std::string::npos);
+  EXPECT_THROW(DB.ExportDataDebug(Dir.File("no/such/folder/x.txt")), EInOutError);
+}
+
+}  // namespace
