@@ -260,8 +260,8 @@ void TGeoDB::LoadAll(const std::string& Name, TLoaded& L) {
     const std::vector<uint8_t> B = ReadWholeFile(*this, L.GDS);
     const size_t N = B.size() / static_cast<size_t>(kSumRecSize);
     if (N > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 1)) Fail("\": not enough memory on heap");
-    L.Sums.resize(N);
-    for (size_t i = 0; i < N; ++i) DecodeSumRec(B.data() + i * static_cast<size_t>(kSumRecSize), L.Sums[i]);
+    L.Sums.reserve(N);
+    for (size_t i = 0; i < N; ++i) DecodeSumRec(B.data() + i * static_cast<size_t>(kSumRecSize), L.Sums.emplace_back());
   }
   // header of the data file
   {
@@ -302,7 +302,10 @@ void TGeoDB::LoadAll(const std::string& Name, TLoaded& L) {
     }
     Ix.resize(N);
     for (size_t k = 0; k < N; ++k) DecodeIxLL(B.data() + 8 * k, Ix[k]);
-    for (size_t i = 0; i < N; ++i) Keys[i] = std::bit_cast<uint32_t>(LLKey(L.Sums[i], w));
+    static constexpr std::array<float TgdbData::*, 4> kFields = {&TgdbData::LatLow, &TgdbData::LatHigh,
+                                                                 &TgdbData::LongLow, &TgdbData::LongHigh};
+    const float TgdbData::*Field = kFields[static_cast<size_t>(w)];
+    for (size_t i = 0; i < N; ++i) Keys[i] = std::bit_cast<uint32_t>(L.Sums[i].*Field);
     Agree = IndexAgrees(
         Keys, Ix, [](const TIxLLRec& R) { return std::bit_cast<uint32_t>(R.LLValue); }, LessLL);
   }
