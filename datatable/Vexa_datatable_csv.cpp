@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -368,6 +369,10 @@ int32_t TDataTable::ImportFromCSV(const std::string& FName, TCSVDelimiters Delim
   if (NLinesSkip < 0 || (LastImportLine >= 1 && LastImportLine <= NLinesSkip)) {
     return -3;
   }
+  std::error_code Ec;
+  if (std::filesystem::is_directory(FName, Ec)) {
+    return -1;
+  }
   std::ifstream In(FName, std::ios::binary);
   if (!In) {
     return -1;
@@ -375,8 +380,12 @@ int32_t TDataTable::ImportFromCSV(const std::string& FName, TCSVDelimiters Delim
   In.seekg(0, std::ios::end);
   const std::streamoff Size = In.tellg();
   In.seekg(0, std::ios::beg);
-  if (Size < 0 || !StorageFits(static_cast<uint64_t>(Size) * 2)) {
-    return Size < 0 ? -1 : -6;
+  if (Size < 0) {
+    return -1;
+  }
+  // The text and its split fields stay below the storage limit.
+  if (static_cast<uint64_t>(Size) > StorageLimit() / 4) {
+    return -6;
   }
   std::string Text(static_cast<size_t>(Size), '\0');
   if (!In.read(Text.data(), Size)) {

@@ -183,6 +183,7 @@ TEST(DataTableCSV, LineLimitsAndHostileInputs) {
   EXPECT_EQ(t.ImportFromCSV(f, csvComma, -1, 0, true, false), -3);
   EXPECT_EQ(t.ImportFromCSV(f, csvComma, 3, 2, true, false), -3);
   EXPECT_EQ(t.ImportFromCSV(dir.File("absent.csv"), csvComma, true, false), -1);
+  EXPECT_EQ(t.ImportFromCSV(dir.Path().string(), csvComma, true, false), -1);  // a folder
   // more than 151 identifiers in a column
   std::string Many;
   for (int i = 0; i < 152; ++i) Many += "id" + std::to_string(i) + "\n";
