@@ -517,7 +517,10 @@ inline bool Before(const TNeighbour& a, const TNeighbour& b) noexcept {
 class TBestList {
 public:
   explicit TBestList(size_t Capacity) : FCapacity(Capacity) { FHeap.reserve(Capacity); }
-  void Clear() { FHeap.clear(); }
+  void Clear() {
+    FHeap.clear();
+    FSquareBound = std::numeric_limits<double>::infinity();
+  }
   /// Candidates arrive by ascending row; NaN and distances above the
   /// largest double never enter.
   void Offer(double Dist, int32_t Row) {
@@ -533,8 +536,20 @@ public:
       std::pop_heap(FHeap.begin(), FHeap.end(), Worse);
       FHeap.back() = c;
       std::push_heap(FHeap.begin(), FHeap.end(), Worse);
+    } else {
+      return;
+    }
+    if (FHeap.size() == FCapacity) {
+      // (Tiny distances would square into the subnormal range, where the
+      // relative margin no longer holds: no bound there.)
+      const double w = FHeap.front().Dist;
+      FSquareBound = w == 0.0 ? 0.0 : w < 1e-140 ? std::numeric_limits<double>::infinity() : w * w * (1.0 + 4e-15);
     }
   }
+  /// A squared distance above this cannot enter: its square root (correctly
+  /// rounded) is then strictly above the worst distance kept, so the root
+  /// need not be taken. +∞ while the list is not full.
+  double SquareBound() const noexcept { return FSquareBound; }
   /// The list nearest first, padded to Capacity with (largest double, 0).
   std::vector<TNeighbour> Sorted() const {
     std::vector<TNeighbour> List(FHeap);
@@ -546,6 +561,7 @@ public:
 private:
   size_t FCapacity;
   std::vector<TNeighbour> FHeap;
+  double FSquareBound = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
@@ -565,7 +581,10 @@ void MeanDistanceKNN(const TMatrix* Data, int32_t k, int32_t FirstRow, int32_t L
     List.Clear();
     const double* x = X.data() + r * M;
     for (size_t s = 0; s < Count; ++s) {
-      List.Offer(std::sqrt(SquaredDistance(x, X.data() + s * M, M)), static_cast<int32_t>(s));
+      const double Sq = SquaredDistance(x, X.data() + s * M, M);
+      if (!(Sq > List.SquareBound())) {
+        List.Offer(std::sqrt(Sq), static_cast<int32_t>(s));
+      }
     }
     double Sum = 0.0;
     for (const TNeighbour& nb : List.Sorted()) {
@@ -610,7 +629,10 @@ void FindNearestNeighbors(int32_t k, const TMatrix* Data, int32_t FirstRow, int3
       }
     }
     for (int32_t r = FirstRow; r <= LastRow; ++r) {
-      List.Offer(std::sqrt(Sq[static_cast<size_t>(r - FirstRow)] + Outside), r);
+      const double q = Sq[static_cast<size_t>(r - FirstRow)] + Outside;
+      if (!(q > List.SquareBound())) {
+        List.Offer(std::sqrt(q), r);
+      }
     }
   }
   const std::vector<TNeighbour> Sorted = List.Sorted();
