@@ -31,6 +31,8 @@
 #include "analysis/Vexa_multivar.h"  // IWYU pragma: export
 #include "analysis/Vexa_cluster.h"   // IWYU pragma: export
 #include "analysis/Vexa_regression.h"  // IWYU pragma: export
+#include "analysis/Vexa_filters.h"  // IWYU pragma: export
+#include "analysis/Vexa_imgkernels.h"  // IWYU pragma: export
 
 namespace vexa {
 

@@ -16,6 +16,7 @@
 /// v.StoreOnFile(0, 0, 6, "copy.txt");
 /// @endcode
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -103,6 +104,22 @@ public:
   double Leng() const;
   /// True after construction and Clear, false after an element write or a fill.
   bool IsEmpty() const { return FIsEmpty; }
+  /// The elements 1 … NrOfElem as a read-only span (no copy, no event); valid
+  /// until the next resize.
+  std::span<const TElem> Values() const { return std::span<const TElem>(FVec.data(), FVec.size()); }
+  /// Writes Src to the elements FirstElem, FirstElem + 1, …; values that fall
+  /// outside 1 … NrOfElem are dropped. When anything was written, IsEmpty is
+  /// cleared and OnChange fires once.
+  void WriteValues(int32_t FirstElem, std::span<const TElem> Src) {
+    const int64_t Lo = std::max<int64_t>(FirstElem, 1);
+    const int64_t Hi = std::min<int64_t>(int64_t{FirstElem} + static_cast<int64_t>(Src.size()) - 1, FNElem);
+    if (Lo > Hi) {
+      return;
+    }
+    std::copy_n(Src.begin() + (Lo - FirstElem), Hi - Lo + 1, FVec.begin() + (Lo - 1));
+    FIsEmpty = false;
+    Changed();
+  }
 
   /// New size keeping the leading elements, new ones 0; false for NE <= 0.
   /// Raises EVexaVectorError "...\": not enough memory" (vector unchanged).

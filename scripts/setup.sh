@@ -16,6 +16,7 @@ packages=(
   libsqlite3-dev                              # reference in the geographic database benchmark
   libboost-dev                               # Boost.Geometry: reference in the polygon tests and benchmarks
   libgsl-dev                                 # GSL: reference in the curve-fit benchmarks
+  libfftw3-dev                               # FFTW: reference in the transforms tests and benchmarks
   libnanoflann-dev                           # nanoflann KD-tree: reference in the clustering benchmark (optional)
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests

@@ -1,0 +1,58 @@
+#pragma once
+// Internal to the transforms (not installed): the complex FFT engine.
+//
+// TFftPlan computes, for a power of two n, in place on n interleaved complex
+// values (re, im, re, im, ...):
+//   forward  X_j = Σ_k x_k·e^{+2πi·jk/n}   (FFTW's "backward" sign), unscaled
+//   inverse  x_k = Σ_j X_j·e^{−2πi·jk/n}   (unscaled; the caller divides by n)
+//
+// Algorithm: Stockham autosort, radix 4 with one radix-2 pass for odd powers,
+// ping-ponging between the data and one work buffer of n complex values (no
+// bit reversal). Twiddles are computed once per size in long double from
+// exact angles (no recurrence), laid out per pass in the order the pass reads
+// them.
+//
+// Kernels: a portable one in plain C++, an SSE2 one (one complex per 128-bit
+// register) and an AVX2 one (two complex per 256-bit register, for the passes
+// whose stride is at least 2). All three perform the same IEEE operations on
+// every value in the same order and contraction is off, so their results are
+// bitwise equal. The kernel is chosen at first use from the CPU
+// (__builtin_cpu_supports); tests force each one with SetFftKernel.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vexa::fourier_detail {
+
+enum TFftKernel : uint8_t { fkPortable, fkSSE2, fkAVX2 };
+
+/// The kernel in use (chosen from the CPU unless forced).
+TFftKernel ActiveFftKernel() noexcept;
+/// Forces a kernel (test seam); a kernel the CPU lacks falls back to the best
+/// one it has. Returns the kernel now in use.
+TFftKernel SetFftKernel(TFftKernel Kernel) noexcept;
+/// Back to the choice from the CPU.
+void ResetFftKernel() noexcept;
+
+class TFftPlan {
+public:
+  TFftPlan() = default;
+  /// Plans size n (a power of two ≥ 1): twiddles and the work buffer. May
+  /// throw std::bad_alloc; the plan is then unchanged.
+  void Build(size_t n);
+  size_t Size() const noexcept { return FN; }
+  /// In place on 2n doubles.
+  void Forward(double* Data) { Run(Data, false); }
+  void Inverse(double* Data) { Run(Data, true); }
+  /// Bytes held (twiddles and work buffer).
+  size_t Bytes() const noexcept { return (FTwiddles.capacity() + FWork.capacity()) * sizeof(double); }
+
+private:
+  void Run(double* Data, bool Inverse);
+  size_t FN = 0;
+  std::vector<double> FTwiddles;  // per radix-4 pass: 6 doubles (w, w², w³) per p
+  std::vector<double> FWork;      // 2n doubles
+};
+
+}  // namespace vexa::fourier_detail
