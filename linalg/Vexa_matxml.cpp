@@ -97,6 +97,8 @@ bool FindAttribute(std::string_view Attr, std::string_view Name, size_t& ValuePo
   return false;
 }
 
+}  // namespace
+
 /// The integer value of attribute Name.
 bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value) {
   size_t Pos = 0, End = 0;
@@ -104,8 +106,6 @@ bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value) 
   return FindAttribute(Attr, Name, Pos, Quote) && ReadXmlInteger(Attr, Pos, Value, End);
 }
 
-/// Text with the five predefined entities replaced by their characters;
-/// other '&' sequences stay as they are.
 std::string UnescapeXml(std::string_view S) {
   static constexpr std::array<std::pair<std::string_view, char>, 5> Entities{
       {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
@@ -129,8 +129,7 @@ std::string UnescapeXml(std::string_view S) {
   return Result;
 }
 
-/// The id attribute of a matrix start tag, unescaped; empty when absent.
-std::string MatrixID(std::string_view Attr) {
+std::string IdAttribute(std::string_view Attr) {
   size_t Pos = 0;
   char Quote = '"';
   if (!FindAttribute(Attr, "id", Pos, Quote)) {
@@ -154,8 +153,6 @@ std::string EscapeXml(const std::string& S) {
   return Result;
 }
 
-/// True when S holds from Pos on nothing but text, comments, declarations
-/// and processing instructions, i.e. no further element.
 bool NoFurtherElement(const std::string& S, size_t Pos) {
   while (true) {
     Pos = S.find('<', Pos);
@@ -179,6 +176,8 @@ bool NoFurtherElement(const std::string& S, size_t Pos) {
     Pos = End + Closer.size();
   }
 }
+
+namespace {
 
 /// Cell attribute names of each rank.
 const char* const* CellAttributes(int Rank) {
@@ -233,20 +232,27 @@ void ProcessCell(TXmlPending& State, TXmlTarget& Target, int Rank, const std::st
 /// The elements of an input, one after the other.
 class TXmlElementSource {
 public:
+  explicit TXmlElementSource(std::span<const std::string> TagNames) : FTagNames(TagNames) {}
   virtual ~TXmlElementSource() = default;
-  /// The next element: its tag index in kMatXmlTagNames, attributes and content.
+  /// The next element: its tag index in TagNames (the last index for an
+  /// unknown, malformed or truncated element), attributes and content.
   virtual int32_t Next(std::string& Attr, std::string& Content) = 0;
   /// True when the input is used up.
   virtual bool AtEnd() = 0;
+  std::span<const std::string> TagNames() const { return FTagNames; }
+
+protected:
+  std::span<const std::string> FTagNames;
 };
 
 namespace {
 
 class TStreamSource : public TXmlElementSource {
 public:
-  explicit TStreamSource(TStream& InStream) : FStream(InStream) {}
+  TStreamSource(TStream& InStream, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FStream(InStream) {}
   int32_t Next(std::string& Attr, std::string& Content) override {
-    return ReadNextTagInStream(FStream, kMatXmlTagNames, Attr, Content);
+    return ReadNextTagInStream(FStream, FTagNames, Attr, Content);
   }
   bool AtEnd() override { return FStream.Remaining() <= 0; }
 
@@ -256,9 +262,10 @@ private:
 
 class TTextSource : public TXmlElementSource {
 public:
-  explicit TTextSource(TTextReader& InFile) : FFile(InFile) {}
+  TTextSource(TTextReader& InFile, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FFile(InFile) {}
   int32_t Next(std::string& Attr, std::string& Content) override {
-    return ReadNextTagInTextFile(FFile, kMatXmlTagNames, Attr, Content);
+    return ReadNextTagInTextFile(FFile, FTagNames, Attr, Content);
   }
   bool AtEnd() override { return FFile.Eof(); }
 
@@ -268,9 +275,10 @@ private:
 
 class TStringSource : public TXmlElementSource {
 public:
-  explicit TStringSource(const std::string& Text) : FText(Text) {}
+  TStringSource(const std::string& Text, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FText(Text) {}
   int32_t Next(std::string& Attr, std::string& Content) override {
-    return ReadNextTagInString(FText, FPos, kMatXmlTagNames, Attr, Content);
+    return ReadNextTagInString(FText, FPos, FTagNames, Attr, Content);
   }
   bool AtEnd() override { return static_cast<size_t>(FPos) > FText.size(); }
 
@@ -317,23 +325,24 @@ bool ReadMatrixContent(const std::string& Attr, const std::string& Content, int 
   return Handler(xmlMatEnd, "", "") == 1;
 }
 
-bool FindAndReadMatrix(TXmlElementSource& Source, const std::string& DataID, int Rank,
-                       const TTagHandler& Handler, std::string& FoundID, int Depth) {
+bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
+              std::string& FoundID, int Depth) {
+  const auto InvalidTag = static_cast<int32_t>(Source.TagNames().size()) - 1;
   std::string Attr, Content;
   while (true) {
     const int32_t Tag = Source.Next(Attr, Content);
-    if (Tag == xmlMatBegin) {
-      const std::string ID = MatrixID(Attr);
+    if (Tag == RootTag) {
+      const std::string ID = IdAttribute(Attr);
       if (DataID.empty() || ID == DataID) {
-        if (!ReadMatrixContent(Attr, Content, Rank, Handler)) {
+        if (!ReadRoot(Attr, Content)) {
           return false;
         }
         FoundID = ID;
         return true;
       }
-    } else if (Tag == xmlInvalid && !Content.empty() && Depth < kMaxEnclosingDepth) {
-      TStringSource Inner(Content);  // an enclosing element: look inside
-      if (FindAndReadMatrix(Inner, DataID, Rank, Handler, FoundID, Depth + 1)) {
+    } else if (Tag == InvalidTag && !Content.empty() && Depth < kMaxEnclosingDepth) {
+      TStringSource Inner(Content, Source.TagNames());  // an enclosing element: look inside
+      if (FindRoot(Inner, RootTag, DataID, ReadRoot, FoundID, Depth + 1)) {
         return true;
       }
     }
@@ -454,7 +463,12 @@ std::string XmlValueText(int32_t Value) { return IntToStr(Value); }
 bool ReadMatrix(TXmlElementSource& Source, const std::string& DataID, int Rank, const TTagHandler& Handler,
                 std::string& FoundID) {
   try {
-    return FindAndReadMatrix(Source, DataID, Rank, Handler, FoundID, 0);
+    return FindRoot(
+        Source, xmlMatBegin, DataID,
+        [&](const std::string& Attr, const std::string& Content) {
+          return ReadMatrixContent(Attr, Content, Rank, Handler);
+        },
+        FoundID, 0);
   } catch (const EVexaMatrixError&) {
     return false;  // the temporary could not take the dimensions
   }
@@ -464,7 +478,7 @@ bool ReadXmlFromStream(TStream* InStream, const TMatrixReader& ReadOne) {
   if (InStream == nullptr) {
     return false;
   }
-  TStreamSource Source(*InStream);
+  TStreamSource Source(*InStream, kMatXmlTagNames);
   return ReadOne(Source);
 }
 
@@ -472,8 +486,28 @@ bool ReadXmlFromTextFile(TTextReader& InFile, const TMatrixReader& ReadOne) {
   if (!InFile.IsOpen()) {
     return false;
   }
-  TTextSource Source(InFile);
+  TTextSource Source(InFile, kMatXmlTagNames);
   return ReadOne(Source);
+}
+
+bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
+                      const std::string& DataID, const TRootHandler& ReadRoot) {
+  if (InStream == nullptr) {
+    return false;
+  }
+  TStreamSource Source(*InStream, TagNames);
+  std::string FoundID;
+  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID, 0);
+}
+
+bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
+                        const std::string& DataID, const TRootHandler& ReadRoot) {
+  if (!InFile.IsOpen()) {
+    return false;
+  }
+  TTextSource Source(InFile, TagNames);
+  std::string FoundID;
+  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID, 0);
 }
 
 // ---------------------------------------------------------------- writing

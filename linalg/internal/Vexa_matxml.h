@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "linalg/Vexa_matxmltag.h"
 #include "platform/Vexa_datastreams.h"
@@ -60,6 +62,23 @@ bool ParseXmlInt(const std::string& Text, int32_t& Value);
 std::string XmlValueText(double Value, int32_t Decimals);
 std::string XmlValueText(int32_t Value);
 
+// ---------------------------------------------------------------- text helpers
+// Shared by the other XML forms of the package (self-organising map, ...).
+
+/// Text with & < > and " replaced by their entities.
+std::string EscapeXml(const std::string& S);
+/// Text with the five predefined entities replaced by their characters;
+/// other '&' sequences stay as they are.
+std::string UnescapeXml(std::string_view S);
+/// The integer value of attribute Name (a whole word followed by '=' and a
+/// quote); false when absent, unreadable or outside the int32 range.
+bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
+/// The id attribute of a start tag, unescaped; empty when absent.
+std::string IdAttribute(std::string_view Attr);
+/// True when S holds from Pos on nothing but text, comments, declarations
+/// and processing instructions, i.e. no further element.
+bool NoFurtherElement(const std::string& S, size_t Pos);
+
 // ---------------------------------------------------------------- reading
 
 /// Tag handler of the temporary that a reader fills.
@@ -82,6 +101,20 @@ bool ReadMatrix(TXmlElementSource& Source, const std::string& DataID, int Rank, 
 /// position (false for nullptr) and from an open text file.
 bool ReadXmlFromStream(TStream* InStream, const TMatrixReader& ReadOne);
 bool ReadXmlFromTextFile(TTextReader& InFile, const TMatrixReader& ReadOne);
+
+/// Reads the content of a root element found by FindRootIn...; false when
+/// it is not acceptable.
+using TRootHandler = std::function<bool(const std::string& Attr, const std::string& Content)>;
+/// The root search of ReadMatrix for any vocabulary: the first element with
+/// index RootTag in TagNames (whose last name stands for every other element)
+/// whose id equals DataID (any when DataID is empty), descending into unknown
+/// enclosing elements. Its attributes and whole content go to ReadRoot, whose
+/// result is returned; false when no such element comes (or for nullptr and a
+/// closed file). The input is read up to the end of that element.
+bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
+                      const std::string& DataID, const TRootHandler& ReadRoot);
+bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
+                        const std::string& DataID, const TRootHandler& ReadRoot);
 
 // ---------------------------------------------------------------- writing
 
