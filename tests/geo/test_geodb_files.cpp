@@ -88,6 +88,20 @@ TEST_F(GeoDBFiles, NewDatabaseHasSevenFiles) {
   EXPECT_EQ(DB.SearchForItemID(1), 0);
 }
 
+TEST_F(GeoDBFiles, OnlyTheLastNameLosesItsExtension) {
+  const std::string Folder = Dir.File("maps.v1");
+  std::filesystem::create_directory(Folder);
+  TGeoDB DB(nullptr);
+  DB.SetDBName(Folder + "/alps");
+  EXPECT_TRUE(std::filesystem::exists(Folder + "/alps.vexagdd"));
+  DB.SetDBName(Folder + "/alps.old.db");
+  EXPECT_TRUE(std::filesystem::exists(Folder + "/alps.old.vexagds"));
+  EXPECT_EQ(DB.DBName(), Folder + "/alps.old.db");
+  DB.SetDBName("");
+  EXPECT_FALSE(DB.IsOpen());
+  EXPECT_EQ(DB.DBName(), "");
+}
+
 TEST_F(GeoDBFiles, ByteBuiltDatabaseOpens) {
   TRawSum R1 = Town(7, "Graz", 47.07f, 15.44f);
   R1.Altitude = 353;
