@@ -13,12 +13,14 @@
 #include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
 #include "fundora/Vexa_streams.h"
+#include "learning/Vexa_kohonen.h"
 #include "linalg/Vexa_intmatrix.h"
 #include "linalg/Vexa_mat3d.h"
 #include "linalg/Vexa_mat4d.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_random.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "tests/geo/GeoDBCorpus.h"
@@ -148,6 +150,47 @@ void Matrices() {
       "<cell ix=\"1\" iy=\"1\">2</cell></matrix>");
   Raw("matrix_xml", "nested", "<doc><!-- c --><matrix><numcols>1</numcols><numrows>2</numrows>"
                               "<cell ix=\"1\" iy=\"2\">1e-3</cell></matrix></doc>");
+
+  // self-organising map XML
+  {
+    auto Xml = [](const TKohonen& K, bool Header, const std::string& Id) {
+      TMemoryStream S;
+      K.WriteToXMLStream(&S, Header, Id);
+      S.Seek(0, soBeginning);
+      std::string T(static_cast<size_t>(S.Size()), '\0');
+      S.Read(T.data(), S.Size());
+      return T;
+    };
+    SetRandSeed(17);
+    TKohonen K(nullptr);
+    Raw("kohonen_xml", "new_map.xml", Xml(K, true, ""));
+    K.SetSizeX(3);
+    K.SetSizeY(2);
+    TMatrix D(nullptr);
+    D.Resize(2, 4);
+    const double V[] = {1, 4, 2, 4, 3, 4, 6, 4};
+    for (int r = 1; r <= 4; ++r) {
+      D.SetElem(1, r, V[2 * r - 2]);
+      D.SetElem(2, r, V[2 * r - 1]);
+    }
+    K.SetDataMat(&D);
+    K.StandardizeData();
+    K.SetNrOfTrnSteps(5);
+    K.SetCyclic(true);
+    K.SetComment("a < b & \"c\"\r\nline 2");
+    K.Trainit();
+    Raw("kohonen_xml", "trained_id_a.xml", Xml(K, true, "a"));
+    Raw("kohonen_xml", "trained_no_header.xml", Xml(K, false, "x&y"));
+    Raw("kohonen_xml", "nested_two_maps.xml", "<doc>\n" + Xml(K, false, "b") + Xml(K, false, "a") + "</doc>\n");
+    TKohonen W(nullptr);
+    W.SetSizeX(1);
+    W.SetSizeY(4);
+    W.SetNumInsens(3);
+    Raw("kohonen_xml", "zero_weights_1x4x3.xml", Xml(W, true, "a"));
+    std::string T = Xml(W, true, "");
+    T.replace(T.find("<sizex>1</sizex>"), 16, "<sizex>2147483647</sizex>");
+    Raw("kohonen_xml", "forged_size.xml", T);
+  }
 
   // block files
   M.SaveBinary(Seed("blockfile", "matrix"));
