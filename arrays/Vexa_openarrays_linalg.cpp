@@ -14,6 +14,7 @@
 
 #include "arrays/Vexa_openarrays.h"
 #include "arrays/internal/Vexa_arraycore.h"
+#include "arrays/internal/Vexa_kernels.h"
 #include "foundation/Vexa_progress.h"
 
 namespace vexa {
@@ -139,65 +140,133 @@ int32_t SetRowScales(TLUWork& W) {
   return ZeroRow ? -3 : 0;
 }
 
-/// Crout factorisation with scaled pivoting; a pivot below kTinyPivot is
-/// replaced by it and makes the result −3. −4 when aborted.
-int32_t FactorScaled(TLUWork& W) {
+/// Columns per panel of the blocked factorisation and substitutions.
+constexpr size_t kPanel = 96;
+
+/// Row of column j's pivot, the row exchange, the replacement of a tiny
+/// pivot (which makes the result −3) and the division below it.
+void PivotColumn(TLUWork& W, size_t j, int32_t& Result) {
+  const size_t p = PivotRow(W, j);
+  if (p != j) {
+    W.ExchangeRows(p, j);
+  }
+  double& Pivot = W.At(j, j);
+  if (std::fabs(Pivot) < kTinyPivot) {
+    Pivot = kTinyPivot;
+    Result = -3;
+  }
+  ScaleBelowPivot(W, j, Pivot);
+}
+
+/// LU factorisation with scaled pivoting, by panels of kPanel columns: the
+/// panel's columns are factored one by one (each first receives the panel's
+/// earlier columns), then the rows of the panel to its right are solved with
+/// the panel's unit lower triangle and the rest of the matrix receives the
+/// panel's product through the blocked kernel. Every cell still receives
+/// its terms l(i,k)·u(k,j) in increasing k. A pivot below kTinyPivot is
+/// replaced by it and makes the result −3; −4 when aborted. Work holds
+/// ProductWorkspace(n, n, n) doubles.
+int32_t FactorScaled(TLUWork& W, double* Work) {
+  const size_t n = W.n;
   int32_t Result = 0;
-  for (size_t j = 0; j < W.n; ++j) {
-    if (ProgressStep()) {
-      return -4;
+  for (size_t p0 = 0; p0 < n; p0 += kPanel) {
+    const size_t p1 = std::min(n, p0 + kPanel);
+    for (size_t j = p0; j < p1; ++j) {
+      if (ProgressStep()) {
+        return -4;
+      }
+      double* Col = &W.M[j * n];
+      for (size_t k = p0; k < j; ++k) {
+        const double x = Col[k];
+        if (x != 0.0) {
+          arraycore::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, n - k - 1);
+        }
+      }
+      PivotColumn(W, j, Result);
     }
-    EliminateColumn(W, j);
-    const size_t p = PivotRow(W, j);
-    if (p != j) {
-      W.ExchangeRows(p, j);
+    if (p1 == n) {
+      break;
     }
-    double& Pivot = W.At(j, j);
-    if (std::fabs(Pivot) < kTinyPivot) {
-      Pivot = kTinyPivot;
-      Result = -3;
+    // Rows p0 … p1 − 1 of the columns to the right: the unit lower triangle.
+    for (size_t j = p1; j < n; ++j) {
+      double* Col = &W.M[j * n];
+      for (size_t k = p0; k + 1 < p1; ++k) {
+        const double x = Col[k];
+        if (x != 0.0) {
+          arraycore::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, p1 - k - 1);
+        }
+      }
     }
-    ScaleBelowPivot(W, j, Pivot);
+    // The trailing block: A22 −= L21·U12.
+    arraycore::ProductAccumulate(n - p1, n - p1, p1 - p0,
+                                 arraycore::ColumnsView(&W.M[p0 * n] + p1, n),
+                                 arraycore::ColumnsView(&W.M[p1 * n] + p0, n),
+                                 arraycore::OutView(&W.M[p1 * n] + p1, n), true, Work);
   }
   return Result;
 }
 
-/// Column Target of the inverse: solves L·U·x = P·e(Target) into x.
-void SolveUnitColumn(const TLUWork& W, size_t Target, std::vector<double>& x) {
+/// The inverse from the factors into the columns X[t] (n values each,
+/// zero on entry): X = P·I, then the unit lower triangle and the upper
+/// triangle are solved by panels of kPanel rows, the terms of the finished
+/// panels subtracted through the blocked kernel. One progress step per row
+/// of the back substitution; −4 when aborted.
+int32_t InvertFactored(const TLUWork& W, double* const* X, double* Work) {
   const size_t n = W.n;
-  std::fill(x.begin(), x.end(), 0.0);
-  size_t First = n;
+  const double* M = W.M.data();
   for (size_t k = 0; k < n; ++k) {
-    if (static_cast<size_t>(W.RowOf[k]) == Target) {
-      x[k] = 1.0;
-      First = k;
+    X[static_cast<size_t>(W.RowOf[k])][k] = 1.0;
+  }
+  // Rows r0 … of every column of X, as an operand and as a result.
+  auto Rows = [&](size_t r0) {
+    arraycore::TMatView V = arraycore::ColumnsView(X);
+    V.Offset = r0;
+    return V;
+  };
+  auto OutRows = [&](size_t r0) {
+    arraycore::TOutView V = arraycore::OutView(X);
+    V.Offset = r0;
+    return V;
+  };
+  // Forward: row i of X −= Σ_{k<i} l(i,k)·(row k), k increasing.
+  for (size_t b0 = 0; b0 < n; b0 += kPanel) {
+    const size_t b1 = std::min(n, b0 + kPanel);
+    if (b0 > 0) {
+      arraycore::ProductAccumulate(b1 - b0, n, b0, arraycore::ColumnsView(M + b0, n), Rows(0),
+                                   OutRows(b0), true, Work);
+    }
+    for (size_t t = 0; t < n; ++t) {
+      double* Xt = X[t];
+      for (size_t k = b0; k + 1 < b1; ++k) {
+        if (Xt[k] != 0.0) {
+          arraycore::SubtractScaled(Xt + k + 1, M + k * n + k + 1, Xt[k], b1 - k - 1);
+        }
+      }
     }
   }
-  // Forward substitution with the unit lower triangle, from the one non-zero entry on.
-  for (size_t k = First; k < n; ++k) {
-    const double xk = x[k];
-    if (xk == 0.0) {
-      continue;
+  // Back, from the last panel up: row i −= Σ_{k>i} u(i,k)·(row k) (the
+  // later panels first, k increasing within each), then ÷ u(i,i).
+  size_t b1 = n;
+  while (b1 > 0) {
+    const size_t b0 = b1 > kPanel ? b1 - kPanel : 0;
+    for (size_t i = b0; i < b1; ++i) {
+      if (ProgressStep()) {
+        return -4;
+      }
     }
-    const double* Lk = &W.M[k * n];
-    arraycore::SubtractScaled(x.data() + k + 1, Lk + k + 1, xk, n - k - 1);
-  }
-  // Back substitution with the upper triangle.
-  for (size_t k = n; k-- > 0;) {
-    const double* Uk = &W.M[k * n];
-    x[k] /= Uk[k];
-    arraycore::SubtractScaled(x.data(), Uk, x[k], k);
-  }
-}
-
-int32_t InvertFactored(const TLUWork& W, TDouble2DArray& Inverse) {
-  std::vector<double> x(W.n);
-  for (size_t i = 0; i < W.n; ++i) {
-    if (ProgressStep()) {
-      return -4;
+    if (b1 < n) {
+      arraycore::ProductAccumulate(b1 - b0, n, n - b1, arraycore::ColumnsView(M + b1 * n + b0, n),
+                                   Rows(b1), OutRows(b0), true, Work);
     }
-    SolveUnitColumn(W, i, x);
-    std::copy(x.begin(), x.end(), Inverse[i].begin());
+    for (size_t t = 0; t < n; ++t) {
+      double* Xt = X[t];
+      for (size_t k = b1; k-- > b0;) {
+        const double* Uk = M + k * n;
+        Xt[k] /= Uk[k];
+        arraycore::SubtractScaled(Xt + b0, Uk + b0, Xt[k], k - b0);
+      }
+    }
+    b1 = b0;
   }
   return 0;
 }
@@ -206,8 +275,12 @@ int32_t InvertFactored(const TLUWork& W, TDouble2DArray& Inverse) {
 bool InversionFits(size_t n) {
   uint64_t Bytes = 0;
   const int64_t Dims[] = {2, static_cast<int64_t>(n), static_cast<int64_t>(n)};
-  return TryMultiplyDims(Dims, Bytes) && Bytes <= UINT64_MAX / sizeof(double) &&
-         StorageFits(Bytes * sizeof(double));
+  if (!TryMultiplyDims(Dims, Bytes) || Bytes > UINT64_MAX / sizeof(double) / 2) {
+    return false;
+  }
+  // The copy and the result, the kernel's panels and the column pointers.
+  Bytes += arraycore::ProductWorkspace(n, n, n) + n;
+  return StorageFits(Bytes * sizeof(double));
 }
 
 // ---------------------------------------------------------------- LU output
@@ -247,6 +320,35 @@ bool MatrixShape(const T2D<T>& A, TShape<2>& Shape) {
   return arraycore::TryShape(A, Shape) && !arraycore::IsEmptyShape(Shape);
 }
 
+/// Product = A·B through the blocked kernel (each cell the plain sum over k
+/// in increasing order, as the direct loop below); Product is zero on entry.
+void BlockedProduct(const TDouble2DArray& A, const TDouble2DArray& B, TDouble2DArray& Product,
+                    size_t M, size_t N, size_t K) {
+  struct TBuffers {
+    std::vector<double> Work;
+    std::vector<const double*> ACols, BCols;
+    std::vector<double*> CCols;
+  };
+  const size_t Words = arraycore::ProductWorkspace(M, N, K);
+  // Sizes are bounded by the operands' own (K, N) and the panels (Words).
+  const uint64_t Bytes = (static_cast<uint64_t>(Words) + K + 2 * static_cast<uint64_t>(N)) * 8;
+  auto Buffers = arraycore::RoutineAllocation("MultiplyArrays", true, Bytes, [&] {
+    return TBuffers{std::vector<double>(Words), std::vector<const double*>(K),
+                    std::vector<const double*>(N), std::vector<double*>(N)};
+  });
+  auto& [Work, ACols, BCols, CCols] = Buffers;
+  for (size_t k = 0; k < K; ++k) {
+    ACols[k] = A[k].data();
+  }
+  for (size_t j = 0; j < N; ++j) {
+    BCols[j] = B[j].data();
+    CCols[j] = Product[j].data();
+  }
+  arraycore::ProductAccumulate(M, N, K, arraycore::ColumnsView(ACols.data()),
+                               arraycore::ColumnsView(BCols.data()),
+                               arraycore::OutView(CCols.data()), false, Work.data());
+}
+
 template <class T>
 int32_t MatrixTimesMatrix(const T2D<T>& A, const T2D<T>& B, T2D<T>& C) {
   TShape<2> SA{}, SB{};
@@ -258,6 +360,15 @@ int32_t MatrixTimesMatrix(const T2D<T>& A, const T2D<T>& B, T2D<T>& C) {
   }
   const int64_t Rows = SA[1], Cols = SB[0], Inner = SA[0];
   auto Product = arraycore::NewArray<T2D<T>>("MultiplyArrays", {Cols, Rows});
+  if constexpr (std::is_same_v<T, double>) {
+    const auto M = static_cast<size_t>(Rows), N = static_cast<size_t>(Cols),
+               K = static_cast<size_t>(Inner);
+    if (!arraycore::UseDirectProduct(M, N, K)) {
+      BlockedProduct(A, B, Product, M, N, K);
+      C.swap(Product);
+      return 0;
+    }
+  }
   for (int64_t c = 0; c < Cols; ++c) {
     auto& Out = Product[static_cast<size_t>(c)];
     for (int64_t k = 0; k < Inner; ++k) {
@@ -486,12 +597,17 @@ int32_t InvertArray(TDouble2DArray& A) {
   try {
     TLUWork W(A);
     TDouble2DArray Inverse(n, TDoubleArray(n));
+    std::vector<double> Work(arraycore::ProductWorkspace(n, n, n));
+    std::vector<double*> Columns(n);
+    for (size_t t = 0; t < n; ++t) {
+      Columns[t] = Inverse[t].data();
+    }
     int32_t Result = SetRowScales(W);
     if (Result == 0) {
-      Result = FactorScaled(W);
+      Result = FactorScaled(W, Work.data());
     }
     if (Result == 0) {
-      Result = InvertFactored(W, Inverse);
+      Result = InvertFactored(W, Columns.data(), Work.data());
     }
     if (Result == 0) {
       A.swap(Inverse);

@@ -1,15 +1,18 @@
 // TMatrix: element-wise arithmetic and the matrix and matrix-vector products.
 //
 // The products keep the library's summation order (each result cell is the
-// plain sum over k = 1, 2, ... of its products, without compensation) but
-// walk the column-major storage contiguously: result column, then k, then
-// rows. Results are computed into a temporary first, so a result container
-// that is also an operand gets the right values.
+// plain sum over k = 1, 2, ... of its products, without compensation). Small
+// products walk the column-major storage contiguously (result column, then k,
+// then rows); larger ones go through the blocked kernel of the array
+// routines, which keeps the same order per cell. Results are computed into a
+// temporary first, so a result container that is also an operand gets the
+// right values.
 
 #include <span>
 #include <vector>
 
 #include "arrays/internal/Vexa_arraycore.h"
+#include "arrays/internal/Vexa_kernels.h"
 #include "linalg/internal/Vexa_matrix_detail.h"
 
 namespace vexa {
@@ -47,6 +50,20 @@ std::vector<double> VectorValues(const TMatrix& Owner, const TVector& Vec) {
     Values[static_cast<size_t>(i - 1)] = Vec.Elem(i);
   }
   return Values;
+}
+
+/// Result (zero on entry) += A·B through the blocked kernel, A being M × K
+/// and B K × N; false, with nothing done, when the product is small enough
+/// for the direct loops.
+bool KernelProduct(const TMatrix& Owner, size_t M, size_t N, size_t K, const arraycore::TMatView& A,
+                   const arraycore::TMatView& B, std::vector<double>& Result) {
+  if (arraycore::UseDirectProduct(M, N, K)) {
+    return false;
+  }
+  std::vector<double> Work = NewFlatStorage<EVexaMatrixError, double>(
+      Owner, {static_cast<int64_t>(arraycore::ProductWorkspace(M, N, K))});
+  arraycore::ProductAccumulate(M, N, K, A, B, arraycore::OutView(Result.data(), M), false, Work.data());
+  return true;
 }
 
 }  // namespace
@@ -111,6 +128,14 @@ bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
   const int32_t ResCols = MatB->FNCol;
   std::vector<double> Result = NewBuffer(ResCols, FNRow);
   const auto Rows = static_cast<size_t>(FNRow);
+  if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
+                    arraycore::ColumnsView(FData.data(), Rows),
+                    arraycore::ColumnsView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
+                    Result)) {
+    MatRes->StoreResult(ResCols, FNRow, Result);
+    Changed();
+    return true;
+  }
   for (int32_t j = 1; j <= ResCols; ++j) {
     const std::span<double> Acc(Result.data() + static_cast<size_t>(j - 1) * Rows, Rows);
     const auto ColB = MatB->Column(j);
@@ -130,6 +155,15 @@ bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
   const int32_t ResCols = MatB->FNRow;
   std::vector<double> Result = NewBuffer(ResCols, FNRow);
   const auto Rows = static_cast<size_t>(FNRow);
+  // Cell (k, j) of MatBᵀ is row j of MatB's column k.
+  if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
+                    arraycore::ColumnsView(FData.data(), Rows),
+                    arraycore::TransposedView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
+                    Result)) {
+    MatRes->StoreResult(ResCols, FNRow, Result);
+    Changed();
+    return true;
+  }
   for (int32_t j = 1; j <= ResCols; ++j) {
     const std::span<double> Acc(Result.data() + static_cast<size_t>(j - 1) * Rows, Rows);
     for (int32_t k = 1; k <= FNCol; ++k) {
@@ -147,6 +181,13 @@ bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) const {
   }
   const int32_t ResCols = MatB->FNCol;
   std::vector<double> Result = NewBuffer(ResCols, FNCol);
+  const auto Rows = static_cast<size_t>(FNRow);
+  if (KernelProduct(*this, static_cast<size_t>(FNCol), static_cast<size_t>(ResCols), Rows,
+                    arraycore::TransposedView(FData.data(), Rows),
+                    arraycore::ColumnsView(MatB->FData.data(), Rows), Result)) {
+    MatRes->StoreResult(ResCols, FNCol, Result);
+    return true;
+  }
   size_t Index = 0;
   for (int32_t j = 1; j <= ResCols; ++j) {
     const auto ColB = MatB->Column(j);

@@ -11,6 +11,7 @@
 
 #include "arrays/internal/Vexa_arraycore.h"
 #include "arrays/internal/Vexa_arrayshapes.h"
+#include "arrays/internal/Vexa_kernels.h"
 #include "linalg/Vexa_matrix.h"
 #include "platform/Vexa_intmath.h"
 #include "platform/Vexa_random.h"
@@ -31,6 +32,103 @@ double TMatrix::DistanceOfObjects(TDistMode Mode, int32_t obj1, int32_t obj2) {
       Mode, 1, FNCol, [&](int64_t c) { return Elem(static_cast<int32_t>(c), obj1); },
       [&](int64_t c) { return Elem(static_cast<int32_t>(c), obj2); });
 }
+
+namespace {
+
+// The distance matrix mode by mode. For object i against every later object
+// j the sums run feature by feature (k increasing), one accumulator per
+// pair: the order of the shared distance core, so each cell has its bits,
+// but the loop runs across the pairs, down the contiguous columns of the
+// cells, and vectorises. Σx² of every object is taken once, in the core's
+// order too.
+
+/// Which sum a mode needs per pair.
+enum TPairSum { psAbs, psSquares, psProducts };
+
+/// f(x, y) of one feature, added to a pair's sum.
+template <TPairSum Kind>
+[[gnu::always_inline]] inline double AddTerm(double Sum, double x, double y) {
+  if constexpr (Kind == psAbs) {
+    return Sum + std::fabs(x - y);
+  } else if constexpr (Kind == psSquares) {
+    const double d = x - y;
+    return Sum + d * d;
+  } else {
+    return Sum + x * y;
+  }
+}
+
+/// Pairs whose sums stay in registers while the features go by.
+constexpr size_t kPairBlock = 32;
+
+/// Acc[t] = Σ_k f(x(i,k), x(i+1+t,k)) for t < Count, k increasing; the
+/// column k of the cells at Cells + k·Objects. Blocks of kPairBlock pairs
+/// keep their sums in registers over all features.
+template <TPairSum Kind>
+[[gnu::always_inline]] inline void PairSumsBody(const double* Cells, size_t Objects, size_t Features,
+                                                size_t i, double* __restrict Acc, size_t Count) {
+  size_t t0 = 0;
+  for (; t0 + kPairBlock <= Count; t0 += kPairBlock) {
+    double Sums[kPairBlock] = {};
+    for (size_t k = 0; k < Features; ++k) {
+      const double x = Cells[k * Objects + i];
+      const double* Y = Cells + k * Objects + i + 1 + t0;
+      for (size_t b = 0; b < kPairBlock; ++b) {
+        Sums[b] = AddTerm<Kind>(Sums[b], x, Y[b]);
+      }
+    }
+    for (size_t b = 0; b < kPairBlock; ++b) {
+      Acc[t0 + b] = Sums[b];
+    }
+  }
+  const size_t Rest = Count - t0;
+  for (size_t t = 0; t < Rest; ++t) {
+    Acc[t0 + t] = 0.0;
+  }
+  for (size_t k = 0; k < Features; ++k) {
+    const double x = Cells[k * Objects + i];
+    const double* __restrict Y = Cells + k * Objects + i + 1 + t0;
+    for (size_t t = 0; t < Rest; ++t) {
+      Acc[t0 + t] = AddTerm<Kind>(Acc[t0 + t], x, Y[t]);
+    }
+  }
+}
+
+using TPairSums = void (*)(const double*, size_t, size_t, size_t, double*, size_t);
+
+template <TPairSum Kind>
+__attribute__((optimize("-fvect-cost-model=dynamic"))) void PairSumsPlain(
+    const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
+  PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+template <TPairSum Kind>
+__attribute__((target("avx2"), optimize("-fvect-cost-model=dynamic"))) void PairSumsAVX2(
+    const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
+  PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
+}
+template <TPairSum Kind>
+__attribute__((target("avx512f"), optimize("-fvect-cost-model=dynamic"))) void PairSumsAVX512(
+    const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
+  PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
+}
+#endif
+
+/// The widest variant the kernel path allows (the same arithmetic in each).
+template <TPairSum Kind>
+TPairSums PairSumsFor() {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (arraycore::KernelPath()) {
+    case arraycore::kpAVX512: return PairSumsAVX512<Kind>;
+    case arraycore::kpAVX2: return PairSumsAVX2<Kind>;
+    default: break;
+  }
+#endif
+  return PairSumsPlain<Kind>;
+}
+
+}  // namespace
 
 int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DMat) {
   if (DMat == nullptr) {
@@ -55,22 +153,52 @@ int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DMat) {
         Store(i, j, DistanceOfObjects(Mode, static_cast<int32_t>(i + 1), static_cast<int32_t>(j + 1)));
       }
     }
-  } else {
-    // Row-contiguous copy: the features of one object lie side by side.
-    std::vector<double> ByObject = NewBuffer(FNRow, FNCol);
-    for (size_t c = 0; c < Features; ++c) {
-      for (size_t r = 0; r < Objects; ++r) {
-        ByObject[r * Features + c] = FData[c * Objects + r];
+  } else if (Mode <= dmDice) {
+    // The pair sums of one object and, for the ratios, Σx² per object.
+    std::vector<double> Acc = NewBuffer(FNRow, 1);
+    const bool Ratio = Mode == dmTanimoto || Mode == dmDice;
+    std::vector<double> Squares = NewBuffer(Ratio ? FNRow : 1, 1);
+    const double* Cells = FData.data();
+    if (Ratio) {
+      for (size_t i = 0; i < Objects; ++i) {
+        double Sum = 0.0;
+        for (size_t k = 0; k < Features; ++k) {
+          const double x = Cells[k * Objects + i];
+          Sum += x * x;
+        }
+        Squares[i] = Sum;
       }
     }
-    for (size_t i = 0; i < Objects; ++i) {
-      const double* X = &ByObject[i * Features];
-      for (size_t j = i + 1; j < Objects; ++j) {
-        const double* Y = &ByObject[j * Features];
-        Store(i, j,
-              arraycore::ObjectDistanceCore(
-                  Mode, 0, static_cast<int64_t>(Features) - 1, [X](int64_t k) { return X[k]; },
-                  [Y](int64_t k) { return Y[k]; }));
+    const TPairSums Sums = Mode == dmManhattan ? PairSumsFor<psAbs>()
+                           : Ratio             ? PairSumsFor<psProducts>()
+                                               : PairSumsFor<psSquares>();
+    auto Distance = [&](size_t i, size_t j, double Sum) {
+      auto Quotient = [](double Num, double Den) { return Den == 0.0 ? 0.0 : Num / Den; };
+      switch (Mode) {
+        case dmTanimoto: return Quotient(Sum, Squares[i] + Squares[j] - Sum);
+        case dmEuclidean: return std::sqrt(Sum);
+        case dmDice: return Quotient(2.0 * Sum, Squares[i] + Squares[j]);
+        default: return Sum;
+      }
+    };
+    // Column i below the diagonal first (contiguous), then the mirror by
+    // tiles, so neither pass strides through the whole matrix per cell.
+    for (size_t i = 0; i + 1 < Objects; ++i) {
+      const size_t Count = Objects - i - 1;
+      Sums(Cells, Objects, Features, i, Acc.data(), Count);
+      double* Column = Result.data() + i * Objects + i + 1;
+      for (size_t t = 0; t < Count; ++t) {
+        Column[t] = Distance(i, i + 1 + t, Acc[t]);
+      }
+    }
+    constexpr size_t Tile = 32;
+    for (size_t c0 = 0; c0 < Objects; c0 += Tile) {
+      for (size_t r0 = 0; r0 <= c0; r0 += Tile) {
+        for (size_t c = c0; c < std::min(Objects, c0 + Tile); ++c) {
+          for (size_t r = r0; r < std::min(c, r0 + Tile); ++r) {
+            Result[c * Objects + r] = Result[r * Objects + c];
+          }
+        }
       }
     }
   }

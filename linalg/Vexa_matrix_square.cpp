@@ -1,8 +1,9 @@
-// TMatrix::Square (the cross-product matrix SelfᵀSelf / Norm) and the column
-// worker pool behind it.
+// TMatrix::Square (the cross-product matrix SelfᵀSelf / Norm) on the blocked
+// product kernel, and the column worker pool behind it.
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "arrays/internal/Vexa_kernels.h"
 #include "foundation/Vexa_progress.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/internal/Vexa_matrix_square.h"
@@ -155,23 +157,116 @@ int32_t DefaultWorkerCount() {
 
 namespace {
 
-/// Σ a[r]·b[r] in a fixed order: four interleaved partial sums combined as
-/// (s0 + s1) + (s2 + s3), then the tail. The order does not depend on the
-/// thread that runs it, so every thread count gives the same bits.
-double ColumnDot(const double* a, const double* b, size_t n) noexcept {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  size_t r = 0;
-  for (; r + 4 <= n; r += 4) {
-    s0 += a[r] * b[r];
-    s1 += a[r + 1] * b[r + 1];
-    s2 += a[r + 2] * b[r + 2];
-    s3 += a[r + 3] * b[r + 3];
+// SelfᵀSelf by blocks of result columns. Cell (i, j) is, as it has always
+// been, Σ over the rows in four interleaved partial sums (row r goes to sum
+// r mod 4, for the rows of the complete groups of four), each taken in
+// increasing row order from 0, combined as (s0 + s1) + (s2 + s3), then the
+// remaining rows added in order, then divided by Norm. The partial sums are
+// products of the blocked kernel over every fourth row; how the result is
+// cut into blocks does not change any cell's order, so every thread count
+// gives the same bits.
+
+/// Rows of X handled per pass over the four partial sums (in groups of four),
+/// so the pass's rows stay in the cache for the four of them.
+constexpr size_t kGroupsPerPass = 256;
+/// Block widths are multiples of this (the widest register block's columns).
+constexpr size_t kBlockGrain = 12;
+
+/// Boundaries of the result's column blocks: Blocks + 1 increasing values
+/// from 0 to n, each block about the same share of the upper triangle.
+std::vector<size_t> BlockBounds(size_t n, size_t Blocks) {
+  std::vector<size_t> Bounds{0};
+  for (size_t b = 1; b < Blocks; ++b) {
+    const double Share = static_cast<double>(b) / static_cast<double>(Blocks);
+    const auto Edge = static_cast<size_t>(static_cast<double>(n) * std::sqrt(Share) /
+                                          static_cast<double>(kBlockGrain) + 0.5) * kBlockGrain;
+    if (Edge > Bounds.back() && Edge + kBlockGrain / 2 <= n) {
+      Bounds.push_back(Edge);
+    }
   }
-  double Sum = (s0 + s1) + (s2 + s3);
-  for (; r < n; ++r) {
-    Sum += a[r] * b[r];
+  Bounds.push_back(n);
+  return Bounds;
+}
+
+/// How many blocks: one per 128 columns at least, two per worker with
+/// several workers, never narrower than the grain.
+size_t BlockCount(size_t n, int32_t NThreads) {
+  const size_t PerWidth = (n + 127) / 128;
+  const size_t PerWorker = NThreads > 1 ? 2 * static_cast<size_t>(NThreads) : 1;
+  return std::max<size_t>(1, std::min(std::max(PerWidth, PerWorker), n / kBlockGrain));
+}
+
+/// Working storage of one worker: four partial-sum blocks and the kernel's panels.
+struct TSquareBuffers {
+  std::vector<double> Lanes;
+  std::vector<double> Work;
+};
+
+/// Buffer sets handed to whichever worker starts a block.
+class TBufferPool {
+public:
+  explicit TBufferPool(std::vector<TSquareBuffers>& Sets) : FSets(Sets) {
+    for (size_t s = 0; s < Sets.size(); ++s) {
+      FFree.push_back(s);
+    }
   }
-  return Sum;
+  TSquareBuffers& Take() {
+    std::lock_guard Lock(FMutex);
+    const size_t s = FFree.back();
+    FFree.pop_back();
+    return FSets[s];
+  }
+  void Give(TSquareBuffers& Set) {
+    std::lock_guard Lock(FMutex);
+    FFree.push_back(static_cast<size_t>(&Set - FSets.data()));
+  }
+
+private:
+  std::vector<TSquareBuffers>& FSets;
+  std::vector<size_t> FFree;
+  std::mutex FMutex;
+};
+
+/// The cells (i, j), i ≤ j, of the columns j0 … j1 − 1 of XᵀX / Norm, and
+/// their mirrors, into Result (n × n). X has Rows rows, column c at X + c·Rows.
+void SquareBlock(const double* X, size_t Rows, size_t n, size_t j0, size_t j1, double Norm,
+                 TSquareBuffers& Buf, double* Result) {
+  const size_t w = j1 - j0;
+  const size_t Groups = Rows / 4;
+  double* Lane[4];
+  for (size_t l = 0; l < 4; ++l) {
+    Lane[l] = Buf.Lanes.data() + l * j1 * w;
+    std::fill(Lane[l], Lane[l] + j1 * w, 0.0);
+  }
+  for (size_t g0 = 0; g0 < Groups; g0 += kGroupsPerPass) {
+    const size_t g = std::min(kGroupsPerPass, Groups - g0);
+    for (size_t l = 0; l < 4; ++l) {
+      // Row t of this pass is row 4·(g0 + t) + l of X.
+      arraycore::TMatView A = arraycore::TransposedView(X, Rows);
+      A.Offset = 4 * g0 + l;
+      A.Stride = 4;
+      arraycore::TMatView B = arraycore::ColumnsView(X + j0 * Rows, Rows);
+      B.Offset = 4 * g0 + l;
+      B.Stride = 4;
+      arraycore::ProductAccumulate(j1, w, g, A, B, arraycore::OutView(Lane[l], j1), false,
+                                   Buf.Work.data(), static_cast<int64_t>(j0));
+    }
+  }
+  for (size_t jj = 0; jj < w; ++jj) {
+    const size_t j = j0 + jj;
+    const double* Xj = X + j * Rows;
+    for (size_t i = 0; i <= j; ++i) {
+      const size_t Cell = jj * j1 + i;
+      double Sum = (Lane[0][Cell] + Lane[1][Cell]) + (Lane[2][Cell] + Lane[3][Cell]);
+      const double* Xi = X + i * Rows;
+      for (size_t r = 4 * Groups; r < Rows; ++r) {
+        Sum += Xi[r] * Xj[r];
+      }
+      const double Value = Sum / Norm;
+      Result[j * n + i] = Value;
+      Result[i * n + j] = Value;
+    }
+  }
 }
 
 }  // namespace
@@ -187,19 +282,43 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int32_t NThreads) const {
   const int32_t n = FNCol;
   const size_t Rows = static_cast<size_t>(FNRow);
   const size_t Order = static_cast<size_t>(n);
+  const std::vector<size_t> Bounds = BlockBounds(Order, BlockCount(Order, NThreads));
+  const size_t Blocks = Bounds.size() - 1;
+  const size_t Workers = static_cast<size_t>(std::clamp<int64_t>(NThreads, 1, static_cast<int64_t>(Blocks)));
+  size_t Widest = 0;
+  for (size_t b = 0; b < Blocks; ++b) {
+    Widest = std::max(Widest, Bounds[b + 1] - Bounds[b]);
+  }
+  // Everything is allocated before the first cell is computed.
   std::vector<double> Result = NewBuffer(n, n);
+  const size_t PassRows = std::min(kGroupsPerPass, std::max<size_t>(Rows / 4, 1));
+  std::vector<TSquareBuffers> Sets(Workers);
+  for (TSquareBuffers& Set : Sets) {
+    Set.Lanes = NewBuffer(4 * static_cast<int64_t>(Widest), n);
+    Set.Work = NewBuffer(static_cast<int64_t>(arraycore::ProductWorkspace(Order, Widest, PassRows)), 1);
+  }
+  TBufferPool Pool(Sets);
   const double* Cells = FData.data();
-  // Column c writes the cells (c, i) and (i, c) for i ≥ c: no two columns
-  // share a cell, so the workers need no lock.
+  // Task c is block Blocks − 1 − c (the largest work first, which evens out
+  // the workers' loads); block b writes the columns Bounds[b] … Bounds[b + 1]
+  // − 1 above the diagonal and their mirrors: no two blocks share a cell,
+  // so the workers need no lock.
   auto Kernel = [&](int32_t c) {
-    const size_t cc = static_cast<size_t>(c);
-    for (size_t i = cc; i < Order; ++i) {
-      const double Value = ColumnDot(Cells + cc * Rows, Cells + i * Rows, Rows) / Norm;
-      Result[cc * Order + i] = Value;
-      Result[i * Order + cc] = Value;
-    }
+    const size_t b = Blocks - 1 - static_cast<size_t>(c);
+    TSquareBuffers& Buf = Pool.Take();
+    SquareBlock(Cells, Rows, Order, Bounds[b], Bounds[b + 1], Norm, Buf, Result.data());
+    Pool.Give(Buf);
   };
-  const auto Run = matrix_detail::RunColumnPool(n, NThreads, Kernel);
+  // One progress step per result column: the tasks reported so far, in
+  // hand-out order, give the columns to step.
+  size_t TasksReported = 0;
+  auto Progress = [&](int32_t NewTasks) {
+    const size_t Before = Bounds[Blocks - TasksReported];
+    TasksReported = std::min(Blocks, TasksReported + static_cast<size_t>(std::max(NewTasks, 0)));
+    return matrix_detail::StepPerColumn(static_cast<int32_t>(Before - Bounds[Blocks - TasksReported]));
+  };
+  const auto Run = matrix_detail::RunColumnPool(static_cast<int32_t>(Blocks), static_cast<int32_t>(Workers),
+                                                Kernel, Progress);
   if (!Run.Completed && MatRes == this) {
     return false;  // an aborted result would overwrite the input
   }

@@ -1,0 +1,252 @@
+// The blocked product kernel: bit-identical to the plain triple loop
+// (written here) for many sizes on every instruction-set path the
+// processor runs, from a stored partial value, subtracting, and through
+// MultiplyArrays; a refused workspace leaves the result untouched.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "arrays/Vexa_openarrays.h"
+#include "arrays/internal/Vexa_kernels.h"
+#include "foundation/Vexa_storage.h"
+#include "support/VexaTestKit.h"
+
+namespace vexa {
+namespace {
+
+using arraycore::TKernelPath;
+
+/// Every path this processor runs, the portable one first.
+std::vector<TKernelPath> RunnablePaths() {
+  std::vector<TKernelPath> Paths;
+  for (int p = arraycore::kpPortable; p <= arraycore::BestKernelPath(); ++p) {
+    Paths.push_back(static_cast<TKernelPath>(p));
+  }
+  return Paths;
+}
+
+/// Restores the best path when a test ends.
+class KernelPaths : public ::testing::Test {
+protected:
+  void TearDown() override { arraycore::SetKernelPath(arraycore::BestKernelPath()); }
+};
+
+/// The same bits, or both NaN (a NaN's payload is not part of the result).
+bool SameValue(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+::testing::AssertionResult SameCells(const TDouble2DArray& Actual, const TDouble2DArray& Expected) {
+  if (Actual.size() != Expected.size()) {
+    return ::testing::AssertionFailure() << Actual.size() << " columns, expected " << Expected.size();
+  }
+  for (size_t c = 0; c < Actual.size(); ++c) {
+    if (Actual[c].size() != Expected[c].size()) {
+      return ::testing::AssertionFailure() << "column " << c << " has " << Actual[c].size() << " rows";
+    }
+    for (size_t r = 0; r < Actual[c].size(); ++r) {
+      if (!SameValue(Actual[c][r], Expected[c][r])) {
+        return ::testing::AssertionFailure()
+               << "cell [" << c << "][" << r << "] = " << ::testing::PrintToString(Actual[c][r])
+               << ", the plain loop gives " << ::testing::PrintToString(Expected[c][r]);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+/// Cols × Rows cells of mixed magnitude and sign, so that the order of the
+/// additions shows in the last bits.
+TDouble2DArray RandomArray(size_t Cols, size_t Rows, std::mt19937_64& Gen) {
+  std::uniform_real_distribution<double> Mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> Exponent(-20, 20);
+  TDouble2DArray A(Cols, TDoubleArray(Rows));
+  for (auto& Col : A) {
+    for (double& x : Col) {
+      x = std::ldexp(Mantissa(Gen), Exponent(Gen));
+    }
+  }
+  return A;
+}
+
+/// C[c][r] = Σ_k A[k][r]·B[c][k], the textbook loop: one accumulator per
+/// cell, k increasing, starting from Start.
+TDouble2DArray PlainProduct(const TDouble2DArray& A, const TDouble2DArray& B, bool Subtract,
+                            const TDouble2DArray* Start = nullptr) {
+  const size_t Rows = A[0].size(), Cols = B.size(), Inner = A.size();
+  TDouble2DArray C(Cols, TDoubleArray(Rows, 0.0));
+  for (size_t c = 0; c < Cols; ++c) {
+    for (size_t r = 0; r < Rows; ++r) {
+      double Sum = Start != nullptr ? (*Start)[c][r] : 0.0;
+      for (size_t k = 0; k < Inner; ++k) {
+        const double Product = A[k][r] * B[c][k];
+        Sum = Subtract ? Sum - Product : Sum + Product;
+      }
+      C[c][r] = Sum;
+    }
+  }
+  return C;
+}
+
+/// Sizes in 1 … 130: fixed edge cases (one, primes, register and panel
+/// edges) and random draws.
+std::vector<std::tuple<size_t, size_t, size_t>> ProductSizes(std::mt19937_64& Gen, int Random) {
+  std::vector<std::tuple<size_t, size_t, size_t>> Sizes = {
+      {1, 1, 1},    {130, 130, 130}, {127, 113, 131 - 1}, {17, 3, 29}, {4, 2, 2},
+      {16, 12, 16}, {8, 6, 1},       {97, 1, 89},         {1, 97, 83}, {5, 7, 11}};
+  std::uniform_int_distribution<size_t> Size(1, 130);
+  for (int i = 0; i < Random; ++i) {
+    Sizes.emplace_back(Size(Gen), Size(Gen), Size(Gen));
+  }
+  return Sizes;
+}
+
+TEST_F(KernelPaths, BestPathIsTheOneInUseAndUnsupportedPathsAreRefused) {
+  EXPECT_EQ(arraycore::KernelPath(), arraycore::BestKernelPath());
+  for (TKernelPath Path : RunnablePaths()) {
+    EXPECT_TRUE(arraycore::SetKernelPath(Path));
+    EXPECT_EQ(arraycore::KernelPath(), Path);
+  }
+  if (arraycore::BestKernelPath() < arraycore::kpAVX512) {
+    const TKernelPath Before = arraycore::KernelPath();
+    EXPECT_FALSE(arraycore::SetKernelPath(arraycore::kpAVX512));
+    EXPECT_EQ(arraycore::KernelPath(), Before);
+  }
+}
+
+TEST_F(KernelPaths, MultiplyArraysIsThePlainLoopBitForBitOnEveryPath) {
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    std::mt19937_64 Gen(20261213);
+    for (const auto& [Rows, Cols, Inner] : ProductSizes(Gen, 30)) {
+      SCOPED_TRACE(std::to_string(Rows) + " × " + std::to_string(Inner) + " times " +
+                   std::to_string(Inner) + " × " + std::to_string(Cols));
+      const TDouble2DArray A = RandomArray(Inner, Rows, Gen);
+      const TDouble2DArray B = RandomArray(Cols, Inner, Gen);
+      TDouble2DArray C;
+      ASSERT_EQ(MultiplyArrays(A, B, C), 0);
+      EXPECT_TRUE(SameCells(C, PlainProduct(A, B, false)));
+    }
+  }
+}
+
+TEST_F(KernelPaths, KernelStartsFromTheStoredValueAndSubtracts) {
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    std::mt19937_64 Gen(77);
+    for (const auto& [Rows, Cols, Inner] : ProductSizes(Gen, 10)) {
+      SCOPED_TRACE(std::to_string(Rows) + ", " + std::to_string(Cols) + ", " + std::to_string(Inner));
+      const TDouble2DArray A = RandomArray(Inner, Rows, Gen);
+      const TDouble2DArray B = RandomArray(Cols, Inner, Gen);
+      const TDouble2DArray Start = RandomArray(Cols, Rows, Gen);
+      for (bool Subtract : {false, true}) {
+        // A and B stored column-major with a leading dimension larger than
+        // their rows, C in nested columns.
+        std::vector<double> AFlat(Inner * (Rows + 3)), BFlat(Cols * (Inner + 1));
+        for (size_t k = 0; k < Inner; ++k) {
+          std::copy(A[k].begin(), A[k].end(), AFlat.begin() + static_cast<ptrdiff_t>(k * (Rows + 3)));
+        }
+        for (size_t c = 0; c < Cols; ++c) {
+          std::copy(B[c].begin(), B[c].end(), BFlat.begin() + static_cast<ptrdiff_t>(c * (Inner + 1)));
+        }
+        TDouble2DArray C = Start;
+        std::vector<double*> CCols;
+        for (auto& Col : C) {
+          CCols.push_back(Col.data());
+        }
+        std::vector<double> Work(arraycore::ProductWorkspace(Rows, Cols, Inner));
+        arraycore::ProductAccumulate(Rows, Cols, Inner, arraycore::ColumnsView(AFlat.data(), Rows + 3),
+                                     arraycore::ColumnsView(BFlat.data(), Inner + 1),
+                                     arraycore::OutView(CCols.data()), Subtract, Work.data());
+        EXPECT_TRUE(SameCells(C, PlainProduct(A, B, Subtract, &Start)));
+      }
+    }
+  }
+}
+
+TEST_F(KernelPaths, TransposedAndStridedOperands) {
+  // A given as the transpose of its stored block, B through every second
+  // row of its columns from row 1: the same cells as the plain loop.
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    std::mt19937_64 Gen(5);
+    const size_t Rows = 37, Cols = 23, Inner = 71;
+    const TDouble2DArray A = RandomArray(Inner, Rows, Gen);
+    const TDouble2DArray B = RandomArray(Cols, Inner, Gen);
+    std::vector<double> AT(Rows * Inner), BStrided(Cols * (2 * Inner + 1), 1e300);
+    for (size_t k = 0; k < Inner; ++k) {
+      for (size_t r = 0; r < Rows; ++r) {
+        AT[r * Inner + k] = A[k][r];
+      }
+    }
+    for (size_t c = 0; c < Cols; ++c) {
+      for (size_t k = 0; k < Inner; ++k) {
+        BStrided[c * (2 * Inner + 1) + 1 + 2 * k] = B[c][k];
+      }
+    }
+    arraycore::TMatView BView = arraycore::ColumnsView(BStrided.data(), 2 * Inner + 1);
+    BView.Offset = 1;
+    BView.Stride = 2;
+    std::vector<double> C(Rows * Cols, 0.0);
+    std::vector<double> Work(arraycore::ProductWorkspace(Rows, Cols, Inner));
+    arraycore::ProductAccumulate(Rows, Cols, Inner, arraycore::TransposedView(AT.data(), Inner), BView,
+                                 arraycore::OutView(C.data(), Rows), false, Work.data());
+    TDouble2DArray Nested(Cols, TDoubleArray(Rows));
+    for (size_t c = 0; c < Cols; ++c) {
+      std::copy(C.begin() + static_cast<ptrdiff_t>(c * Rows), C.begin() + static_cast<ptrdiff_t>((c + 1) * Rows),
+                Nested[c].begin());
+    }
+    EXPECT_TRUE(SameCells(Nested, PlainProduct(A, B, false)));
+  }
+}
+
+TEST_F(KernelPaths, SpecialValuesFollowThePlainLoop) {
+  // Signed zeros, infinities, NaN, subnormals: the products and sums of the
+  // plain loop, cell by cell (0 + (−0) is +0, ∞ − ∞ is NaN).
+  const double Inf = std::numeric_limits<double>::infinity();
+  const double Tiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<double> Values = {0.0, -0.0, 1.0, -1.0, Inf, -Inf, std::nan(""), Tiny, -3 * Tiny, 1e308};
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    std::mt19937_64 Gen(9);
+    std::uniform_int_distribution<size_t> Pick(0, Values.size() - 1);
+    TDouble2DArray A(40, TDoubleArray(41)), B(19, TDoubleArray(40));
+    for (auto* M : {&A, &B}) {
+      for (auto& Col : *M) {
+        for (double& x : Col) {
+          x = Values[Pick(Gen)];
+        }
+      }
+    }
+    TDouble2DArray C;
+    ASSERT_EQ(MultiplyArrays(A, B, C), 0);
+    EXPECT_TRUE(SameCells(C, PlainProduct(A, B, false)));
+  }
+}
+
+TEST(ArraysKernels, RefusedWorkspaceLeavesTheResultUntouched) {
+  std::mt19937_64 Gen(3);
+  const TDouble2DArray A = RandomArray(200, 200, Gen);
+  const TDouble2DArray B = RandomArray(200, 200, Gen);
+  TDouble2DArray C = {{1.0, 2.0}};
+  // Room for the 200 × 200 result but not for the packed panels as well.
+  SetStorageLimit(200 * 200 * 8 + 200 * 64);
+  EXPECT_THROW_MSG(MultiplyArrays(A, B, C), EVexaError, "MultiplyArrays: not enough memory");
+  SetStorageLimit(0);
+  EXPECT_EQ(C, (TDouble2DArray{{1.0, 2.0}}));
+}
+
+}  // namespace
+}  // namespace vexa
