@@ -17,68 +17,6 @@ namespace vexa::numio_detail {
 
 namespace {
 
-enum TCharClass { ccSeparator, ccBlank, ccSign, ccDigit, ccExp, ccOther };
-
-TCharClass ClassOf(int Ch, int32_t SepMode) {
-  if (Ch < 0) return ccOther;  // the virtual character past the end
-  const char c = static_cast<char>(Ch);
-  if (IsSeparator(c, SepMode)) return ccSeparator;
-  if (c == ' ') return ccBlank;
-  if (c == '+' || c == '-') return ccSign;
-  if (c >= '0' && c <= '9') return ccDigit;
-  if (c == 'E' || c == 'e') return ccExp;
-  return ccOther;
-}
-
-// The transition table; -1 failure, 9 end. E is resolved by AllowExp.
-int NextState(int State, TCharClass Class, bool AllowExp) {
-  const int e = AllowExp ? 6 : 9;
-  switch (State) {
-    case 1:
-      switch (Class) {
-        case ccSeparator: return 4;
-        case ccBlank: return 1;
-        case ccSign: return 2;
-        case ccDigit: return 3;
-        default: return -1;
-      }
-    case 2:
-      if (Class == ccSeparator) return 4;
-      if (Class == ccDigit) return 3;
-      return -1;
-    case 3:
-      switch (Class) {
-        case ccSeparator: return 4;
-        case ccDigit: return 3;
-        case ccExp: return e;
-        default: return 9;
-      }
-    case 4:
-    case 5:
-      switch (Class) {
-        case ccSeparator: return -1;
-        case ccDigit: return 5;
-        case ccExp: return e;
-        default: return 9;
-      }
-    case 6:
-      switch (Class) {
-        case ccSign: return 7;
-        case ccDigit: return 8;
-        case ccOther: return 9;
-        default: return -1;
-      }
-    case 7:
-      if (Class == ccDigit) return 8;
-      if (Class == ccOther) return 9;
-      return -1;
-    case 8:
-      return Class == ccDigit ? 8 : 9;
-    default:
-      return -1;
-  }
-}
-
 // What the scanner found, as positions in the text: the number is converted
 // straight from the text without collecting it into a copy first.
 struct TScanRun {
@@ -96,56 +34,67 @@ struct TScanRun {
   bool ExponentCut = false;
 };
 
+// The eight-state scanner written out: 1 blanks, 2 sign, 3 integer digits,
+// 4 separator, 5 fraction digits, 6 exponent marker, 7 exponent sign, 8
+// exponent digits. The number ends (state 9) at the first character no
+// state takes; it fails (-1) where a state needs more: nothing after the
+// blanks or the sign, a second separator, a blank, separator or marker after
+// the exponent marker or its sign.
 TScanRun RunScanner(std::string_view Text, size_t Start, bool AllowExp, int32_t SepMode) {
   TScanRun run;
-  int state = 1;
+  const size_t n = Text.size();
+  size_t i = (Start == 0 ? 1 : Start) - 1;  // 0-based index of the current character
+  const auto digitAt = [Text, n](size_t k) { return k < n && Text[k] >= '0' && Text[k] <= '9'; };
+  const auto separatorAt = [Text, n, SepMode](size_t k) { return k < n && IsSeparator(Text[k], SepMode); };
+  const auto signAt = [Text, n](size_t k) { return k < n && (Text[k] == '+' || Text[k] == '-'); };
+  const auto markerAt = [Text, n](size_t k) { return k < n && (Text[k] == 'E' || Text[k] == 'e'); };
+  // A character of no class (or the end) ends the number; any other fails it.
+  const auto endsAt = [&](size_t k) {
+    return k >= n || !(separatorAt(k) || Text[k] == ' ' || signAt(k) || digitAt(k) || markerAt(k));
+  };
+  const auto stop = [&run, &i](int State) {
+    run.EndState = State;
+    run.Pos = i + 1;
+    return run;
+  };
+  while (i < n && Text[i] == ' ') ++i;
+  run.MantBegin = i;
+  if (signAt(i)) {
+    run.Negative = Text[i] == '-';
+    ++i;
+  }
+  if (!digitAt(i) && !separatorAt(i)) return stop(-1);
+  const size_t integerStart = i;
+  while (digitAt(i)) ++i;
+  run.MantissaDigit = i > integerStart;
+  if (separatorAt(i)) {
+    run.HasComma = Text[i] == ',';
+    ++i;
+    const size_t fractionStart = i;
+    while (digitAt(i)) ++i;
+    run.MantissaDigit = run.MantissaDigit || i > fractionStart;
+    if (separatorAt(i)) return stop(-1);
+  }
+  run.MantEnd = i;
+  if (!AllowExp || !markerAt(i)) return stop(9);
+  ++i;
+  if (signAt(i)) {
+    run.ExpNegative = Text[i] == '-';
+    ++i;
+  }
+  if (!digitAt(i)) return stop(endsAt(i) ? 9 : -1);
   int32_t expDigits = 0;  // magnitude of the exponent digits, saturated
-  size_t pos = Start == 0 ? 1 : Start;
-  for (;;) {
-    const size_t index = pos - 1;
-    const int ch = pos <= Text.size() ? static_cast<unsigned char>(Text[index]) : -1;
-    ++pos;
-    const TCharClass cls = ClassOf(ch, SepMode);
-    const int next = NextState(state, cls, AllowExp);
-    if (next < 1 || next > 8) {
-      state = next;
-      break;
-    }
-    if (state == 1 && next != 1) run.MantBegin = index;
-    state = next;
-    switch (state) {
-      case 2:
-        run.Negative = ch == '-';
-        break;
-      case 3:
-      case 5:
-        run.MantissaDigit = true;
-        run.MantEnd = index + 1;
-        break;
-      case 4:
-        run.HasComma = ch == ',';
-        run.MantEnd = index + 1;
-        break;
-      case 7:
-        run.ExpNegative = ch == '-';
-        break;
-      case 8:
-        expDigits = std::min(expDigits * 10 + (ch - '0'), 100000);
-        if (expDigits <= MaxExponentDigitsValue) {
-          run.Exponent = expDigits;
-          run.HasExponent = true;
-          run.ExpEnd = index + 1;
-        } else {
-          run.ExponentCut = true;
-        }
-        break;
-      default:
-        break;
+  for (; digitAt(i); ++i) {
+    expDigits = std::min(expDigits * 10 + (Text[i] - '0'), 100000);
+    if (expDigits <= MaxExponentDigitsValue) {
+      run.Exponent = expDigits;
+      run.HasExponent = true;
+      run.ExpEnd = i + 1;
+    } else {
+      run.ExponentCut = true;
     }
   }
-  run.EndState = state;
-  run.Pos = pos - 1;
-  return run;
+  return stop(9);
 }
 
 // Decimal magnitude of the leading digit of a number the conversion found
