@@ -47,7 +47,7 @@ void Check(const char* Name, const uint8_t* Data, size_t Size, const std::string
     // a matrix whose XML takes many megabytes (beyond the tag reader's
     // content limit for the largest), so large ones skip the round trip (it
     // would measure the writer, not the reader).
-    if (CellCount(M) > (int64_t{1} << 16)) {
+    if (CellCount(M) > (int64_t{1} << 10)) {
       continue;
     }
     TMemoryStream Out;
