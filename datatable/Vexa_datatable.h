@@ -564,6 +564,16 @@ public:
   /// Lines NLinesSkip + 1 .. LastImportLine (LastImportLine < 1: to the end).
   int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
                         int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders);
+  // ------------------------------------------------------------ splitting
+
+  /// Rows (columns for splitColumns) per file of a split into SplitSize
+  /// parts k (2..n, else −1 with DataCnts untouched): the first n mod k
+  /// parts get ⌈n/k⌉, the others ⌊n/k⌋. splitColumns, splitRows: k files;
+  /// splitTstTrn: the test part 1 and the training rest (2 files), or with
+  /// CreateAllPairs the k pairs (test i, training i). The file count.
+  int32_t PrepareSplitCounts(TDataSetSplitMode SplitMode, int32_t SplitSize, bool CreateAllPairs,
+                             TIntArray& DataCnts) const;
+
   /// The import from text in memory (the file's bytes).
   int32_t ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip, int32_t LastImportLine,
                         bool IncludeColHeaders, bool IncludeRowHeaders);

@@ -413,3 +413,34 @@ TEST(DataTableSearch, NamesAndCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataTableSplit, PrepareSplitCounts) {
+  vexa::TDataTable t(nullptr);
+  t.Resize(4, 10);
+  struct TCase {
+    vexa::TDataSetSplitMode Mode;
+    int k;
+    bool Pairs;
+    int Files;
+    vexa::TIntArray Counts;
+  };
+  const TCase Cases[] = {
+      {vexa::splitRows, 3, false, 3, {4, 3, 3}},
+      {vexa::splitRows, 10, false, 10, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {vexa::splitColumns, 4, false, 4, {1, 1, 1, 1}},
+      {vexa::splitColumns, 5, false, -1, {7}},
+      {vexa::splitRows, 1, false, -1, {7}},
+      {vexa::splitRows, 11, false, -1, {7}},
+      {vexa::splitTstTrn, 4, false, 2, {3, 7}},
+      {vexa::splitTstTrn, 4, true, 8, {3, 7, 3, 7, 2, 8, 2, 8}},
+  };
+  for (const auto& c : Cases) {
+    vexa::TIntArray Counts = {7};
+    EXPECT_EQ(t.PrepareSplitCounts(c.Mode, c.k, c.Pairs, Counts), c.Files) << int(c.Mode) << " " << c.k;
+    EXPECT_EQ(Counts, c.Counts);
+  }
+}
+
+}  // namespace
