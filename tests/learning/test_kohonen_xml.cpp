@@ -236,3 +236,22 @@ TEST(KohonenXml, RejectedDocumentsLeaveMapUnchanged) {
   TKohonen Map(nullptr);
   EXPECT_TRUE(ReadXml(Map, kDoc));  // the unmodified document loads
 }
+
+TEST(KohonenXml, CrlfLineEndsReadAlike) {
+  vexa::testing::TempDir Dir;
+  TKohonen Map(nullptr);
+  MakeTrained(Map);
+  std::string Crlf;
+  for (const char c : XmlOf(Map, "w")) {
+    Crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  TKohonen FromStream(nullptr), FromFile(nullptr);
+  ASSERT_TRUE(ReadXml(FromStream, Crlf, "w"));
+  TTextWriter Out;
+  Out.Rewrite(Dir.File("crlf.xml"));
+  Out.Write(Crlf);
+  Out.Close();
+  ASSERT_TRUE(FromFile.LoadFromXMLFile(Dir.File("crlf.xml"), "w"));
+  EXPECT_EQ(XmlOf(FromStream, "w"), XmlOf(Map, "w"));
+  EXPECT_EQ(XmlOf(FromFile, "w"), XmlOf(Map, "w"));
+}
