@@ -1,0 +1,352 @@
+// The dense kernels next to the tuned libraries, in one run:
+//  - TMatrix::Multiply and MultiplyArrays at n = 64, 100, 500, 1000 against
+//    Eigen's product (MatrixXd, noalias);
+//  - Square (XᵀX) of 1e5 × 50 and 2e4 × 200 with 1 and 2 threads against
+//    OpenBLAS dsyrk with as many threads;
+//  - CalcDistMat of 2000 objects × 20 features in every mode against the
+//    same pair loop over an Eigen row-major matrix;
+//  - Invert at n = 100, 500, 1000 against Eigen's partial-pivoting LU inverse.
+// The "Plain" cases are the loops these routines ran before the blocked
+// kernel (column scaled additions, column dot products, the shared distance
+// core per pair), kept as the baseline for "no size slower than before".
+// Eigen is compiled with the library's flags (no -march); OpenBLAS picks its
+// own kernels at run time.
+//
+// Run: build/<dir>/bench/bench_matrix_kernels --benchmark_repetitions=3
+
+#include <benchmark/benchmark.h>
+#include <cblas.h>
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "arrays/Vexa_openarrays.h"
+#include "arrays/internal/Vexa_kernels.h"
+#include "linalg/Vexa_matrix.h"
+
+namespace {
+
+/// Fixed pseudo-random values in [−0.5, 0.5).
+class TValues {
+public:
+  double Next() {
+    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(FState >> 11) / 9007199254740992.0 - 0.5;
+  }
+
+private:
+  uint64_t FState = 2024;
+};
+
+/// A TMatrix and an Eigen matrix (Rows × Cols) with the same cells; the
+/// diagonal is raised so that square ones are well conditioned.
+void MakeMatrices(int32_t Cols, int32_t Rows, vexa::TMatrix& M, Eigen::MatrixXd& E, uint64_t Skip = 0) {
+  TValues Values;
+  for (uint64_t i = 0; i < Skip; ++i) {
+    Values.Next();
+  }
+  M.Resize(Cols, Rows);
+  E.resize(Rows, Cols);
+  for (int32_t c = 1; c <= Cols; ++c) {
+    for (int32_t r = 1; r <= Rows; ++r) {
+      const double x = Values.Next() + (c == r ? Cols : 0);
+      M.SetElem(c, r, x);
+      E(r - 1, c - 1) = x;
+    }
+  }
+}
+
+vexa::TDouble2DArray ArrayOf(const Eigen::MatrixXd& E) {
+  vexa::TDouble2DArray A(static_cast<size_t>(E.cols()), vexa::TDoubleArray(static_cast<size_t>(E.rows())));
+  for (Eigen::Index c = 0; c < E.cols(); ++c) {
+    for (Eigen::Index r = 0; r < E.rows(); ++r) {
+      A[static_cast<size_t>(c)][static_cast<size_t>(r)] = E(r, c);
+    }
+  }
+  return A;
+}
+
+// ---------------------------------------------------------------- products
+
+void BM_Multiply_Vexa(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr), b(nullptr), res(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, b, eb, 7);
+  for (auto _ : State) {
+    a.Multiply(&b, &res);
+    benchmark::DoNotOptimize(res.Elem(1, 1));
+  }
+}
+
+void BM_MultiplyArrays_Vexa(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, a, eb, 7);
+  const vexa::TDouble2DArray A = ArrayOf(ea), B = ArrayOf(eb);
+  vexa::TDouble2DArray C;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C));
+  }
+}
+
+/// The previous product: per result column, one scaled addition of each
+/// column of A (contiguous, vectorised), the same order per cell.
+void BM_Multiply_Plain(benchmark::State& State) {
+  const auto n = static_cast<size_t>(State.range(0));
+  vexa::TMatrix a(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), a, ea);
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), a, eb, 7);
+  std::vector<double> C(n * n);
+  for (auto _ : State) {
+    std::fill(C.begin(), C.end(), 0.0);
+    for (size_t j = 0; j < n; ++j) {
+      double* Out = C.data() + j * n;
+      for (size_t k = 0; k < n; ++k) {
+        const double b = eb(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j));
+        const double* Ak = ea.data() + k * n;
+        for (size_t r = 0; r < n; ++r) {
+          Out[r] += Ak[r] * b;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void BM_Multiply_Eigen(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr);
+  Eigen::MatrixXd ea, eb, eres(n, n);
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, a, eb, 7);
+  for (auto _ : State) {
+    eres.noalias() = ea * eb;
+    benchmark::DoNotOptimize(eres.data());
+  }
+}
+
+/// Multiply at n = 500 on each instruction-set path the processor runs.
+void BM_Multiply_Vexa_Path(benchmark::State& State) {
+  const auto Path = static_cast<vexa::arraycore::TKernelPath>(State.range(0));
+  if (!vexa::arraycore::SetKernelPath(Path)) {
+    State.SkipWithError("path not available");
+    return;
+  }
+  vexa::TMatrix a(nullptr), b(nullptr), res(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(500, 500, a, ea);
+  MakeMatrices(500, 500, b, eb, 7);
+  for (auto _ : State) {
+    a.Multiply(&b, &res);
+    benchmark::DoNotOptimize(res.Elem(1, 1));
+  }
+  vexa::arraycore::SetKernelPath(vexa::arraycore::BestKernelPath());
+}
+BENCHMARK(BM_Multiply_Vexa_Path)->DenseRange(vexa::arraycore::kpPortable, vexa::arraycore::kpAVX512)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Multiply_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyArrays_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_Plain)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_Eigen)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- Square
+
+void BM_Square_Vexa(benchmark::State& State) {
+  const auto Rows = static_cast<int32_t>(State.range(0));
+  const auto Cols = static_cast<int32_t>(State.range(1));
+  const auto Threads = static_cast<int32_t>(State.range(2));
+  vexa::TMatrix M(nullptr), Result(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(Cols, Rows, M, Unused);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(M.Square(&Result, 1.0, Threads));
+  }
+}
+
+/// The previous Square on one thread: a dot product of two contiguous
+/// columns per cell, four partial sums.
+void BM_Square_Plain(benchmark::State& State) {
+  const auto Rows = static_cast<size_t>(State.range(0));
+  const auto Cols = static_cast<size_t>(State.range(1));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(static_cast<int32_t>(Cols), static_cast<int32_t>(Rows), Unused, E);
+  std::vector<double> C(Cols * Cols);
+  for (auto _ : State) {
+    for (size_t c = 0; c < Cols; ++c) {
+      for (size_t i = c; i < Cols; ++i) {
+        const double* a = E.data() + c * Rows;
+        const double* b = E.data() + i * Rows;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        size_t r = 0;
+        for (; r + 4 <= Rows; r += 4) {
+          s0 += a[r] * b[r];
+          s1 += a[r + 1] * b[r + 1];
+          s2 += a[r + 2] * b[r + 2];
+          s3 += a[r + 3] * b[r + 3];
+        }
+        double Sum = (s0 + s1) + (s2 + s3);
+        for (; r < Rows; ++r) {
+          Sum += a[r] * b[r];
+        }
+        C[c * Cols + i] = C[i * Cols + c] = Sum;
+      }
+    }
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void BM_Square_OpenBLAS_dsyrk(benchmark::State& State) {
+  const auto Rows = static_cast<int32_t>(State.range(0));
+  const auto Cols = static_cast<int32_t>(State.range(1));
+  openblas_set_num_threads(static_cast<int>(State.range(2)));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(Cols, Rows, Unused, E);
+  std::vector<double> C(static_cast<size_t>(Cols) * static_cast<size_t>(Cols));
+  for (auto _ : State) {
+    // C := Aᵀ·A (upper triangle), A column-major with Rows rows.
+    cblas_dsyrk(CblasColMajor, CblasUpper, CblasTrans, Cols, Rows, 1.0, E.data(), Rows, 0.0, C.data(), Cols);
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void SquareArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t Threads : {1, 2}) {
+    B->Args({100000, 50, Threads});
+    B->Args({20000, 200, Threads});
+  }
+}
+
+BENCHMARK(BM_Square_Vexa)->Apply(SquareArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Square_Plain)->Args({100000, 50, 1})->Args({20000, 200, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Square_OpenBLAS_dsyrk)->Apply(SquareArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- distances
+
+constexpr int32_t kObjects = 2000;
+constexpr int32_t kFeatures = 20;
+
+void BM_CalcDistMat_Vexa(benchmark::State& State) {
+  const auto Mode = static_cast<vexa::TDistMode>(State.range(0));
+  vexa::TMatrix M(nullptr), D(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(kFeatures, kObjects, M, Unused);
+  D.Resize(kObjects, kObjects);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(M.CalcDistMat(Mode, &D));
+  }
+}
+
+/// The same pair loop over an Eigen row-major matrix, each mode's formula.
+void BM_CalcDistMat_Eigen(benchmark::State& State) {
+  const auto Mode = static_cast<vexa::TDistMode>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(kFeatures, kObjects, Unused, E);
+  const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> X = E;
+  Eigen::MatrixXd D(kObjects, kObjects);
+  auto Distance = [&](Eigen::Index i, Eigen::Index j) {
+    switch (Mode) {
+      case vexa::dmManhattan: return (X.row(i) - X.row(j)).cwiseAbs().sum();
+      case vexa::dmEuclidean: return (X.row(i) - X.row(j)).norm();
+      case vexa::dmSqrEuclidean: return (X.row(i) - X.row(j)).squaredNorm();
+      case vexa::dmTanimoto: {
+        const double xy = X.row(i).dot(X.row(j));
+        return xy / (X.row(i).squaredNorm() + X.row(j).squaredNorm() - xy);
+      }
+      default: {
+        const double xy = X.row(i).dot(X.row(j));
+        return 2.0 * xy / (X.row(i).squaredNorm() + X.row(j).squaredNorm());
+      }
+    }
+  };
+  for (auto _ : State) {
+    for (Eigen::Index i = 0; i < kObjects; ++i) {
+      D(i, i) = 0.0;
+      for (Eigen::Index j = i + 1; j < kObjects; ++j) {
+        const double d = Distance(i, j);
+        D(i, j) = d;
+        D(j, i) = d;
+      }
+    }
+    benchmark::DoNotOptimize(D.data());
+  }
+}
+
+/// The previous distance matrix (Euclidean): the five sums of the shared
+/// core per pair over a row-contiguous copy.
+void BM_CalcDistMat_Plain(benchmark::State& State) {
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(kFeatures, kObjects, Unused, E);
+  const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> X = E;
+  std::vector<double> D(static_cast<size_t>(kObjects) * kObjects);
+  for (auto _ : State) {
+    for (Eigen::Index i = 0; i < kObjects; ++i) {
+      const double* x = X.data() + i * kFeatures;
+      for (Eigen::Index j = i + 1; j < kObjects; ++j) {
+        const double* y = X.data() + j * kFeatures;
+        double SumXY = 0.0, SumXX = 0.0, SumYY = 0.0, SumAbs = 0.0, SumSqr = 0.0;
+        for (int32_t k = 0; k < kFeatures; ++k) {
+          SumXY += x[k] * y[k];
+          SumXX += x[k] * x[k];
+          SumYY += y[k] * y[k];
+          SumAbs += std::fabs(x[k] - y[k]);
+          SumSqr += (x[k] - y[k]) * (x[k] - y[k]);
+        }
+        benchmark::DoNotOptimize(SumXY + SumXX + SumYY + SumAbs);
+        D[static_cast<size_t>(i * kObjects + j)] = D[static_cast<size_t>(j * kObjects + i)] = std::sqrt(SumSqr);
+      }
+    }
+    benchmark::DoNotOptimize(D.data());
+  }
+}
+
+void DistModes(benchmark::internal::Benchmark* B) {
+  for (int64_t Mode : {vexa::dmTanimoto, vexa::dmManhattan, vexa::dmEuclidean, vexa::dmSqrEuclidean, vexa::dmDice}) {
+    B->Arg(Mode);
+  }
+}
+
+BENCHMARK(BM_CalcDistMat_Vexa)->Apply(DistModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcDistMat_Eigen)->Apply(DistModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcDistMat_Plain)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- Invert
+
+void BM_Invert_Vexa(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Source(nullptr), M(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(n, n, Source, Unused);
+  for (auto _ : State) {
+    State.PauseTiming();
+    M.Assign(Source);
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(M.Invert());
+  }
+}
+
+void BM_Invert_Eigen(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E, Inverse;
+  MakeMatrices(n, n, Unused, E);
+  for (auto _ : State) {
+    Inverse = E.partialPivLu().inverse();
+    benchmark::DoNotOptimize(Inverse.data());
+  }
+}
+
+BENCHMARK(BM_Invert_Vexa)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert_Eigen)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
