@@ -666,8 +666,8 @@ void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVec
   const auto Src = SourceVec->Values();
   const size_t Avail = std::min<size_t>(L + m, Src.size() - static_cast<size_t>(first - 1));
   std::copy_n(Src.begin() + (first - 1), Avail, Xs.begin() + static_cast<ptrdiff_t>(Lead + 1));
-  // Forward pass; y[k] at Y[k + P], with P zeros before it.
-  std::vector<double> Y(P + N + 1, 0.0);
+  // Forward pass; y[k] at Y[k + P], with P zeros before and after it.
+  std::vector<double> Y(N + 2 * P + 1, 0.0);
   for (size_t k = 1; k <= N; ++k) {
     const double* xk = Xs.data() + (k + Lead - m);
     const double* yk = Y.data() + (k + P);
@@ -677,14 +677,13 @@ void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVec
     }
     Y[k + P] = s;
   }
-  // Backward pass; y[k] at Yb[k] and z[k] at Z[k], both 0 past N.
-  std::vector<double> Yb(N + P + 1, 0.0);
-  std::copy_n(Y.begin() + static_cast<ptrdiff_t>(P + 1), N, Yb.begin() + 1);
+  // Backward pass; z[k] at Z[k], 0 past N like y.
   std::vector<double> Z(N + P + 1, 0.0);
   for (size_t k = N; k >= 1; --k) {
-    double s = A0 * Yb[k];
+    const double* yk = Y.data() + (k + P);
+    double s = A0 * yk[0];
     for (size_t r = 1; r <= P; ++r) {
-      s += a[r] * Yb[k + r] + b[r] * Z[k + r];
+      s += a[r] * yk[r] + b[r] * Z[k + r];
     }
     Z[k] = s;
   }
