@@ -638,6 +638,50 @@ void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double fc, double Rippl
   A0 = A[0];
 }
 
+namespace {
+
+/// Arrays of the two passes: x[k − m] at X[k], y[k] at Y[k + P], z[k] at Z[k].
+struct TChebWork {
+  size_t P;
+  double A0;
+  const double* a;
+  const double* b;
+  const double* X;
+  size_t N;
+  double* Y;
+  double* Z;
+};
+
+/// Both recursions; PC is the number of coefficient rows when it is known
+/// at compile time (the usual pole counts), 0 for any other.
+template <size_t PC>
+void ChebPasses(const TChebWork& w) {
+  const size_t P = PC != 0 ? PC : w.P;
+  const double A0 = w.A0;
+  const double* a = w.a;
+  const double* b = w.b;
+  for (size_t k = 1; k <= w.N; ++k) {
+    const double* xk = w.X + k;
+    const double* yk = w.Y + (k + P);
+    double s = A0 * xk[0];
+    for (size_t r = 1; r <= P; ++r) {
+      s += a[r] * xk[-static_cast<ptrdiff_t>(r)] + b[r] * yk[-static_cast<ptrdiff_t>(r)];
+    }
+    w.Y[k + P] = s;
+  }
+  for (size_t k = w.N; k >= 1; --k) {
+    const double* yk = w.Y + (k + P);
+    const double* zk = w.Z + k;
+    double s = A0 * yk[0];
+    for (size_t r = 1; r <= P; ++r) {
+      s += a[r] * yk[r] + b[r] * zk[r];
+    }
+    w.Z[k] = s;
+  }
+}
+
+}  // namespace
+
 void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, double A0,
                      const TMatrix* Coeffs) {
   const char* const Routine = "ChebychevFilter";
@@ -666,26 +710,18 @@ void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVec
   const auto Src = SourceVec->Values();
   const size_t Avail = std::min<size_t>(L + m, Src.size() - static_cast<size_t>(first - 1));
   std::copy_n(Src.begin() + (first - 1), Avail, Xs.begin() + static_cast<ptrdiff_t>(Lead + 1));
-  // Forward pass; y[k] at Y[k + P], with P zeros before and after it.
+  // Forward pass: y[k] at Y[k + P], with P zeros before and after it;
+  // backward pass: z[k] at Z[k], 0 past N like y.
   std::vector<double> Y(N + 2 * P + 1, 0.0);
-  for (size_t k = 1; k <= N; ++k) {
-    const double* xk = Xs.data() + (k + Lead - m);
-    const double* yk = Y.data() + (k + P);
-    double s = A0 * xk[0];
-    for (size_t r = 1; r <= P; ++r) {
-      s += a[r] * xk[-static_cast<ptrdiff_t>(r)] + b[r] * yk[-static_cast<ptrdiff_t>(r)];
-    }
-    Y[k + P] = s;
-  }
-  // Backward pass; z[k] at Z[k], 0 past N like y.
   std::vector<double> Z(N + P + 1, 0.0);
-  for (size_t k = N; k >= 1; --k) {
-    const double* yk = Y.data() + (k + P);
-    double s = A0 * yk[0];
-    for (size_t r = 1; r <= P; ++r) {
-      s += a[r] * yk[r] + b[r] * Z[k + r];
-    }
-    Z[k] = s;
+  const TChebWork Work{P, A0, a.data(), b.data(), Xs.data() + (Lead - m), N, Y.data(), Z.data()};
+  switch (P) {
+    case 2: ChebPasses<2>(Work); break;
+    case 4: ChebPasses<4>(Work); break;
+    case 6: ChebPasses<6>(Work); break;
+    case 8: ChebPasses<8>(Work); break;
+    case 10: ChebPasses<10>(Work); break;
+    default: ChebPasses<0>(Work); break;
   }
   DestVec->WriteValues(first, std::span<const double>(Z).subspan(1 + m, L));
 }
