@@ -15,6 +15,7 @@
 
 #include "arrays/Vexa_openarrays.h"
 #include "arrays/internal/Vexa_kernels.h"
+#include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_matrix.h"
 #include "support/MatrixCells.h"
 #include "support/VexaTestKit.h"
@@ -200,6 +201,22 @@ TEST_F(MatrixKernels, SquareStepsOncePerColumn) {
     ASSERT_TRUE(x.Square(&res, 1.0, Threads));
     EXPECT_EQ(ProcStat.load(), 300.0);
   }
+}
+
+TEST_F(MatrixKernels, RefusedPanelsLeaveEveryMatrixUntouched) {
+  std::mt19937_64 Gen(6);
+  const TCols A = RandomCells(200, 200, Gen);
+  TMatrix a(nullptr), res(nullptr);
+  a.SetName("A");
+  vexa::testing::SetCells(a, A);
+  vexa::testing::SetCells(res, {{1.0, 2.0}});
+  // Room for a 200 × 200 result, not for the packed panels or Square's partial sums.
+  SetStorageLimit(200 * 200 * 8 + 4096);
+  EXPECT_THROW_MSG(a.Multiply(&a, &res), EVexaMatrixError, "Component \"A\": not enough memory on heap");
+  EXPECT_THROW_MSG(a.Square(&res, 1.0, 2), EVexaMatrixError, "Component \"A\": not enough memory on heap");
+  SetStorageLimit(0);
+  EXPECT_TRUE(SameCells(CellsOf(res), {{1.0, 2.0}}));
+  EXPECT_TRUE(SameCells(CellsOf(a), A));
 }
 
 // ---------------------------------------------------------------- inversion
