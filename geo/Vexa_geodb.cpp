@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -206,6 +207,7 @@ void TGeoDB::ProgressOf(int64_t Done, int64_t Total, int32_t& Last) {
 }
 
 const std::vector<TIxLLRec>& TGeoDB::IxLL(int32_t Which) const {
+  Settle();
   return FIxLL[static_cast<size_t>(std::clamp(Which, 1, 4) - 1)];
 }
 
@@ -327,6 +329,7 @@ void TGeoDB::SetDBName(const std::string& Name) {
     FSumData.clear();
     FIx0ItemId.clear();
     for (auto& Ix : FIxLL) Ix.clear();
+    FPending = 0;
     FOpen = false;
     return;
   }
@@ -348,6 +351,7 @@ void TGeoDB::SetDBName(const std::string& Name) {
   FSumData.swap(L.Sums);
   FIx0ItemId.swap(L.Ix0);
   FIxLL.swap(L.IxLL);
+  FPending = 0;
   FSystemData = L.Sys;
   FOpen = true;
   if (L.Rebuilt) SaveIndexes();
@@ -362,6 +366,7 @@ void TGeoDB::SetLazyWrite(bool Value) {
 
 void TGeoDB::SaveIndex(int32_t Which) {
   if (!FOpen) return;
+  Settle();
   std::vector<uint8_t> B;
   if (Which == 0) {
     B.resize(FIx0ItemId.size() * static_cast<size_t>(kIxRecSize));
@@ -597,18 +602,57 @@ int32_t TGeoDB::StoreData(int32_t DBEntry, const TgdbName& Name, const TgdbPolyg
     RemoveFromIndexes(Pos);
     FSumData[static_cast<size_t>(Pos)] = Rec;
   }
-  InsertIntoIndexes(Rec, Pos);
+  if (Adding && FLazyWrite) {
+    AppendToIndexes(Rec, Pos);
+  } else {
+    InsertIntoIndexes(Rec, Pos);
+  }
   if (!FLazyWrite) SaveIndexes();
   Percent(100);
   return Pos + 1;
 }
 
+namespace {
+
+/// Sorts the last Pending records of Ix in: the same order as inserting them
+/// one after the other, each before the equal keys already there (so among
+/// equal keys the later added come first, all before the older records).
+template <class TRec, class TLess>
+void SettleIndex(std::vector<TRec>& Ix, size_t Pending, TLess Less) {
+  const auto Mid = Ix.end() - static_cast<std::ptrdiff_t>(Pending);
+  std::vector<TRec> Tail(Mid, Ix.end());
+  std::reverse(Tail.begin(), Tail.end());
+  std::stable_sort(Tail.begin(), Tail.end(), Less);
+  std::vector<TRec> Out;
+  Out.reserve(Ix.size());
+  std::merge(Tail.begin(), Tail.end(), Ix.begin(), Mid, std::back_inserter(Out), Less);  // ties: Tail first
+  Ix.swap(Out);
+}
+
+}  // namespace
+
+void TGeoDB::Settle() const {
+  if (FPending == 0) return;
+  const size_t Pending = FPending;
+  SettleIndex(FIx0ItemId, Pending, LessID);
+  for (auto& Ix : FIxLL) SettleIndex(Ix, Pending, LessLL);
+  FPending = 0;
+}
+
+void TGeoDB::AppendToIndexes(const TgdbData& Rec, int32_t Pos) {
+  FIx0ItemId.push_back(TIxItemIDRec{Rec.ItemId, Pos});
+  for (int32_t w = 0; w < 4; ++w) FIxLL[static_cast<size_t>(w)].push_back(TIxLLRec{LLKey(Rec, w), Pos});
+  ++FPending;
+}
+
 void TGeoDB::InsertIntoIndexes(const TgdbData& Rec, int32_t Pos) {
+  Settle();
   SortedInsert(FIx0ItemId, TIxItemIDRec{Rec.ItemId, Pos}, LessID);
   for (int32_t w = 0; w < 4; ++w) SortedInsert(FIxLL[static_cast<size_t>(w)], TIxLLRec{LLKey(Rec, w), Pos}, LessLL);
 }
 
 void TGeoDB::RemoveFromIndexes(int32_t Pos) {
+  Settle();
   RemovePosition(FIx0ItemId, Pos);
   for (auto& Ix : FIxLL) RemovePosition(Ix, Pos);
 }
@@ -796,6 +840,7 @@ void TGeoDB::DeleteData(int32_t DbEntry) {
       throw;
     }
   }
+  Settle();
   FSumData[static_cast<size_t>(Pos)] = FSumData[static_cast<size_t>(N) - 1];
   FSumData.pop_back();
   RemoveFromIndexes(Pos);
@@ -819,6 +864,7 @@ TgdbData TGeoDB::GetSumdata(int32_t ix) const {
 }
 
 TIxItemIDRec TGeoDB::GetIxItemID(int32_t ix) const {
+  Settle();
   if (FIx0ItemId.empty()) return {};
   return FIx0ItemId[static_cast<size_t>(std::clamp(ix, 1, static_cast<int32_t>(FIx0ItemId.size())) - 1)];
 }
@@ -839,22 +885,48 @@ int32_t ClosestLL(const std::vector<TIxLLRec>& Ix, float Value) {
 }
 }  // namespace
 
-TIxLLRec TGeoDB::GetIxLatLow(int32_t ix) const { return GetLL(FIxLL[0], ix); }
-TIxLLRec TGeoDB::GetIxLatHigh(int32_t ix) const { return GetLL(FIxLL[1], ix); }
-TIxLLRec TGeoDB::GetIxLongLow(int32_t ix) const { return GetLL(FIxLL[2], ix); }
-TIxLLRec TGeoDB::GetIxLongHigh(int32_t ix) const { return GetLL(FIxLL[3], ix); }
+TIxLLRec TGeoDB::GetIxLatLow(int32_t ix) const {
+  Settle();
+  return GetLL(FIxLL[0], ix);
+}
+TIxLLRec TGeoDB::GetIxLatHigh(int32_t ix) const {
+  Settle();
+  return GetLL(FIxLL[1], ix);
+}
+TIxLLRec TGeoDB::GetIxLongLow(int32_t ix) const {
+  Settle();
+  return GetLL(FIxLL[2], ix);
+}
+TIxLLRec TGeoDB::GetIxLongHigh(int32_t ix) const {
+  Settle();
+  return GetLL(FIxLL[3], ix);
+}
 
 int32_t TGeoDB::GetClosestItemIDIx(int32_t ItemID) const {
+  Settle();
   const auto It = std::lower_bound(FIx0ItemId.begin(), FIx0ItemId.end(), ItemID,
                                    [](const TIxItemIDRec& R, int32_t V) { return R.ItemID < V; });
   return static_cast<int32_t>(It - FIx0ItemId.begin()) + 1;
 }
-int32_t TGeoDB::GetClosestLatLowIx(float Latit) const { return ClosestLL(FIxLL[0], Latit); }
-int32_t TGeoDB::GetClosestLatHighIx(float Latit) const { return ClosestLL(FIxLL[1], Latit); }
-int32_t TGeoDB::GetClosestLongLowIx(float Longit) const { return ClosestLL(FIxLL[2], Longit); }
-int32_t TGeoDB::GetClosestLongHighIx(float Longit) const { return ClosestLL(FIxLL[3], Longit); }
+int32_t TGeoDB::GetClosestLatLowIx(float Latit) const {
+  Settle();
+  return ClosestLL(FIxLL[0], Latit);
+}
+int32_t TGeoDB::GetClosestLatHighIx(float Latit) const {
+  Settle();
+  return ClosestLL(FIxLL[1], Latit);
+}
+int32_t TGeoDB::GetClosestLongLowIx(float Longit) const {
+  Settle();
+  return ClosestLL(FIxLL[2], Longit);
+}
+int32_t TGeoDB::GetClosestLongHighIx(float Longit) const {
+  Settle();
+  return ClosestLL(FIxLL[3], Longit);
+}
 
 int32_t TGeoDB::SearchForItemID(int32_t ItemID) const {
+  Settle();
   const auto It = std::lower_bound(FIx0ItemId.begin(), FIx0ItemId.end(), ItemID,
                                    [](const TIxItemIDRec& R, int32_t V) { return R.ItemID < V; });
   if (It == FIx0ItemId.end() || It->ItemID != ItemID) return 0;
@@ -1060,6 +1132,7 @@ void TGeoDB::UpdateBasicData(int32_t DbEntry, const TgdbData& GdbData) {
     WriteAt(S, kSumRecSize * static_cast<int64_t>(Pos), B, kSumRecSize);
     S.Flush();
   }
+  Settle();
   for (auto& Ix : FIxLL) RemovePosition(Ix, Pos);
   FSumData[static_cast<size_t>(Pos)] = Rec;
   for (int32_t w = 0; w < 4; ++w) SortedInsert(FIxLL[static_cast<size_t>(w)], TIxLLRec{LLKey(Rec, w), Pos}, LessLL);
@@ -1069,6 +1142,7 @@ void TGeoDB::UpdateBasicData(int32_t DbEntry, const TgdbData& GdbData) {
 void TGeoDB::RecalcIndexes() {
   if (!FOpen) return;
   BuildIndexes(FSumData, FIx0ItemId, FIxLL);
+  FPending = 0;
   if (!FLazyWrite) SaveIndexes();
 }
 
@@ -1169,6 +1243,7 @@ std::string Real(double X, int32_t Digits) { return FormatGeneral(X, Digits); }
 }  // namespace
 
 void TGeoDB::ExportDataDebug(const std::string& FName) {
+  Settle();
   TTextWriter W;
   W.Rewrite(FName);
   W.WriteLn("Database\t" + FDBName);

@@ -271,7 +271,10 @@ public:
   void ExportDataDebug(const std::string& FName);
 
   /// The five in-memory indexes (read only).
-  const std::vector<TIxItemIDRec>& IxItemID() const { return FIx0ItemId; }
+  const std::vector<TIxItemIDRec>& IxItemID() const {
+    Settle();
+    return FIx0ItemId;
+  }
   const std::vector<TIxLLRec>& IxLL(int32_t Which) const;  ///< 1..4: LatLow, LatHigh, LongLow, LongHigh
 
 private:
@@ -291,6 +294,11 @@ private:
                     const TMetaInfo& MetaInfo, const void* PBLOBData, int32_t SizeOfBLOBData,
                     const std::string* SourceFile);
   void InsertIntoIndexes(const TgdbData& Rec, int32_t Pos);
+  /// With LazyWrite, adds only append to the indexes; Settle sorts the
+  /// appended records in before any index is used, to exactly the order one
+  /// sorted insertion after the other gives.
+  void AppendToIndexes(const TgdbData& Rec, int32_t Pos);
+  void Settle() const;
   void RemoveFromIndexes(int32_t Pos);
   bool ValidEntry(int32_t DBEntry) const { return FOpen && DBEntry >= 1 && DBEntry <= NumEntries(); }
   bool ReadBlobHead(int32_t DBEntry, TMetaInfo& MetaInfo, int64_t& Offset, int64_t& Size);
@@ -300,8 +308,9 @@ private:
   std::string FNameGDD;
   std::array<std::string, 5> FNameIX;
   std::vector<TgdbData> FSumData;
-  std::vector<TIxItemIDRec> FIx0ItemId;
-  std::array<std::vector<TIxLLRec>, 4> FIxLL;  // LatLow, LatHigh, LongLow, LongHigh
+  mutable std::vector<TIxItemIDRec> FIx0ItemId;
+  mutable std::array<std::vector<TIxLLRec>, 4> FIxLL;  // LatLow, LatHigh, LongLow, LongHigh
+  mutable size_t FPending = 0;                          // records appended unsorted at each index's end
   bool FOpen = false;
   bool FLazyWrite = false;
   bool FOnPercDoneEnabled = true;

@@ -573,19 +573,37 @@ TEST_F(GeoDBOps, RandomSequenceMatchesAModel) {
 }
 
 TEST_F(GeoDBOps, LazyWriteDelaysTheIndexFilesNotTheirContent) {
+  // the same mixed sequence (many equal keys) eagerly and lazily
+  auto Sequence = [](TGeoDB& D, bool Lazy) {
+    auto Add = [&D](int i) {
+      D.AddTown("t", 0, 0, {static_cast<float>(i % 7), static_cast<float>(-(i % 5))}, 0, 0, 0);
+    };
+    for (int i = 0; i < 20; ++i) Add(i);
+    D.DeleteData(3);
+    for (int i = 20; i < 30; ++i) Add(i);
+    (void)D.SearchForItemID(5);  // a lookup between lazy adds
+    for (int i = 30; i < 40; ++i) Add(i);
+    D.ReplaceTown(2, "r", 0, 0, {3, -2}, 0, 0, 0);
+    TgdbData R = D.GetSumdata(6);
+    R.LatLow = 4;
+    D.UpdateBasicData(6, R);
+    for (int i = 40; i < 50; ++i) Add(i);
+    if (Lazy) {
+      EXPECT_EQ(D.GetIxLatLow(1).LLValue, 0.0f);
+    }
+    for (int i = 50; i < 60; ++i) Add(i);
+  };
   vexa::testing::TempDir Dir2;
   const std::string Base2 = Dir2.File("db");
   {
     TGeoDB Eager(nullptr);
     Eager.SetDBName(Base2);
-    for (int i = 0; i < 20; ++i) Eager.AddTown("t", 0, 0, {static_cast<float>(i % 7), static_cast<float>(-i)}, 0, 0, 0);
-    Eager.DeleteData(3);
+    Sequence(Eager, false);
   }
   DB.SetLazyWrite(true);
-  for (int i = 0; i < 20; ++i) DB.AddTown("t", 0, 0, {static_cast<float>(i % 7), static_cast<float>(-i)}, 0, 0, 0);
-  DB.DeleteData(3);
+  Sequence(DB, true);
   EXPECT_TRUE(File(2).empty());  // not written yet
-  EXPECT_EQ(File(0).size(), 19u * 120u);
+  EXPECT_EQ(File(0), ReadFile(Base2 + ".vexagds"));
   DB.SetLazyWrite(false);
   for (int i = 2; i < 7; ++i) EXPECT_EQ(File(i), ReadFile(Base2 + kExts[i])) << i;
   // the destructor writes what LazyWrite holds
@@ -595,7 +613,7 @@ TEST_F(GeoDBOps, LazyWriteDelaysTheIndexFilesNotTheirContent) {
     Lazy.SetLazyWrite(true);
     Lazy.AddTown("late", 0, 0, {100, 100}, 0, 0, 0);
   }
-  EXPECT_EQ(File(2).size(), 20u * 8u);
+  EXPECT_EQ(File(2).size(), 60u * 8u);
 }
 
 }  // namespace
