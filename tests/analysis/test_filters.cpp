@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/Vexa_math2.h"
+#include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "support/VexaTestKit.h"
@@ -390,6 +391,15 @@ TEST(SincKernels, NonPositiveLengths) {
     EXPECT_EQ(ValuesOf(v), std::vector<double>(3, 7.0));
   }
   CalcSincLPKernel(5, 0.1, 1, static_cast<TVector*>(nullptr));  // ignored
+  // A length whose storage is refused: empty array, vector unchanged, no raise.
+  const uint64_t Old = StorageLimit();
+  SetStorageLimit(1 << 20);
+  a = {1, 2};
+  CalcSincLPKernel(INT32_MAX, 0.1, 1, a);
+  EXPECT_TRUE(a.empty());
+  CalcSincBPKernel(1 << 20, 0.1, 0.2, 2, &v);
+  SetStorageLimit(Old);
+  EXPECT_EQ(ValuesOf(v), std::vector<double>(3, 7.0));
 }
 
 // ---------------------------------------------------------------- Chebyshev
