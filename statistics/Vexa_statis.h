@@ -166,3 +166,4 @@ int32_t WilcoxonSRQuantile(int32_t n, double alpha, bool twoSided);
 // and cross-validation live in topic headers of this unit.
 #include "statistics/Vexa_statis_classif.h"
 #include "statistics/Vexa_statis_randgen.h"
+#include "statistics/Vexa_statis_tests.h"
