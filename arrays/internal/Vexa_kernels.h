@@ -115,9 +115,9 @@ void ProductAccumulate(size_t M, size_t N, size_t K, const TMatView& A, const TM
                        const TOutView& C, bool Subtract, double* Work,
                        int64_t UpperShift = kAllCells) noexcept;
 
-/// Below this many multiply-adds (M·N·K) the plain loops are faster than
+/// Up to this many multiply-adds (M·N·K) the plain loops are faster than
 /// packing; callers take their direct path then.
-inline constexpr uint64_t kSmallProduct = 16 * 16 * 16;
+inline constexpr uint64_t kSmallProduct = 20 * 20 * 20;
 
 /// True when M·N·K is small or a dimension is too thin for the blocked
 /// kernel to pay off.
