@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "foundation/Vexa_progress.h"
+#include "foundation/internal/Vexa_vectorhint.h"
 #include "fundora/Vexa_univconst.h"
 #include "linalg/internal/Vexa_matrix_square.h"
 
@@ -66,7 +67,7 @@ private:
 // default (very cheap) refuses for loops of unknown length.
 
 /// Sum[c] += x[c].
-__attribute__((optimize("-fvect-cost-model=dynamic"))) void AddRow(double* __restrict Sum,
+VEXA_VECTORISE void AddRow(double* __restrict Sum,
                                                                  const double* __restrict x, size_t n) noexcept {
   for (size_t c = 0; c < n; ++c) {
     Sum[c] += x[c];
@@ -74,7 +75,7 @@ __attribute__((optimize("-fvect-cost-model=dynamic"))) void AddRow(double* __res
 }
 
 /// Max[c] := x[c] where x[c] > Max[c] (a NaN never replaces the maximum).
-__attribute__((optimize("-fvect-cost-model=dynamic"))) void MaxRow(double* __restrict Max,
+VEXA_VECTORISE void MaxRow(double* __restrict Max,
                                                                  const double* __restrict x, size_t n) noexcept {
   for (size_t c = 0; c < n; ++c) {
     Max[c] = x[c] > Max[c] ? x[c] : Max[c];
@@ -82,7 +83,7 @@ __attribute__((optimize("-fvect-cost-model=dynamic"))) void MaxRow(double* __res
 }
 
 /// Min[c] := x[c] where x[c] < Min[c] (a NaN never replaces the minimum).
-__attribute__((optimize("-fvect-cost-model=dynamic"))) void MinRow(double* __restrict Min,
+VEXA_VECTORISE void MinRow(double* __restrict Min,
                                                                  const double* __restrict x, size_t n) noexcept {
   for (size_t c = 0; c < n; ++c) {
     Min[c] = x[c] < Min[c] ? x[c] : Min[c];
@@ -90,7 +91,7 @@ __attribute__((optimize("-fvect-cost-model=dynamic"))) void MinRow(double* __res
 }
 
 /// Sums of d and d², d = x[c] − Shift[c].
-__attribute__((optimize("-fvect-cost-model=dynamic"))) void DeviationRow(double* __restrict Sum,
+VEXA_VECTORISE void DeviationRow(double* __restrict Sum,
                                                                        double* __restrict SquaredSum,
                                                                        const double* __restrict x,
                                                                        const double* __restrict Shift,

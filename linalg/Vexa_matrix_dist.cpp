@@ -12,6 +12,7 @@
 #include "arrays/internal/Vexa_arraycore.h"
 #include "arrays/internal/Vexa_arrayshapes.h"
 #include "arrays/internal/Vexa_kernels.h"
+#include "foundation/internal/Vexa_vectorhint.h"
 #include "linalg/Vexa_matrix.h"
 #include "platform/Vexa_intmath.h"
 #include "platform/Vexa_random.h"
@@ -97,19 +98,19 @@ template <TPairSum Kind>
 using TPairSums = void (*)(const double*, size_t, size_t, size_t, double*, size_t);
 
 template <TPairSum Kind>
-__attribute__((optimize("-fvect-cost-model=dynamic"))) void PairSumsPlain(
+VEXA_VECTORISE void PairSumsPlain(
     const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
   PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 template <TPairSum Kind>
-__attribute__((target("avx2"), optimize("-fvect-cost-model=dynamic"))) void PairSumsAVX2(
+__attribute__((target("avx2"))) VEXA_VECTORISE void PairSumsAVX2(
     const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
   PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
 }
 template <TPairSum Kind>
-__attribute__((target("avx512f"), optimize("-fvect-cost-model=dynamic"))) void PairSumsAVX512(
+__attribute__((target("avx512f"))) VEXA_VECTORISE void PairSumsAVX512(
     const double* Cells, size_t Objects, size_t Features, size_t i, double* Acc, size_t Count) {
   PairSumsBody<Kind>(Cells, Objects, Features, i, Acc, Count);
 }

@@ -35,6 +35,7 @@
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
 #include "foundation/internal/Vexa_statcore.h"
+#include "foundation/internal/Vexa_vectorhint.h"
 #include "fundora/Vexa_univconst.h"
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_intmath.h"
@@ -276,7 +277,7 @@ T CellMul(T a, T b) noexcept {
 /// products, factorisations and substitutions: asked to vectorise with the
 /// dynamic cost model, which the -O2 default (very cheap) refuses for loops
 /// of unknown length. The arithmetic is the same as the plain loop.
-__attribute__((optimize("-fvect-cost-model=dynamic"))) inline void AddScaled(
+VEXA_VECTORISE inline void AddScaled(
     double* __restrict y, const double* __restrict x, double a, size_t n) noexcept {
   for (size_t i = 0; i < n; ++i) {
     y[i] += a * x[i];
@@ -284,7 +285,7 @@ __attribute__((optimize("-fvect-cost-model=dynamic"))) inline void AddScaled(
 }
 
 /// y[i] −= a·x[i] for i < n, on non-overlapping ranges (see AddScaled).
-__attribute__((optimize("-fvect-cost-model=dynamic"))) inline void SubtractScaled(
+VEXA_VECTORISE inline void SubtractScaled(
     double* __restrict y, const double* __restrict x, double a, size_t n) noexcept {
   for (size_t i = 0; i < n; ++i) {
     y[i] -= a * x[i];
