@@ -434,7 +434,7 @@ public:
 
   /// Orders columns LowCol..HighCol by row SortRowIx through the matrix's
   /// sort; states follow (also those of the key row outside the range),
-  /// with IncludeHeaders names, attributes and column specifications too;
+  /// with IncludeHeaders names, attributes and column types too;
   /// OnSortExchange per exchange, OnChange, then with IncludeHeaders
   /// OnChangeNames and OnChangeAttrib.
   void SortCols(int32_t SortRowIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
@@ -442,7 +442,7 @@ public:
   void SortRows(int32_t SortColIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                 int32_t HighRow, bool IncludeHeaders);
   /// Comb sorts of rows (columns) by name, byte order or ASCII case folded;
-  /// names, attributes (column specifications), values and states of the
+  /// names, attributes (column types), values and states of the
   /// other axis's range move; OnSortExchange per exchange, then OnChange and
   /// OnChangeNames.
   void SortRowNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
@@ -585,7 +585,7 @@ protected:
   /// FSortIncludeHd the headers) in step, then OnSortExchange.
   void SortExchangeHandler(uint8_t Kind, int32_t Index1, int32_t Index2, int32_t First, int32_t Last);
 
-  /// Whether the sort in progress also moves names, attributes and column specifications.
+  /// Whether the sort in progress also moves names, attributes and column types.
   bool FSortIncludeHd = false;
 
 private:
@@ -624,8 +624,8 @@ private:
   void ClearFirstLine(bool Rows);
   int32_t RemoveMarkedLines(bool Rows, bool Marked, int32_t First, int32_t Last, uint8_t CSMask);
   void FireAfterExchange();
-  /// One exchange of the header sorts: names, attributes (column
-  /// specifications), values and states of the other axis's range; then
+  /// One exchange of the header sorts: names, attributes (column types),
+  /// values and states of the other axis's range; then
   /// OnSortExchange.
   void ExchangeRowsOfRange(int32_t r1, int32_t r2, int32_t LowCol, int32_t HighCol);
   void ExchangeColsOfRange(int32_t c1, int32_t c2, int32_t LowRow, int32_t HighRow);

@@ -329,8 +329,8 @@ void StoreOptional(TVector* Vec, const std::vector<double>& Values) {
 }  // namespace
 
 bool TDataTable::HasCategorialColumn() const {
-  for (const TVTypeSpec& Spec : FVType) {
-    if (Spec.MScaleType == stNominal || Spec.MScaleType == stOrdinal) {
+  for (const TVTypeSpec& VType : FVType) {
+    if (VType.MScaleType == stNominal || VType.MScaleType == stOrdinal) {
       return true;
     }
   }
