@@ -564,6 +564,28 @@ public:
   /// Lines NLinesSkip + 1 .. LastImportLine (LastImportLine < 1: to the end).
   int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
                         int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders);
+  // ------------------------------------------------------------ XML files
+  // Layout: docs/FORMATS.md ("Data table XML"). Writers give false for a
+  // nullptr stream or a failed write. Readers take the first datatable
+  // element whose id equals DataID (any when DataID is empty), also inside
+  // enclosing elements; they fill a temporary table and commit it as Clone
+  // does (its events, the NumericData() object kept). A failed read changes
+  // nothing and fires nothing but progress. OnPercentDone 0..100.
+
+  /// Writes the file with the XML declaration. Precision: decimals of the
+  /// values, a negative one the shortest text that reads back exactly.
+  bool SaveAsXMLFile(const std::string& FName, int32_t Precision, const std::string& DataID);
+  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, int32_t Precision, const std::string& DataID);
+  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, int32_t Precision, const std::string& DataID);
+  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  /// Reads on from the file's position, up to the end of the element read.
+  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  /// Reads on from the stream's position, up to the end of the element read.
+  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  /// Searches InString from the 1-based StartAt; on success StartAt is
+  /// moved just past the element's end tag, otherwise it is unchanged.
+  bool ReadFromXMLString(const std::string& InString, int32_t& StartAt, const std::string& DataID);
+
   // ------------------------------------------------------------ splitting
 
   /// Rows (columns for splitColumns) per file of a split into SplitSize
@@ -573,6 +595,13 @@ public:
   /// CreateAllPairs the k pairs (test i, training i). The file count.
   int32_t PrepareSplitCounts(TDataSetSplitMode SplitMode, int32_t SplitSize, bool CreateAllPairs,
                              TIntArray& DataCnts) const;
+  /// Writes the parts of a split (see PrepareSplitCounts) as table XML
+  /// files named by FNameTemplate (docs/DATATABLE.md, "Splitting"); the
+  /// names written go to FileNames. The file count, or −1 bad SplitSize or
+  /// mode, −3 bad template or folder, −4 a file exists and AllowOverWrite
+  /// is false (nothing written), −5 a write failed.
+  int32_t SplitDataSet(TDataSetSplitMode SplitMode, TDataSelMode SelMode, int32_t SplitSize, bool CreateAllPairs,
+                       const std::string& FNameTemplate, bool AllowOverWrite, TStrArray& FileNames);
 
   /// The import from text in memory (the file's bytes).
   int32_t ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip, int32_t LastImportLine,
@@ -588,6 +617,12 @@ protected:
   /// Whether the sort in progress also moves names, attributes and column types.
   bool FSortIncludeHd = false;
 
+  /// Applies one element of the XML layout to this table (the readers call
+  /// it on the temporary they fill, after checking the element order):
+  /// xmlSize resizes, the other elements set what they name; indices
+  /// outside the table are skipped. 1 for xmlDataTableEndId, −1 for an
+  /// element whose value cannot be read, else 0.
+  virtual int32_t ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const std::string& Content);
 private:
   class TEventGuard;
   struct TArrays;
@@ -633,6 +668,11 @@ private:
   void StandardizeLines(bool Rows, bool Scale, TVector* Means, TVector* StdDevs);
   /// Whether a column is nominal or ordinal.
   bool HasCategorialColumn() const;
+  /// The XML writer (one call of Emit per line) and the reader of a
+  /// datatable element's content (fills a temporary, commits on success).
+  void WriteXmlLines(const std::function<void(const std::string&)>& Emit, bool CreateHeader, int32_t Precision,
+                     const std::string& DataID);
+  bool ReadXmlContent(const std::string& Content);
   /// The 1-D copies into the table; Base is the index of Src's first element.
   int32_t CopyDataFromVectorOrArray(std::span<const double> Src, int32_t FirstElem, int32_t LastElem, int32_t Col,
                                     int32_t Row, bool AsColumn, int32_t Base);

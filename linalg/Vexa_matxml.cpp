@@ -106,9 +106,15 @@ bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value) 
   return FindAttribute(Attr, Name, Pos, Quote) && ReadXmlInteger(Attr, Pos, Value, End);
 }
 
+namespace {
+
+constexpr std::array<std::pair<std::string_view, char>, 5> kPredefinedEntities{
+    {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+
+}  // namespace
+
 std::string UnescapeXml(std::string_view S) {
-  static constexpr std::array<std::pair<std::string_view, char>, 5> Entities{
-      {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+  const auto& Entities = kPredefinedEntities;
   std::string Result;
   for (size_t i = 0; i < S.size();) {
     bool Replaced = false;
@@ -129,14 +135,20 @@ std::string UnescapeXml(std::string_view S) {
   return Result;
 }
 
-std::string IdAttribute(std::string_view Attr) {
+bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value) {
   size_t Pos = 0;
   char Quote = '"';
-  if (!FindAttribute(Attr, "id", Pos, Quote)) {
-    return "";
+  if (!FindAttribute(Attr, Name, Pos, Quote)) {
+    return false;
   }
   const size_t End = Attr.find(Quote, Pos);
-  return UnescapeXml(Attr.substr(Pos, End == std::string_view::npos ? std::string_view::npos : End - Pos));
+  Value = Attr.substr(Pos, End == std::string_view::npos ? std::string_view::npos : End - Pos);
+  return true;
+}
+
+std::string IdAttribute(std::string_view Attr) {
+  std::string Text;
+  return AttributeText(Attr, "id", Text) ? UnescapeXml(Text) : "";
 }
 
 std::string EscapeXml(const std::string& S) {
@@ -148,6 +160,118 @@ std::string EscapeXml(const std::string& S) {
       case '>': Result += "&gt;"; break;
       case '"': Result += "&quot;"; break;
       default: Result += c;
+    }
+  }
+  return Result;
+}
+
+std::string EscapeXmlText(const std::string& S) {
+  std::string Result;
+  Result.reserve(S.size());
+  for (const char c : S) {
+    const auto Byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&': Result += "&amp;"; break;
+      case '<': Result += "&lt;"; break;
+      case '>': Result += "&gt;"; break;
+      case '"': Result += "&quot;"; break;
+      case '\'': Result += "&apos;"; break;
+      default:
+        if (Byte < 32) {
+          Result += "&#" + std::to_string(Byte) + ';';
+        } else {
+          Result += c;
+        }
+    }
+  }
+  return Result;
+}
+
+namespace {
+
+/// The code point of a character reference "&#n;" or "&#xh;" at S[Pos] and
+/// its length; false when there is none or it names no Unicode scalar value.
+bool CharReference(std::string_view S, size_t Pos, uint32_t& CodePoint, size_t& Length) {
+  if (S.substr(Pos, 2) != "&#") {
+    return false;
+  }
+  size_t i = Pos + 2;
+  const bool Hex = i < S.size() && (S[i] == 'x' || S[i] == 'X');
+  if (Hex) {
+    ++i;
+  }
+  const size_t First = i;
+  uint32_t Value = 0;
+  for (; i < S.size() && i - First < 8; ++i) {
+    const char c = S[i];
+    uint32_t Digit = 0;
+    if (c >= '0' && c <= '9') {
+      Digit = static_cast<uint32_t>(c - '0');
+    } else if (Hex && c >= 'a' && c <= 'f') {
+      Digit = static_cast<uint32_t>(c - 'a' + 10);
+    } else if (Hex && c >= 'A' && c <= 'F') {
+      Digit = static_cast<uint32_t>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    Value = Value * (Hex ? 16U : 10U) + Digit;
+  }
+  if (i == First || i >= S.size() || S[i] != ';' || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) {
+    return false;
+  }
+  CodePoint = Value;
+  Length = i + 1 - Pos;
+  return true;
+}
+
+void AppendUtf8(std::string& Out, uint32_t CodePoint) {
+  if (CodePoint < 0x80) {
+    Out += static_cast<char>(CodePoint);
+  } else if (CodePoint < 0x800) {
+    Out += static_cast<char>(0xC0 | (CodePoint >> 6));
+    Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+  } else if (CodePoint < 0x10000) {
+    Out += static_cast<char>(0xE0 | (CodePoint >> 12));
+    Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (CodePoint >> 18));
+    Out += static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string UnescapeXmlText(std::string_view S) {
+  std::string Result;
+  Result.reserve(S.size());
+  size_t Pos = 0;
+  while (Pos < S.size()) {
+    const size_t Amp = S.find('&', Pos);
+    if (Amp == std::string_view::npos) {
+      Result.append(S.substr(Pos));
+      break;
+    }
+    Result.append(S.substr(Pos, Amp - Pos));
+    uint32_t CodePoint = 0;
+    size_t Length = 0;
+    if (CharReference(S, Amp, CodePoint, Length)) {
+      AppendUtf8(Result, CodePoint);
+      Pos = Amp + Length;
+    } else {
+      // one of the predefined entities, or a lone '&'
+      Pos = Amp + 1;
+      char Replacement = '&';
+      for (const auto& [Entity, Char] : kPredefinedEntities) {
+        if (S.substr(Amp, Entity.size()) == Entity) {
+          Replacement = Char;
+          Pos = Amp + Entity.size();
+          break;
+        }
+      }
+      Result += Replacement;
     }
   }
   return Result;
@@ -508,6 +632,68 @@ bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNam
   TTextSource Source(InFile, TagNames);
   std::string FoundID;
   return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID, 0);
+}
+
+namespace {
+
+/// FindRoot over a string from the 0-based offset From; End receives the
+/// offset just past the end tag of the element read.
+bool FindRootInText(const std::string& S, size_t From, std::span<const std::string> TagNames, int32_t RootTag,
+                    const std::string& DataID, const TRootHandler& ReadRoot, size_t& End, int Depth) {
+  const auto InvalidTag = static_cast<int32_t>(TagNames.size()) - 1;
+  int32_t Pos = static_cast<int32_t>(From + 1);
+  std::string Attr, Content;
+  while (true) {
+    const auto Before = static_cast<size_t>(Pos - 1);
+    const int32_t Tag = ReadNextTagInString(S, Pos, TagNames, Attr, Content);
+    const auto After = static_cast<size_t>(Pos - 1);
+    if (Tag == RootTag) {
+      if (DataID.empty() || IdAttribute(Attr) == DataID) {
+        if (!ReadRoot(Attr, Content)) {
+          return false;
+        }
+        End = After;
+        return true;
+      }
+    } else if (Tag == InvalidTag && !Content.empty() && Depth < kMaxEnclosingDepth) {
+      size_t InnerEnd = 0;
+      if (FindRootInText(Content, 0, TagNames, RootTag, DataID, ReadRoot, InnerEnd, Depth + 1)) {
+        // The content stands verbatim just before the enclosing element's end tag.
+        End = After;
+        const size_t Lt = After == 0 ? std::string::npos : S.rfind('<', After - 1);
+        if (Lt != std::string::npos && Lt >= Before + Content.size()) {
+          const size_t Start = Lt - Content.size();
+          if (S.compare(Start, Content.size(), Content) == 0) {
+            End = Start + InnerEnd;
+          }
+        }
+        return true;
+      }
+    }
+    if (static_cast<size_t>(Pos) > S.size()) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
+                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot) {
+  // positions are int32 (1-based, one past the end included)
+  if (S.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    return false;
+  }
+  const size_t From = StartAt < 1 ? 0 : static_cast<size_t>(StartAt) - 1;
+  if (From >= S.size()) {
+    return false;
+  }
+  size_t End = 0;
+  if (!FindRootInText(S, From, TagNames, RootTag, DataID, ReadRoot, End, 0)) {
+    return false;
+  }
+  StartAt = static_cast<int32_t>(End + 1);
+  return true;
 }
 
 // ---------------------------------------------------------------- writing

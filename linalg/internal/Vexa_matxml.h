@@ -70,9 +70,21 @@ std::string EscapeXml(const std::string& S);
 /// Text with the five predefined entities replaced by their characters;
 /// other '&' sequences stay as they are.
 std::string UnescapeXml(std::string_view S);
+/// Text for element content and attribute values that must come back byte
+/// for byte: & < > " ' as entities and the control bytes 0..31 as decimal
+/// character references (&#9;), so that line ends and tabs survive readers
+/// that normalise them. Other bytes are written as they are.
+std::string EscapeXmlText(const std::string& S);
+/// Inverse of EscapeXmlText: the five predefined entities and decimal or
+/// hexadecimal character references (&#n;, &#xh;) of code points up to
+/// 10FFFF (below 128 as the byte itself, others in UTF-8). References to
+/// surrogates or beyond 10FFFF and any other '&' stay as they are.
+std::string UnescapeXmlText(std::string_view S);
 /// The integer value of attribute Name (a whole word followed by '=' and a
 /// quote); false when absent, unreadable or outside the int32 range.
 bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
+/// The text of attribute Name as it stands (not unescaped); false when absent.
+bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
 /// The id attribute of a start tag, unescaped; empty when absent.
 std::string IdAttribute(std::string_view Attr);
 /// True when S holds from Pos on nothing but text, comments, declarations
@@ -115,6 +127,12 @@ bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, 
                       const std::string& DataID, const TRootHandler& ReadRoot);
 bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
                         const std::string& DataID, const TRootHandler& ReadRoot);
+/// The same in a string from the 1-based position StartAt (below 1 counts
+/// as 1). On success StartAt is moved just past the end tag of the element
+/// read (for an element found inside an enclosing one whose content cannot
+/// be located in S, past the enclosing element); otherwise it is unchanged.
+bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
+                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot);
 
 // ---------------------------------------------------------------- writing
 

@@ -1,0 +1,505 @@
+// Data table: XML files. The writer puts one element per line; the readers
+// find the datatable element with the shared root search of the XML core,
+// parse its content into a temporary table and commit it with Clone.
+// Everything read is hostile: the size comes first and is checked against
+// the input before anything is allocated, indices outside the table are
+// skipped, unreadable values and malformed elements of the layout fail.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datatable/Vexa_datatable.h"
+#include "datatable/internal/Vexa_datatable_detail.h"
+#include "foundation/Vexa_storage.h"
+#include "fundora/Vexa_streams.h"
+#include "fundora/Vexa_stringl.h"
+#include "linalg/internal/Vexa_matrix_access.h"
+#include "linalg/internal/Vexa_matxml.h"
+#include "platform/Vexa_exceptions.h"
+#include "platform/Vexa_numtext.h"
+#include "platform/Vexa_strutils.h"
+
+namespace vexa {
+
+using datatable_detail::Ix;
+namespace mx = matxml_detail;
+
+namespace {
+
+/// Element names in the order of TDTxmlTags; the last stands for every
+/// other element.
+const std::array<std::string, 15> kDTXmlTagNames{"datatable", "/datatable", "comment",   "size",  "colnames",
+                                                 "rownames",  "colattrib",  "rowattrib", "colid", "rowid",
+                                                 "datacells", "cell",       "vartype",   "varid", "invalidtag"};
+
+/// Attribute values per line of the colattrib and rowattrib lists.
+constexpr int32_t kAttribsPerLine = 16;
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+/// Whitespace-separated int32 values of a list element: the k-th (0-based)
+/// goes to Store(k). False for a word that is not an int32.
+template <class TStore>
+bool ParseIntList(std::string_view Text, TStore Store) {
+  size_t Pos = 0;
+  size_t k = 0;
+  while (true) {
+    while (Pos < Text.size() && IsXmlSpace(Text[Pos])) {
+      ++Pos;
+    }
+    if (Pos >= Text.size()) {
+      return true;
+    }
+    size_t End = Pos;
+    while (End < Text.size() && !IsXmlSpace(Text[End])) {
+      ++End;
+    }
+    int32_t Value = 0;
+    const char* First = Text.data() + Pos;
+    const char* Last = Text.data() + End;
+    if (*First == '+' && End - Pos > 1 && First[1] != '-') {
+      ++First;
+    }
+    const auto [Ptr, Ec] = std::from_chars(First, Last, Value);
+    if (Ec != std::errc{} || Ptr != Last) {
+      return false;
+    }
+    Store(k++, Value);
+    Pos = End;
+  }
+}
+
+enum class TElementAt { Found, None, Malformed };
+
+/// The element that starts at or after From in S (comments, declarations
+/// and processing instructions skipped, "< b >" is text): Tag receives the
+/// position of its '<' and Name the characters after it up to a blank, '/'
+/// or '>' (an end tag keeps its '/'). Malformed: an unterminated comment,
+/// declaration or processing instruction.
+TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name) {
+  size_t Pos = From;
+  while (true) {
+    Pos = S.find('<', Pos);
+    if (Pos == std::string::npos) {
+      return TElementAt::None;
+    }
+    std::string_view Closer;
+    if (S.compare(Pos, 4, "<!--") == 0) {
+      Closer = "-->";
+    } else if (S.compare(Pos, 2, "<?") == 0) {
+      Closer = "?>";
+    } else if (S.compare(Pos, 2, "<!") == 0) {
+      Closer = ">";
+    }
+    if (!Closer.empty()) {
+      const size_t End = S.find(Closer, Pos + 2);
+      if (End == std::string::npos) {
+        return TElementAt::Malformed;
+      }
+      Pos = End + Closer.size();
+      continue;
+    }
+    size_t i = Pos + 1;
+    if (i < S.size() && S[i] == '/') {
+      ++i;
+    }
+    while (i < S.size() && !IsXmlSpace(S[i]) && S[i] != '/' && S[i] != '>' && S[i] != '<') {
+      ++i;
+    }
+    Name = S.substr(Pos + 1, i - Pos - 1);
+    if (Name.empty() || Name == "/") {
+      ++Pos;  // a '<' the tag reader treats as text
+      continue;
+    }
+    Tag = Pos;
+    return TElementAt::Found;
+  }
+}
+
+/// Whether the element the tag reader reported as invalid in S[From, To)
+/// may be skipped: an element whose name is not in the layout, complete
+/// (the reader stopped before the end of S, or the text read ends with the
+/// element's end tag, a self-closing tag or a stray end tag). An element of
+/// the layout reported as invalid is malformed or truncated.
+bool SkippableElement(const std::string& S, size_t From, size_t To) {
+  size_t Tag = 0;
+  std::string Name;
+  switch (ElementAt(S, From, Tag, Name)) {
+    case TElementAt::None: return true;  // text up to the end
+    case TElementAt::Malformed: return false;
+    case TElementAt::Found: break;
+  }
+  if (Tag >= To) {
+    return false;
+  }
+  for (size_t i = 0; i + 1 < kDTXmlTagNames.size(); ++i) {
+    if (SameText(Name, kDTXmlTagNames[i])) {
+      return false;
+    }
+  }
+  if (To < S.size()) {
+    return true;
+  }
+  // The reader ran to the end of S: complete only if the text read ends
+  // with the element's own closing.
+  size_t Last = To;
+  while (Last > Tag && IsXmlSpace(S[Last - 1])) {
+    --Last;
+  }
+  if (Last == Tag || S[Last - 1] != '>') {
+    return false;
+  }
+  const size_t Lt = S.rfind('<', Last - 1);
+  if (Lt == Tag) {
+    return Name.front() == '/' || (Last >= 2 && S[Last - 2] == '/');
+  }
+  std::string_view Closing(S.data() + Lt, Last - Lt);
+  const std::string EndName = "</" + Name;
+  if (Closing.substr(0, EndName.size()) != EndName) {
+    return false;
+  }
+  Closing.remove_prefix(EndName.size());
+  Closing.remove_suffix(1);
+  return std::all_of(Closing.begin(), Closing.end(), IsXmlSpace);
+}
+
+std::string Attr(const char* Name, int32_t Value) {
+  return std::string(" ") + Name + "=\"" + IntToStr(Value) + "\"";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Emit, bool CreateHeader,
+                               int32_t Precision, const std::string& DataID) {
+  FollowMatrix();
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  if (CreateHeader) {
+    Emit("<?xml version=\"1.0\"?>");
+  }
+  Emit("<datatable id=\"" + mx::EscapeXmlText(DataID) + "\">");
+  Emit("  <comment>" + mx::EscapeXmlText(FComment) + "</comment>");
+  Emit("  <size" + Attr("nc", FNrOfCols) + Attr("nr", FNrOfRows) + "/>");
+  Emit("  <colnames>");
+  for (int32_t c = 1; c <= FNrOfCols; ++c) {
+    Emit("    <colid" + Attr("ix", c) + ">" + mx::EscapeXmlText(FColName[Ix(c)]) + "</colid>");
+  }
+  Emit("  </colnames>");
+  Emit("  <rownames>");
+  for (int32_t r = 1; r <= FNrOfRows; ++r) {
+    Emit("    <rowid" + Attr("ix", r) + ">" + mx::EscapeXmlText(FRowName[Ix(r)]) + "</rowid>");
+  }
+  Emit("  </rownames>");
+  const auto List = [&](const char* Name, const std::vector<int32_t>& Values) {
+    std::string Line = std::string("  <") + Name + ">";
+    for (size_t i = 0; i < Values.size(); ++i) {
+      if (i > 0) {
+        if (i % kAttribsPerLine == 0) {
+          Emit(Line);
+          Line = "   ";
+        }
+        Line += ' ';
+      }
+      Line += IntToStr(Values[i]);
+    }
+    Emit(Line + "</" + Name + ">");
+  };
+  List("colattrib", FColAtt);
+  List("rowattrib", FRowAtt);
+  for (int32_t c = 1; c <= FNrOfCols; ++c) {
+    const TVTypeSpec& Spec = FVType[Ix(c)];
+    Emit("  <vartype" + Attr("ix", c) + ">" + MScaleTypeNames[Spec.MScaleType] + "</vartype>");
+    for (size_t o = 0; o < Spec.IDs.size(); ++o) {
+      if (!Spec.IDs[o].empty()) {
+        Emit("  <varid" + Attr("ix", c) + Attr("ord", static_cast<int32_t>(o)) + ">" +
+             mx::EscapeXmlText(Spec.IDs[o]) + "</varid>");
+      }
+    }
+  }
+  Emit("  <datacells>");
+  const std::vector<double>& Values = TMatrixStorageAccess::Cells(*FNumData);
+  const auto nr = static_cast<size_t>(FNrOfRows);
+  int32_t LastPercent = 0;
+  std::string Line;
+  for (int32_t c = 1; c <= FNrOfCols; ++c) {
+    const std::string ColPart = "    <cell" + Attr("ix", c) + " iy=\"";
+    for (int32_t r = 1; r <= FNrOfRows; ++r) {
+      Line = ColPart;
+      Line += IntToStr(r);
+      Line += '"';
+      if (const uint8_t St = State(c, r); St != 0) {
+        Line += Attr("st", St);
+      }
+      Line += '>';
+      Line += mx::XmlValueText(Values[Ix(c) * nr + Ix(r)], Precision);
+      Line += "</cell>";
+      Emit(Line);
+    }
+    const auto Percent = static_cast<int32_t>(int64_t{c} * 99 / FNrOfCols);
+    if (OnPercentDone && Percent != LastPercent) {
+      OnPercentDone(this, Percent);
+      LastPercent = Percent;
+    }
+  }
+  Emit("  </datacells>");
+  Emit("</datatable>");
+  if (OnPercentDone) {
+    OnPercentDone(this, 100);
+  }
+}
+
+bool TDataTable::WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, int32_t Precision,
+                                    const std::string& DataID) {
+  if (!OutFile.IsOpen()) {
+    return false;
+  }
+  try {
+    WriteXmlLines([&](const std::string& Line) { OutFile.WriteLn(Line); }, CreateHeader, Precision, DataID);
+    return true;
+  } catch (const EInOutError&) {
+    return false;
+  }
+}
+
+bool TDataTable::WriteToXMLStream(TStream* OutStream, bool CreateHeader, int32_t Precision,
+                                  const std::string& DataID) {
+  if (OutStream == nullptr) {
+    return false;
+  }
+  try {
+    WriteXmlLines([&](const std::string& Line) { WriteLnStream(*OutStream, Line); }, CreateHeader, Precision,
+                  DataID);
+    return true;
+  } catch (const EStreamError&) {
+    return false;
+  }
+}
+
+bool TDataTable::SaveAsXMLFile(const std::string& FName, int32_t Precision, const std::string& DataID) {
+  TTextWriter OutFile;
+  try {
+    OutFile.Rewrite(FName);
+    WriteXmlLines([&](const std::string& Line) { OutFile.WriteLn(Line); }, true, Precision, DataID);
+    OutFile.Close();
+    return true;
+  } catch (const EInOutError&) {
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const std::string& Content) {
+  int32_t c = 0, r = 0;
+  switch (Tag) {
+    case xmlDataTableEndId:
+      return 1;
+    case xmlComment:
+      SetComment(mx::UnescapeXmlText(Content));
+      return 0;
+    case xmlSize:
+      if (!mx::IntAttribute(Attr, "nc", c) || !mx::IntAttribute(Attr, "nr", r) || c < 1 || r < 1) {
+        return -1;
+      }
+      Resize(c, r);
+      return 0;
+    case xmlColId:
+    case xmlRowId:
+      if (mx::IntAttribute(Attr, "ix", c)) {
+        if (Tag == xmlColId ? ValidCol(c) : ValidRow(c)) {
+          (Tag == xmlColId ? FColName : FRowName)[Ix(c)] = CutDTText(mx::UnescapeXmlText(Content), kDTNameCapacity);
+        }
+      }
+      return 0;
+    case xmlColAttrib:
+    case xmlRowAttrib: {
+      std::vector<int32_t>& Att = Tag == xmlColAttrib ? FColAtt : FRowAtt;
+      return ParseIntList(Content,
+                          [&Att](size_t k, int32_t Value) {
+                            if (k < Att.size()) {
+                              Att[k] = Value;
+                            }
+                          })
+                 ? 0
+                 : -1;
+    }
+    case xmlVarType: {
+      const std::string Name = Trim(Content);
+      const auto Found = std::find_if(MScaleTypeNames.begin(), MScaleTypeNames.end(),
+                                      [&Name](const char* Known) { return SameText(Name, Known); });
+      if (Found == MScaleTypeNames.end()) {
+        return -1;
+      }
+      if (mx::IntAttribute(Attr, "ix", c) && ValidCol(c)) {
+        FVType[Ix(c)].MScaleType = static_cast<TMScaleType>(Found - MScaleTypeNames.begin());
+      }
+      return 0;
+    }
+    case xmlVarIdentifier: {
+      int32_t Ord = 0;
+      if (mx::IntAttribute(Attr, "ix", c) && mx::IntAttribute(Attr, "ord", Ord) && ValidCol(c) && Ord >= 0 &&
+          Ord < kNrOfNominalIDs) {
+        TVTypeSpec& Spec = FVType[Ix(c)];
+        std::string ID = CutDTText(mx::UnescapeXmlText(Content), kNominalIDCapacity);
+        if (Spec.IDs.empty() && !ID.empty()) {
+          Spec.IDs.assign(static_cast<size_t>(kNrOfNominalIDs), TNominalIDStr{});
+        }
+        if (!Spec.IDs.empty()) {
+          Spec.IDs[static_cast<size_t>(Ord)] = std::move(ID);
+        }
+      }
+      return 0;
+    }
+    case xmlCellID: {
+      int32_t St = 0;
+      double Value = 0.0;
+      if (!mx::IntAttribute(Attr, "ix", c) || !mx::IntAttribute(Attr, "iy", r) || !ValidCol(c) || !ValidRow(r)) {
+        return 0;  // outside the table: skipped
+      }
+      std::string StateText;
+      if (mx::AttributeText(Attr, "st", StateText) && (!mx::ParseXmlInt(StateText, St) || St < 0 || St > 255)) {
+        return -1;  // a state, when given, is a byte
+      }
+      if (!mx::ParseXmlReal(Content, Value)) {
+        return -1;
+      }
+      FollowMatrix();
+      TMatrixStorageAccess::Cells(*FNumData)[Ix(c) * static_cast<size_t>(FNrOfRows) + Ix(r)] = Value;
+      State(c, r) = static_cast<uint8_t>(St);
+      return 0;
+    }
+    case xmlDataTableId:
+    case xmlColNames:
+    case xmlRowNames:
+    case xmlDataCells:
+    case xmlInvalid:
+      return 0;  // the readers hand over the elements inside the sections
+  }
+  return 0;
+}
+
+bool TDataTable::ReadXmlContent(const std::string& Content) {
+  try {
+    TDataTable Tmp(nullptr);
+    bool Sized = false;
+    int32_t LastPercent = 0;
+    const auto Progress = [&](int32_t Pos) {
+      const auto Percent = static_cast<int32_t>(static_cast<int64_t>(Pos) * 90 / static_cast<int64_t>(Content.size() + 1));
+      if (OnPercentDone && Percent > LastPercent) {
+        OnPercentDone(this, Percent);
+        LastPercent = Percent;
+      }
+    };
+    // The elements of S (the datatable's content or a section's); Item is
+    // the element a section holds (xmlInvalid at the top level).
+    std::function<bool(const std::string&, int32_t, int32_t)> ReadElements;
+    ReadElements = [&](const std::string& S, int32_t Item, int32_t Base) -> bool {
+      int32_t Pos = 1;
+      std::string TagAttr, Text;
+      while (!mx::NoFurtherElement(S, static_cast<size_t>(Pos - 1))) {
+        const int32_t Before = Pos;
+        const auto Tag = static_cast<TDTxmlTags>(ReadNextTagInString(S, Pos, kDTXmlTagNames, TagAttr, Text));
+        if (Tag == xmlInvalid) {
+          if (!SkippableElement(S, static_cast<size_t>(Before - 1), static_cast<size_t>(Pos - 1))) {
+            return false;
+          }
+          continue;
+        }
+        if (Item != xmlInvalid) {
+          // inside a section only its items count; other elements are skipped
+          if (Tag == Item && Tmp.ProcessXmlTag(Tag, TagAttr, Text) < 0) {
+            return false;
+          }
+          if (Item == xmlCellID) {
+            Progress(Base + Pos);
+          }
+          continue;
+        }
+        if (Tag == xmlSize) {
+          int32_t Nc = 0, Nr = 0;
+          if (Sized || !mx::IntAttribute(TagAttr, "nc", Nc) || !mx::IntAttribute(TagAttr, "nr", Nr) || Nc < 1 ||
+              Nr < 1) {
+            return false;
+          }
+          // no more cells than the input has bytes (at least 2^20), within the storage
+          const uint64_t Cells = static_cast<uint64_t>(Nc) * static_cast<uint64_t>(Nr);
+          if (Cells > std::max<uint64_t>(uint64_t{1} << 20, Content.size()) ||
+              !StorageFits(Cells * (sizeof(double) + 1))) {
+            return false;
+          }
+          Sized = true;
+        } else if (Tag == xmlDataTableId || Tag == xmlDataTableEndId) {
+          continue;  // a table inside the table is not part of it
+        } else if (Tag != xmlComment && !Sized) {
+          return false;  // the size comes before the contents
+        }
+        const auto Section = Tag == xmlColNames ? xmlColId
+                                                : (Tag == xmlRowNames ? xmlRowId : (Tag == xmlDataCells ? xmlCellID : xmlInvalid));
+        if (Section != xmlInvalid) {
+          if (!ReadElements(Text, Section, Base + Before)) {
+            return false;
+          }
+        } else if (Tmp.ProcessXmlTag(Tag, TagAttr, Text) < 0) {
+          return false;
+        }
+      }
+      return true;
+    };
+    if (!ReadElements(Content, xmlInvalid, 0) || !Sized || Tmp.ProcessXmlTag(xmlDataTableEndId, "", "") != 1) {
+      return false;
+    }
+    Clone(&Tmp);
+  } catch (const EVexaError&) {
+    return false;  // the temporary or the commit could not be allocated
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (OnPercentDone) {
+    OnPercentDone(this, 100);
+  }
+  return true;
+}
+
+bool TDataTable::ReadFromXMLString(const std::string& InString, int32_t& StartAt, const std::string& DataID) {
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  return mx::FindRootInString(InString, StartAt, kDTXmlTagNames, xmlDataTableId, DataID,
+                              [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+}
+
+bool TDataTable::ReadFromXMLStream(TStream* InStream, const std::string& DataID) {
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  return mx::FindRootInStream(InStream, kDTXmlTagNames, xmlDataTableId, DataID,
+                              [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+}
+
+bool TDataTable::ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID) {
+  if (OnPercentDone) {
+    OnPercentDone(this, 0);
+  }
+  return mx::FindRootInTextFile(InFile, kDTXmlTagNames, xmlDataTableId, DataID,
+                                [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+}
+
+bool TDataTable::LoadFromXMLFile(const std::string& FName, const std::string& DataID) {
+  TTextReader InFile;
+  if (!InFile.Open(FName)) {
+    return false;
+  }
+  return ReadFromOpenXMLFile(InFile, DataID);
+}
+
+}  // namespace vexa
