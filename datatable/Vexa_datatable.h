@@ -98,6 +98,8 @@ enum TDataSelMode : uint8_t { selmRandSel, selmBlocked, selmInterleave };
 /// What SplitDataSet splits: columns, rows, or test and training sets.
 enum TDataSetSplitMode : uint8_t { splitColumns, splitRows, splitTstTrn };
 
+class TClipboard;
+
 class TDataTable : public TComponent {
 public:
   /// The elements of the table's XML layout.
@@ -541,6 +543,41 @@ public:
   /// The table as one value per row (see docs/DATATABLE.md).
   void Serialize(bool ColHeadsAsVar, bool IncludeColRowNumbers);
 
+  // ------------------------------------------------------------ ASC files and clipboard text
+  // Layout and codes: docs/FORMATS.md ("Data table ASC"). Readers fill a
+  // temporary table and commit it as Clone does (its events, the
+  // NumericData() object kept); a failing code changes nothing and fires
+  // nothing but OnPercentDone 0. Exports give "" or the error text and
+  // show every name and cell text to OnExportText before writing it.
+
+  std::string ExportAsASC(const std::string& FName, int32_t Precision);
+  /// The same with the custom-data block ([column][row]).
+  std::string ExportAsASC(const std::string& FName, int32_t Precision, const TStr2DArray& CustData);
+  /// Writes at the stream's position (lines end with LF).
+  std::string ExportAsASC(TStream* OutStream, int32_t Precision);
+  /// Writes into an open text file, which stays open.
+  std::string ExportAsASC(TTextWriter& OutFile, int32_t Precision);
+  /// 0, the header's codes −1 … −4, −5 a row attribute that is not an
+  /// integer, −6 a name or value missing or unreadable, −8 no such file,
+  /// −9 a malformed custom-data block, −11 a malformed table block. The
+  /// comment becomes the file's first line.
+  int32_t ImportASC(const std::string& FName);
+  /// The same, also reading the custom-data block (empty when absent).
+  int32_t ImportASC(const std::string& FName, TStr2DArray& CustData);
+  /// Reads the stream from its position to its end; −12 for nullptr.
+  int32_t ImportASC(TStream* InStream);
+  /// Clipboard text with an ASC header is read as ASC, other text as
+  /// tab-separated rows; −12 for nullptr or no text.
+  int32_t ImportASC(TClipboard* ClipBd);
+  /// Places the file's block with its top-left cell on (PosX, PosY), the
+  /// table grown to hold it; with ReplaceIDs the target columns and rows
+  /// take the file's names, attributes, scale types and identifiers, else
+  /// only values and states move (nominal cells by identifier text). The
+  /// comment is kept. −13 for PosX or PosY < 1, else the codes of ImportASC.
+  int32_t ReadFromASC(const std::string& FName, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+  int32_t ReadFromASC(TStream* InStream, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+  int32_t ReadFromASC(TClipboard* ClipBd, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+
   // ------------------------------------------------------------ CSV files
   // Layout and codes: docs/FORMATS.md. File operations fire OnPercentDone
   // 0..100; a failed import changes nothing and fires nothing else.
@@ -626,6 +663,7 @@ protected:
 private:
   class TEventGuard;
   struct TArrays;
+  struct TASCAccess;
 
   void Fire(const TNotifyEvent& Event);
   void FireResize(int32_t OldCols, int32_t OldRows, int32_t NewCols, int32_t NewRows);

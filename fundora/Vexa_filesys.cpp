@@ -108,6 +108,17 @@ int32_t ReadHeaderOfASC(const std::string& FName, TASCHeader& Header) {
   return ascOK;
 }
 
+int32_t ReadHeaderOfASC(TTextReader& InFile, int64_t TextBytes, TASCHeader& Header) {
+  if (!InFile.IsOpen()) return ascCannotOpen;
+  const int64_t start = InFile.Offset();
+  TASCHeader header;
+  const int32_t result = ReadHeaderLines(InFile, header);
+  if (result != ascOK) return result;
+  if (!CellCountPlausible(header, TextBytes - (InFile.Offset() - start))) return ascBadRowCount;
+  Header = std::move(header);
+  return ascOK;
+}
+
 std::string ReadNextWordInTextFile(TTextReader& InFile) {
   while (InFile.PeekChar() >= 0 && IsWordEnd(InFile.PeekChar())) InFile.ReadChar();
   std::string word;

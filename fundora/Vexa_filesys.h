@@ -50,6 +50,12 @@ inline constexpr int64_t kASCCellsAlwaysAccepted = int64_t{1} << 20;
 /// reported as a bad row count. The file is opened and closed within the call.
 /// Returns ascOK and fills Header, or a negative code with Header unchanged.
 int32_t ReadHeaderOfASC(const std::string& FName, TASCHeader& Header);
+/// The same on an open reader positioned at the header's first line, for
+/// texts that are not files (streams, the clipboard). TextBytes is the
+/// number of bytes from that position to the end of the text; the size rule
+/// counts the bytes after the header from it. The same codes (−1 when the
+/// reader is not open); the reader is left after the lines read.
+int32_t ReadHeaderOfASC(TTextReader& InFile, int64_t TextBytes, TASCHeader& Header);
 
 // ---------------------------------------------------------------- words and names
 
