@@ -12,6 +12,7 @@
 
 #include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
+#include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_streams.h"
 #include "learning/Vexa_kohonen.h"
 #include "linalg/Vexa_intmatrix.h"
@@ -366,6 +367,41 @@ void CurveFits() {
   Raw("curvefit_asc", "forged_rows", "c\n2\n2000000000\nFALSE FALSE FALSE\n1 2\n");
 }
 
+/// The data table's ASC files (with and without custom data, nominal
+/// columns and states), the family's files it reads, clipboard text, and
+/// hostile inputs of the tests.
+void DataTables() {
+  TDataTable T(nullptr);
+  T.Resize(3, 3);
+  T.SetComment("table seed");
+  T.SetColName(1, "a \"quoted\" name");
+  T.SetColAttrib(2, -7);
+  T.SetMScaleType(2, stOrdinal);
+  T.SetElemNominal(2, 1, "low");
+  T.SetElemNominal(2, 2, "high");
+  T.SetRowName(2, "tab\there");
+  T.SetRowAttrib(3, 12);
+  T.NumericData()->SetElem(1, 1, 1.25);
+  T.NumericData()->SetElem(1, 2, kNaN);
+  T.NumericData()->SetElem(3, 3, -kInf);
+  T.NumericData()->SetElem(3, 1, 1e300);
+  T.SetCellState(3, 2, csEmpty);
+  T.SetCellState(1, 3, csMark1 | csImputed);
+  T.ExportAsASC(Seed("datatable_asc", "table"), 4);
+  T.ExportAsASC(Seed("datatable_asc", "table_custdata"), 2, TStr2DArray{{"k", "v \"w\""}, {"x"}});
+  Truncated("datatable_asc", "table", "table_truncated", ReadAll(Seed("datatable_asc", "table")).size() - 9);
+  Raw("datatable_asc", "matrix_custdata", ReadAll(Seed("matrix_asc", "matrix_custdata")));
+  Raw("datatable_asc", "vector", ReadAll(Seed("vector_asc", "vector")));
+  Raw("datatable_asc", "bare_names", "old file\r\n2\r\n2\r\nTRUE TRUE TRUE\r\nx   y\r\n1\t\"a\"\t1.5\t2\r\n2\t\"b\"\tNAN\t###\r\n");
+  Raw("datatable_asc", "forged_rows", "c\n2\n2000000000\nFALSE FALSE FALSE\n1 2\n");
+  Raw("datatable_asc", "forged_block_counts",
+      "c\n1\n1\nFALSE FALSE FALSE FALSE\n1\nDATATABLE\t1\nCOLATTRIB\t0\nSCALETYPES\t1\nNOMINALIDS\t151\n"
+      "1\t0\t\"x\"\nCELLSTATES\t1\n");
+  Raw("datatable_tsv", "tsv", "1\t2,5\t\n####\t-3e2\ttext\r\n\n7\n");
+  Raw("datatable_tsv", "asc", ReadAll(Seed("datatable_asc", "table")));
+  Raw("datatable_tsv", "wide", std::string(5000, '\t') + "\n1\n2\n");
+}
+
 /// The controls' picture files: the loader's seeds and a 1-bit glyph sheet.
 void ControlPictures() {
   for (const char* Name : {"baseline.jpg", "bits24.bmp", "bits8.bmp", "rgb.png"}) {
@@ -406,6 +442,7 @@ int main(int argc, char** argv) {
   Pictures();
   CurveFits();
   ControlPictures();
+  DataTables();
   GeoDB();
   return 0;
 }

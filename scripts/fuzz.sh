@@ -56,8 +56,8 @@ for t in $selected; do
            -artifact_prefix="$scratch/$t/crashes/" -print_final_stats=1)
   case $t in
     matrix_xml | kohonen_xml | tags) dict=xml ;;
-    matrix_asc | vector_asc | asc_header) dict=asc ;;
-    matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text) dict=numbers ;;
+    matrix_asc | vector_asc | asc_header | datatable_asc) dict=asc ;;
+    matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text | datatable_tsv) dict=numbers ;;
     *) dict= ;;
   esac
   [[ -n "$dict" ]] && options+=(-dict="fuzz/dict/$dict.dict")
