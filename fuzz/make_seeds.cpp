@@ -15,6 +15,7 @@
 #include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_streams.h"
 #include "learning/Vexa_kohonen.h"
+#include "learning/Vexa_membl.h"
 #include "linalg/Vexa_intmatrix.h"
 #include "linalg/Vexa_mat3d.h"
 #include "linalg/Vexa_mat4d.h"
@@ -191,6 +192,72 @@ void Matrices() {
     std::string T = Xml(W, true, "");
     T.replace(T.find("<sizex>1</sizex>"), 16, "<sizex>2147483647</sizex>");
     Raw("kohonen_xml", "forged_size.xml", T);
+  }
+
+  // memory-based learner model files (binary and XML)
+  {
+    TMemBasedLearner L(nullptr);
+    TDataTable& T = *L.ModelData();
+    T.Resize(3, 4);
+    T.SetComment("examples");
+    T.SetMScaleType(3, stNominal);
+    T.SetNominalID(3, 1, "low");
+    T.SetNominalID(3, 2, "high");
+    for (int32_t r = 1; r <= 4; ++r) {
+      T.SetElem(1, r, 0.5 * r);
+      T.SetElem(2, r, r % 2 == 0 ? std::numeric_limits<double>::quiet_NaN() : 1.0 / r);
+      T.SetElem(3, r, 1 + r % 2);
+    }
+    T.SetCellState(2, 2, csEmpty);
+    L.SetVarType(1, mblVarIndep);
+    L.SetVarType(2, mblVarIndep);
+    L.SetVarType(3, mblVarTarget);
+    L.SetComment("two\nlines & <tags>");
+    L.SetModelName("seed");
+    L.SetLocalModel(mblLMWgtGauss);
+    L.SetScalingMode(mblStandardized);
+    L.StoreModelBin(Seed("membl_bin", "model.mbl"), "set");
+    L.StoreModelXML(Seed("membl_xml", "model.xml"), "set \"1\"");
+    TMemBasedLearner One(nullptr);
+    One.StoreModelBin(Seed("membl_bin", "one_cell.mbl"), "");
+    One.StoreModelXML(Seed("membl_xml", "one_cell.xml"), "");
+    // An old file (identifiers from ordinal 1) and a forged cell count.
+    const auto Counted = [](TMixedFStream& S, const std::string& Text) {
+      S.WriteInteger(static_cast<int32_t>(Text.size()));
+      S.WriteLn(Text);
+    };
+    for (const bool Forged : {false, true}) {
+      TMixedFStream S(Seed("membl_bin", Forged ? "forged_rows.mbl" : "version_1000.mbl"), fmCreate);
+      for (const char* Line : {"TMemBasedLearner/Mirovane", "vers=1.000", "DataID=old", "c", "m"}) {
+        Counted(S, Line);
+      }
+      for (const int32_t v : {2, 1, 0, 2}) {
+        S.WriteInteger(v);
+      }
+      Counted(S, "");
+      S.WriteInteger(1);
+      S.WriteInteger(Forged ? 1 << 30 : 2);
+      S.WriteInteger(2);
+      S.WriteInteger(stOrdinal);
+      S.WriteLn("first");
+      S.WriteLn("second");
+      for (const char* Line : {"col", "r1", "r2"}) {
+        Counted(S, Line);
+      }
+      for (const int32_t v : {1, 0, 0}) {
+        S.WriteInteger(v);
+      }
+      S.WriteDouble(1.0);
+      S.WriteDouble(2.0);
+      S.WriteByte(0);
+      S.WriteByte(0);
+    }
+    std::ifstream In(Seed("membl_xml", "model.xml"), std::ios::binary);
+    std::string Xml((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::string Bad = Xml;
+    Bad.replace(Bad.find("<numnnb>3</numnnb>"), 18, "<numnnb>x3</numnnb>");
+    Raw("membl_xml", "garbage_numnnb.xml", Bad);
+    Raw("membl_xml", "no_modeldata.xml", Xml.substr(0, Xml.find("<modeldata>")) + "</membasedlearner>\n");
   }
 
   // block files

@@ -296,7 +296,7 @@ void TMemBasedLearner::StoreModelXML(const std::string& FName, const std::string
   TTextWriter F;
   F.Rewrite(FName);
   F.WriteLn("<?xml version=\"1.0\"?>");
-  F.WriteLn("<" + kMBLxmlTagNames[xmlMBLId] + " sig=\"Corvel\" vers=\"1.001\" id=\"" + mx::EscapeXml(DataID) +
+  F.WriteLn("<" + kMBLxmlTagNames[xmlMBLId] + " sig=\"Corvel\" vers=\"1.001\" id=\"" + mx::EscapeXmlText(DataID) +
             "\">");
   F.WriteLn("<!-- TMemBasedLearner / Mirovane -->");
   F.WriteLn(Element(xmlMBLComment, mx::EscapeXmlText(FComment)));
@@ -366,7 +366,8 @@ int32_t TMemBasedLearner::LoadModelXML(const std::string& FName, std::string& Da
   TMBLModel Model = NewModel();
   const bool Read = mx::FindRootInTextFile(
       F, kMBLxmlTagNames, xmlMBLId, "", [&](const std::string& Attr, const std::string& Content) {
-        DataId = mx::IdAttribute(Attr);
+        std::string IdText;
+        DataId = mx::AttributeText(Attr, "id", IdText) ? mx::UnescapeXmlText(IdText) : std::string();
         int32_t Pos = 1;
         while (true) {
           std::string ElemAttr, Value;
