@@ -660,6 +660,7 @@ protected:
   /// outside the table are skipped. 1 for xmlDataTableEndId, −1 for an
   /// element whose value cannot be read, else 0.
   virtual int32_t ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const std::string& Content);
+
 private:
   class TEventGuard;
   struct TArrays;
@@ -702,6 +703,12 @@ private:
   /// OnSortExchange.
   void ExchangeRowsOfRange(int32_t r1, int32_t r2, int32_t LowCol, int32_t HighCol);
   void ExchangeColsOfRange(int32_t c1, int32_t c2, int32_t LowRow, int32_t HighRow);
+  /// SortRows without exchange events: the matrix's comb sort on the keys,
+  /// its order then applied to values, states and (IncludeHeaders) row
+  /// headers. False, with nothing changed, when the working lists cannot be
+  /// allocated.
+  bool SortRowsByPermutation(int32_t SortColIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                             int32_t HighRow, bool IncludeHeaders, bool KeyOutside);
   /// Standardising (Scale) or centring of the numeric cells per column or row.
   void StandardizeLines(bool Rows, bool Scale, TVector* Means, TVector* StdDevs);
   /// Whether a column is nominal or ordinal.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
@@ -70,6 +72,43 @@ void CombSort(int32_t Lo, int32_t Hi, TOutOfOrder&& OutOfOrder, TExchange&& Exch
   }
 }
 
+/// A key of the row sort and the row it belongs to (0-based).
+struct TRowKey {
+  double Key;
+  int32_t Row;
+};
+
+/// The matrix's comb sort of lines (same gaps, comparisons and exchanges)
+/// run on the keys alone: Keys ends in the order the matrix would leave the
+/// rows in, ties and NaN keys included.
+void CombSortKeys(std::vector<TRowKey>& Keys, bool Ascending) {
+  const auto Last = static_cast<int32_t>(Keys.size()) - 1;
+  int32_t Gap = Last;
+  bool Exchanged = false;
+  do {
+    Gap = NextCombGap(Gap);
+    Exchanged = false;
+    TRowKey* const K = Keys.data();
+    for (int32_t i = 0; i <= Last - Gap; ++i) {
+      const double a = K[i].Key;
+      const double b = K[i + Gap].Key;
+      if (Ascending ? a > b : b > a) {
+        std::swap(K[i], K[i + Gap]);
+        Exchanged = true;
+      }
+    }
+  } while (Gap > 1 || Exchanged);
+}
+
+/// Line[Base + i] := old Line[Perm[i]] for every i, through Tmp.
+template <class T>
+void Permute(T* Line, const std::vector<TRowKey>& Perm, size_t Base, std::vector<T>& Tmp) {
+  for (size_t i = 0; i < Perm.size(); ++i) {
+    Tmp[i] = std::move(Line[static_cast<size_t>(Perm[i].Row)]);
+  }
+  std::move(Tmp.begin(), Tmp.end(), Line + Base);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- sorts through the matrix
@@ -110,6 +149,19 @@ void TDataTable::SortRows(int32_t SortColIx, bool Ascending, int32_t LowCol, int
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
   const bool KeyOutside = ValidCol(SortColIx) && (SortColIx < LowCol || SortColIx > HighCol);
+  // Nobody watches the single exchanges: the matrix's comb sort is run on
+  // the keys alone and its final order applied to every line in one pass.
+  if (!OnSortExchange && ValidCol(SortColIx) && HighRow > LowRow &&
+      SortRowsByPermutation(SortColIx, Ascending, LowCol, LowRow, HighCol, HighRow, IncludeHeaders, KeyOutside)) {
+    if (FNumData->OnChange) {
+      FNumData->OnChange(FNumData);  // what the matrix's sort reports at its end
+    }
+    if (IncludeHeaders) {
+      Fire(OnChangeNames);
+      Fire(OnChangeAttrib);
+    }
+    return;
+  }
   TSortExchgEvent Saved = FNumData->OnSortExchange;
   FNumData->OnSortExchange = [this, KeyOutside, SortColIx](TObject*, uint8_t Kind, int32_t Index1, int32_t Index2,
                                                          int32_t First, int32_t Last) {
@@ -132,6 +184,50 @@ void TDataTable::SortRows(int32_t SortColIx, bool Ascending, int32_t LowCol, int
     Fire(OnChangeNames);
     Fire(OnChangeAttrib);
   }
+}
+
+bool TDataTable::SortRowsByPermutation(int32_t SortColIx, bool Ascending, int32_t LowCol, int32_t LowRow,
+                                       int32_t HighCol, int32_t HighRow, bool IncludeHeaders, bool KeyOutside) {
+  auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
+  const auto Nr = static_cast<size_t>(FNrOfRows);
+  const size_t Base = Ix(LowRow);
+  const auto N = static_cast<size_t>(HighRow - LowRow + 1);
+  std::vector<TRowKey> Keys;
+  std::vector<double> TmpV;
+  std::vector<uint8_t> TmpS;
+  std::vector<int32_t> TmpA;
+  std::vector<TDTNameStr> TmpN;
+  try {
+    Keys.resize(N);
+    TmpV.resize(N);
+    TmpS.resize(N);
+    if (IncludeHeaders) {
+      TmpA.resize(N);
+      TmpN.resize(N);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // the exchanges of the matrix's sort need no memory
+  }
+  const double* Key = &Cells[Ix(SortColIx) * Nr];
+  for (size_t i = 0; i < N; ++i) {
+    Keys[i] = {Key[Base + i], static_cast<int32_t>(Base + i)};
+  }
+  CombSortKeys(Keys, Ascending);
+  const auto Move = [&](int32_t c) {
+    Permute(&Cells[Ix(c) * Nr], Keys, Base, TmpV);
+    Permute(FCState[Ix(c)].data(), Keys, Base, TmpS);
+  };
+  for (int32_t c = LowCol; c <= HighCol; ++c) {
+    Move(c);
+  }
+  if (KeyOutside) {
+    Move(SortColIx);
+  }
+  if (IncludeHeaders) {
+    Permute(FRowAtt.data(), Keys, Base, TmpA);
+    Permute(FRowName.data(), Keys, Base, TmpN);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- comb sorts by headers
