@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <numeric>
@@ -640,16 +641,21 @@ void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double fc, double Rippl
 
 namespace {
 
-/// Arrays of the two passes: x[k − m] at X[k], y[k] at Y[k + P], z[k] at Z[k].
+/// The two passes of ChebychevFilter. Sample j (1-based, element first + j − 1)
+/// is Src[j − 1] for 1 ≤ j ≤ Avail and 0 otherwise. One buffer Buf holds
+/// y[k] (k = 1 … N) at Buf[k + P] with P zeros on each side; the backward
+/// pass then stores z[k] at Buf[k + 2P + 1], where y[k + P + 1] was (no
+/// longer read), with z = 0 past N in the P positions after Buf[N + 2P + 1].
 struct TChebWork {
   size_t P;
+  size_t m;
   double A0;
   const double* a;
   const double* b;
-  const double* X;
+  const double* Src;
+  size_t Avail;
   size_t N;
-  double* Y;
-  double* Z;
+  double* Buf;
 };
 
 /// Both recursions; PC is the number of coefficient rows when it is known
@@ -657,26 +663,54 @@ struct TChebWork {
 template <size_t PC>
 void ChebPasses(const TChebWork& w) {
   const size_t P = PC != 0 ? PC : w.P;
+  const size_t m = w.m, N = w.N;
   const double A0 = w.A0;
   const double* a = w.a;
   const double* b = w.b;
-  for (size_t k = 1; k <= w.N; ++k) {
-    const double* xk = w.X + k;
-    const double* yk = w.Y + (k + P);
+  double* Y = w.Buf;
+  // Forward: y[k] = A0·x[k − m] + Σ a[r]·x[k − m − r] + b[r]·y[k − r]. Where
+  // every sample read lies in 1 … Avail they come straight from Src.
+  const auto Sample = [&](size_t k, size_t r) {
+    // x[k − m − r] without forming a negative index
+    return k >= m + r + 1 && k - m - r <= w.Avail ? w.Src[k - m - r - 1] : 0.0;
+  };
+  const size_t FastLo = m + P + 1;
+  const size_t FastHi = std::min(N, w.Avail + m);
+  const auto Checked = [&](size_t k) {
+    const double* yk = Y + (k + P);
+    double s = A0 * Sample(k, 0);
+    for (size_t r = 1; r <= P; ++r) {
+      s += a[r] * Sample(k, r) + b[r] * yk[-static_cast<ptrdiff_t>(r)];
+    }
+    Y[k + P] = s;
+  };
+  size_t k = 1;
+  for (; k <= N && k < FastLo; ++k) {
+    Checked(k);
+  }
+  for (; k <= FastHi; ++k) {
+    const double* xk = w.Src + (k - m - 1);
+    const double* yk = Y + (k + P);
     double s = A0 * xk[0];
     for (size_t r = 1; r <= P; ++r) {
       s += a[r] * xk[-static_cast<ptrdiff_t>(r)] + b[r] * yk[-static_cast<ptrdiff_t>(r)];
     }
-    w.Y[k + P] = s;
+    Y[k + P] = s;
   }
-  for (size_t k = w.N; k >= 1; --k) {
-    const double* yk = w.Y + (k + P);
-    const double* zk = w.Z + k;
+  for (; k <= N; ++k) {
+    Checked(k);
+  }
+  // Backward: z[k] = A0·y[k] + Σ a[r]·y[k + r] + b[r]·z[k + r], down to the
+  // first sample that is returned (k = m + 1); the ones below it feed
+  // nothing that is.
+  for (size_t j = N; j >= m + 1; --j) {
+    const double* yk = Y + (j + P);
+    const double* zk = Y + (j + 2 * P + 1);
     double s = A0 * yk[0];
     for (size_t r = 1; r <= P; ++r) {
       s += a[r] * yk[r] + b[r] * zk[r];
     }
-    w.Z[k] = s;
+    Y[j + 2 * P + 1] = s;
   }
 }
 
@@ -703,18 +737,15 @@ void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVec
   const size_t N = L + 2 * m;  // work positions 1 … N
   // The signal as seen by the recursion, shifted so that element first is
   // sample 1: samples 1 … L + m come from the source (0 beyond the vector),
-  // samples ≤ 0 are 0. Sample j is stored at Xs[j + Lead], Lead = P + m, so
-  // that every index k − r − m of the forward pass lands inside.
-  const size_t Lead = P + m;
-  std::vector<double> Xs(Lead + 1 + L + m, 0.0);
+  // samples ≤ 0 are 0.
   const auto Src = SourceVec->Values();
   const size_t Avail = std::min<size_t>(L + m, Src.size() - static_cast<size_t>(first - 1));
-  std::copy_n(Src.begin() + (first - 1), Avail, Xs.begin() + static_cast<ptrdiff_t>(Lead + 1));
-  // Forward pass: y[k] at Y[k + P], with P zeros before and after it;
-  // backward pass: z[k] at Z[k], 0 past N like y.
-  std::vector<double> Y(N + 2 * P + 1, 0.0);
-  std::vector<double> Z(N + P + 1, 0.0);
-  const TChebWork Work{P, A0, a.data(), b.data(), Xs.data() + (Lead - m), N, Y.data(), Z.data()};
+  // One buffer for both passes, zeroed only where the passes read padding.
+  const size_t Size = N + 3 * P + 2;
+  const std::unique_ptr<double[]> Buf = std::make_unique_for_overwrite<double[]>(Size);
+  std::fill_n(Buf.get(), P + 1, 0.0);                 // y[k] for k ≤ 0
+  std::fill_n(Buf.get() + N + P + 1, 2 * P + 1, 0.0);  // y past N, then z past N
+  const TChebWork Work{P, m, A0, a.data(), b.data(), Src.data() + (first - 1), Avail, N, Buf.get()};
   switch (P) {
     case 2: ChebPasses<2>(Work); break;
     case 4: ChebPasses<4>(Work); break;
@@ -723,7 +754,8 @@ void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVec
     case 10: ChebPasses<10>(Work); break;
     default: ChebPasses<0>(Work); break;
   }
-  DestVec->WriteValues(first, std::span<const double>(Z).subspan(1 + m, L));
+  // z[m + 1 … m + L] are Dest[first … last].
+  DestVec->WriteValues(first, std::span<const double>(Buf.get() + (m + 1) + 2 * P + 1, L));
 }
 
 }  // namespace vexa

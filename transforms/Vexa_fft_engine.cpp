@@ -65,20 +65,37 @@ inline void MulW(double ur, double ui, double wr, double wi, double& yr, double&
   }
 }
 
-template <bool Inv>
-void Pass4Portable(const double* x, double* y, size_t L, size_t s, const double* tw) {
+/// Wgt (Win only): one real weight per complex element, applied to the
+/// values as they are read (the windowed first pass).
+template <bool Inv, bool Win = false>
+void Pass4Portable(const double* x, double* y, size_t L, size_t s, const double* tw,
+                   const double* Wgt = nullptr) {
   const size_t m = L / 4;
   for (size_t p = 0; p < m; ++p) {
     const double* w = tw + 6 * p;
     for (size_t q = 0; q < s; ++q) {
-      const double* a = x + 2 * (q + s * p);
+      const size_t ia = q + s * p;
+      const double* a = x + 2 * ia;
       const double* b = a + 2 * s * m;
       const double* c = b + 2 * s * m;
       const double* d = c + 2 * s * m;
-      const double apcr = a[0] + c[0], apci = a[1] + c[1];
-      const double amcr = a[0] - c[0], amci = a[1] - c[1];
-      const double bpdr = b[0] + d[0], bpdi = b[1] + d[1];
-      const double bmdr = b[0] - d[0], bmdi = b[1] - d[1];
+      double ar = a[0], ai = a[1], br = b[0], bi = b[1];
+      double cr = c[0], ci = c[1], dr = d[0], di = d[1];
+      if constexpr (Win) {
+        const double wa = Wgt[ia], wb = Wgt[ia + s * m], wc = Wgt[ia + 2 * s * m], wd = Wgt[ia + 3 * s * m];
+        ar *= wa;
+        ai *= wa;
+        br *= wb;
+        bi *= wb;
+        cr *= wc;
+        ci *= wc;
+        dr *= wd;
+        di *= wd;
+      }
+      const double apcr = ar + cr, apci = ai + ci;
+      const double amcr = ar - cr, amci = ai - ci;
+      const double bpdr = br + dr, bpdi = bi + di;
+      const double bmdr = br - dr, bmdi = bi - di;
       // J = σi·bmd: forward (−bmd.im, bmd.re), inverse (bmd.im, −bmd.re).
       const double jr = Inv ? bmdi : -bmdi;
       const double ji = Inv ? -bmdr : bmdr;
@@ -95,18 +112,105 @@ void Pass4Portable(const double* x, double* y, size_t L, size_t s, const double*
   }
 }
 
-/// The radix-2 pass of length 2 and stride s = n/2: additions only, the same
-/// in every kernel.
-void Pass2(const double* x, double* y, size_t s) {
+/// One radix-4 butterfly as in Pass4Portable: inputs v[0..7] (a, b, c, d),
+/// outputs v[0..7] (apc + bpd, (amc + J)·w, (apc − bpd)·w², (amc − J)·w³).
+template <bool Inv>
+inline void Bfly4Portable(double* v, const double* w) {
+  const double apcr = v[0] + v[4], apci = v[1] + v[5];
+  const double amcr = v[0] - v[4], amci = v[1] - v[5];
+  const double bpdr = v[2] + v[6], bpdi = v[3] + v[7];
+  const double bmdr = v[2] - v[6], bmdi = v[3] - v[7];
+  const double jr = Inv ? bmdi : -bmdi;
+  const double ji = Inv ? -bmdr : bmdr;
+  v[0] = apcr + bpdr;
+  v[1] = apci + bpdi;
+  MulW<Inv>(amcr + jr, amci + ji, w[0], w[1], v[2], v[3]);
+  MulW<Inv>(apcr - bpdr, apci - bpdi, w[2], w[3], v[4], v[5]);
+  MulW<Inv>(amcr - jr, amci - ji, w[4], w[5], v[6], v[7]);
+}
+
+/// Two consecutive radix-4 passes, of length L (stride s, twiddles tw1) and
+/// L/4 (stride 4s, twiddles tw2), in one sweep: the 16 values one group of
+/// second-pass butterflies needs come from four first-pass butterflies and
+/// stay in registers. The same operations as the two passes, so the same
+/// result, with one read and one write of the data instead of two.
+template <bool Inv, bool Win = false>
+void Pass16Portable(const double* x, double* y, size_t L, size_t s, const double* tw1, const double* tw2,
+                    const double* Wgt = nullptr) {
+  const size_t m = L / 4, m2 = L / 16;
+  for (size_t p2 = 0; p2 < m2; ++p2) {
+    for (size_t q = 0; q < s; ++q) {
+      double z[4][8];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        const size_t p = p2 + l1 * m2, ia = q + s * p;
+        for (size_t j = 0; j < 4; ++j) {
+          const double* a = x + 2 * (ia + j * s * m);
+          z[l1][2 * j] = a[0];
+          z[l1][2 * j + 1] = a[1];
+          if constexpr (Win) {
+            z[l1][2 * j] *= Wgt[ia + j * s * m];
+            z[l1][2 * j + 1] *= Wgt[ia + j * s * m];
+          }
+        }
+        Bfly4Portable<Inv>(z[l1], tw1 + 6 * p);
+      }
+      for (size_t l = 0; l < 4; ++l) {
+        double v[8];
+        for (size_t l1 = 0; l1 < 4; ++l1) {
+          v[2 * l1] = z[l1][2 * l];
+          v[2 * l1 + 1] = z[l1][2 * l + 1];
+        }
+        Bfly4Portable<Inv>(v, tw2 + 6 * p2);
+        double* o = y + 2 * (q + s * l + 16 * s * p2);
+        for (size_t l2 = 0; l2 < 4; ++l2) {
+          o[8 * s * l2] = v[2 * l2];
+          o[8 * s * l2 + 1] = v[2 * l2 + 1];
+        }
+      }
+    }
+  }
+}
+
+/// The last radix-4 pass (length 4, stride s = total/4): its twiddles are 1,
+/// so it is the bare butterfly, each output times Scale (1, or the inverse's
+/// 1/n: a power of two, so the product is exact). It reads the four values
+/// of a butterfly before writing them back to the same positions, so y may
+/// be x.
+template <bool Inv>
+void Final4Portable(const double* x, double* y, size_t s, double Scale) {
   for (size_t q = 0; q < s; ++q) {
     const double* a = x + 2 * q;
-    const double* b = a + 2 * s;
+    const double ar = a[0], ai = a[1], br = a[2 * s], bi = a[2 * s + 1];
+    const double cr = a[4 * s], ci = a[4 * s + 1], dr = a[6 * s], di = a[6 * s + 1];
+    const double apcr = ar + cr, apci = ai + ci;
+    const double amcr = ar - cr, amci = ai - ci;
+    const double bpdr = br + dr, bpdi = bi + di;
+    const double bmdr = br - dr, bmdi = bi - di;
+    const double jr = Inv ? bmdi : -bmdi;
+    const double ji = Inv ? -bmdr : bmdr;
     double* y0 = y + 2 * q;
-    double* y1 = y0 + 2 * s;
-    y0[0] = a[0] + b[0];
-    y0[1] = a[1] + b[1];
-    y1[0] = a[0] - b[0];
-    y1[1] = a[1] - b[1];
+    y0[0] = (apcr + bpdr) * Scale;
+    y0[1] = (apci + bpdi) * Scale;
+    y0[2 * s] = (amcr + jr) * Scale;
+    y0[2 * s + 1] = (amci + ji) * Scale;
+    y0[4 * s] = (apcr - bpdr) * Scale;
+    y0[4 * s + 1] = (apci - bpdi) * Scale;
+    y0[6 * s] = (amcr - jr) * Scale;
+    y0[6 * s + 1] = (amci - ji) * Scale;
+  }
+}
+
+/// The radix-2 pass of length 2 and stride s = total/2: additions only (the
+/// same in every kernel), each output times Scale; y may be x.
+void Final2(const double* x, double* y, size_t s, double Scale) {
+  for (size_t q = 0; q < s; ++q) {
+    const double* a = x + 2 * q;
+    const double ar = a[0], ai = a[1], br = a[2 * s], bi = a[2 * s + 1];
+    double* y0 = y + 2 * q;
+    y0[0] = (ar + br) * Scale;
+    y0[1] = (ai + bi) * Scale;
+    y0[2 * s] = (ar - br) * Scale;
+    y0[2 * s + 1] = (ai - bi) * Scale;
   }
 }
 
@@ -132,8 +236,8 @@ inline __m128d TimesSigmaI(__m128d v) {
   return _mm_mul_pd(_mm_shuffle_pd(v, v, 1), Sign);
 }
 
-template <bool Inv>
-void Pass4SSE2(const double* x, double* y, size_t L, size_t s, const double* tw) {
+template <bool Inv, bool Win = false>
+void Pass4SSE2(const double* x, double* y, size_t L, size_t s, const double* tw, const double* Wgt = nullptr) {
   const size_t m = L / 4;
   for (size_t p = 0; p < m; ++p) {
     const double* w = tw + 6 * p;
@@ -141,11 +245,18 @@ void Pass4SSE2(const double* x, double* y, size_t L, size_t s, const double* tw)
     const __m128d w2r = _mm_set1_pd(w[2]), w2i = _mm_set1_pd(w[3]);
     const __m128d w3r = _mm_set1_pd(w[4]), w3i = _mm_set1_pd(w[5]);
     for (size_t q = 0; q < s; ++q) {
-      const double* pa = x + 2 * (q + s * p);
-      const __m128d a = _mm_loadu_pd(pa);
-      const __m128d b = _mm_loadu_pd(pa + 2 * s * m);
-      const __m128d c = _mm_loadu_pd(pa + 4 * s * m);
-      const __m128d d = _mm_loadu_pd(pa + 6 * s * m);
+      const size_t ia = q + s * p;
+      const double* pa = x + 2 * ia;
+      __m128d a = _mm_loadu_pd(pa);
+      __m128d b = _mm_loadu_pd(pa + 2 * s * m);
+      __m128d c = _mm_loadu_pd(pa + 4 * s * m);
+      __m128d d = _mm_loadu_pd(pa + 6 * s * m);
+      if constexpr (Win) {
+        a = _mm_mul_pd(a, _mm_set1_pd(Wgt[ia]));
+        b = _mm_mul_pd(b, _mm_set1_pd(Wgt[ia + s * m]));
+        c = _mm_mul_pd(c, _mm_set1_pd(Wgt[ia + 2 * s * m]));
+        d = _mm_mul_pd(d, _mm_set1_pd(Wgt[ia + 3 * s * m]));
+      }
       const __m128d apc = _mm_add_pd(a, c), amc = _mm_sub_pd(a, c);
       const __m128d bpd = _mm_add_pd(b, d), bmd = _mm_sub_pd(b, d);
       const __m128d j = TimesSigmaI<Inv>(bmd);
@@ -155,6 +266,77 @@ void Pass4SSE2(const double* x, double* y, size_t L, size_t s, const double* tw)
       _mm_storeu_pd(y0 + 4 * s, MulW2<Inv>(_mm_sub_pd(apc, bpd), w2r, w2i));
       _mm_storeu_pd(y0 + 6 * s, MulW2<Inv>(_mm_sub_pd(amc, j), w3r, w3i));
     }
+  }
+}
+
+struct TTw2 {
+  __m128d w1r, w1i, w2r, w2i, w3r, w3i;
+  explicit TTw2(const double* w)
+      : w1r(_mm_set1_pd(w[0])), w1i(_mm_set1_pd(w[1])), w2r(_mm_set1_pd(w[2])), w2i(_mm_set1_pd(w[3])),
+        w3r(_mm_set1_pd(w[4])), w3i(_mm_set1_pd(w[5])) {}
+};
+
+/// The butterfly of Pass4SSE2 on v[0..3] (a, b, c, d), in place.
+template <bool Inv>
+inline void Bfly4SSE2(__m128d* v, const TTw2& w) {
+  const __m128d apc = _mm_add_pd(v[0], v[2]), amc = _mm_sub_pd(v[0], v[2]);
+  const __m128d bpd = _mm_add_pd(v[1], v[3]), bmd = _mm_sub_pd(v[1], v[3]);
+  const __m128d j = TimesSigmaI<Inv>(bmd);
+  v[0] = _mm_add_pd(apc, bpd);
+  v[1] = MulW2<Inv>(_mm_add_pd(amc, j), w.w1r, w.w1i);
+  v[2] = MulW2<Inv>(_mm_sub_pd(apc, bpd), w.w2r, w.w2i);
+  v[3] = MulW2<Inv>(_mm_sub_pd(amc, j), w.w3r, w.w3i);
+}
+
+template <bool Inv, bool Win = false>
+void Pass16SSE2(const double* x, double* y, size_t L, size_t s, const double* tw1, const double* tw2,
+                const double* Wgt = nullptr) {
+  const size_t m = L / 4, m2 = L / 16;
+  for (size_t p2 = 0; p2 < m2; ++p2) {
+    const TTw2 W2(tw2 + 6 * p2);
+    const TTw2 W1[4] = {TTw2(tw1 + 6 * p2), TTw2(tw1 + 6 * (p2 + m2)), TTw2(tw1 + 6 * (p2 + 2 * m2)),
+                        TTw2(tw1 + 6 * (p2 + 3 * m2))};
+    for (size_t q = 0; q < s; ++q) {
+      __m128d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        const size_t ia = q + s * (p2 + l1 * m2);
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm_loadu_pd(x + 2 * (ia + j * s * m));
+          if constexpr (Win) {
+            z[l1][j] = _mm_mul_pd(z[l1][j], _mm_set1_pd(Wgt[ia + j * s * m]));
+          }
+        }
+        Bfly4SSE2<Inv>(z[l1], W1[l1]);
+      }
+      for (size_t l = 0; l < 4; ++l) {
+        __m128d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+        Bfly4SSE2<Inv>(v, W2);
+        double* o = y + 2 * (q + s * l + 16 * s * p2);
+        for (size_t l2 = 0; l2 < 4; ++l2) {
+          _mm_storeu_pd(o + 8 * s * l2, v[l2]);
+        }
+      }
+    }
+  }
+}
+
+template <bool Inv>
+void Final4SSE2(const double* x, double* y, size_t s, double Scale) {
+  const __m128d Sc = _mm_set1_pd(Scale);
+  for (size_t q = 0; q < s; ++q) {
+    const double* pa = x + 2 * q;
+    const __m128d a = _mm_loadu_pd(pa);
+    const __m128d b = _mm_loadu_pd(pa + 2 * s);
+    const __m128d c = _mm_loadu_pd(pa + 4 * s);
+    const __m128d d = _mm_loadu_pd(pa + 6 * s);
+    const __m128d apc = _mm_add_pd(a, c), amc = _mm_sub_pd(a, c);
+    const __m128d bpd = _mm_add_pd(b, d), bmd = _mm_sub_pd(b, d);
+    const __m128d j = TimesSigmaI<Inv>(bmd);
+    double* y0 = y + 2 * q;
+    _mm_storeu_pd(y0, _mm_mul_pd(_mm_add_pd(apc, bpd), Sc));
+    _mm_storeu_pd(y0 + 2 * s, _mm_mul_pd(_mm_add_pd(amc, j), Sc));
+    _mm_storeu_pd(y0 + 4 * s, _mm_mul_pd(_mm_sub_pd(apc, bpd), Sc));
+    _mm_storeu_pd(y0 + 6 * s, _mm_mul_pd(_mm_sub_pd(amc, j), Sc));
   }
 }
 
@@ -198,6 +380,80 @@ __attribute__((target("avx2"))) void Pass4AVX2(const double* x, double* y, size_
   }
 }
 
+struct TTw4 {
+  __m256d w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+__attribute__((target("avx2"))) inline TTw4 LoadTw4(const double* w) {
+  return TTw4{_mm256_set1_pd(w[0]), _mm256_set1_pd(w[1]), _mm256_set1_pd(w[2]),
+              _mm256_set1_pd(w[3]), _mm256_set1_pd(w[4]), _mm256_set1_pd(w[5])};
+}
+
+template <bool Inv>
+__attribute__((target("avx2"))) inline void Bfly4AVX2(__m256d* v, const TTw4& w) {
+  const __m256d SignJ =
+      Inv ? _mm256_set_pd(-1.0, 1.0, -1.0, 1.0) : _mm256_set_pd(1.0, -1.0, 1.0, -1.0);
+  const __m256d apc = _mm256_add_pd(v[0], v[2]), amc = _mm256_sub_pd(v[0], v[2]);
+  const __m256d bpd = _mm256_add_pd(v[1], v[3]), bmd = _mm256_sub_pd(v[1], v[3]);
+  const __m256d j = _mm256_mul_pd(_mm256_permute_pd(bmd, 0b0101), SignJ);
+  v[0] = _mm256_add_pd(apc, bpd);
+  v[1] = MulW4<Inv>(_mm256_add_pd(amc, j), w.w1r, w.w1i);
+  v[2] = MulW4<Inv>(_mm256_sub_pd(apc, bpd), w.w2r, w.w2i);
+  v[3] = MulW4<Inv>(_mm256_sub_pd(amc, j), w.w3r, w.w3i);
+}
+
+/// Pass16Portable with two values of q per register (s ≥ 2).
+template <bool Inv>
+__attribute__((target("avx2"))) void Pass16AVX2(const double* x, double* y, size_t L, size_t s,
+                                                 const double* tw1, const double* tw2) {
+  const size_t m = L / 4, m2 = L / 16;
+  for (size_t p2 = 0; p2 < m2; ++p2) {
+    const TTw4 W2 = LoadTw4(tw2 + 6 * p2);
+    const TTw4 W1[4] = {LoadTw4(tw1 + 6 * p2), LoadTw4(tw1 + 6 * (p2 + m2)), LoadTw4(tw1 + 6 * (p2 + 2 * m2)),
+                        LoadTw4(tw1 + 6 * (p2 + 3 * m2))};
+    for (size_t q = 0; q < s; q += 2) {
+      __m256d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        const size_t ia = q + s * (p2 + l1 * m2);
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm256_loadu_pd(x + 2 * (ia + j * s * m));
+        }
+        Bfly4AVX2<Inv>(z[l1], W1[l1]);
+      }
+      for (size_t l = 0; l < 4; ++l) {
+        __m256d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+        Bfly4AVX2<Inv>(v, W2);
+        double* o = y + 2 * (q + s * l + 16 * s * p2);
+        for (size_t l2 = 0; l2 < 4; ++l2) {
+          _mm256_storeu_pd(o + 8 * s * l2, v[l2]);
+        }
+      }
+    }
+  }
+}
+
+template <bool Inv>
+__attribute__((target("avx2"))) void Final4AVX2(const double* x, double* y, size_t s, double Scale) {
+  const __m256d SignJ =
+      Inv ? _mm256_set_pd(-1.0, 1.0, -1.0, 1.0) : _mm256_set_pd(1.0, -1.0, 1.0, -1.0);
+  const __m256d Sc = _mm256_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 2) {
+    const double* pa = x + 2 * q;
+    const __m256d a = _mm256_loadu_pd(pa);
+    const __m256d b = _mm256_loadu_pd(pa + 2 * s);
+    const __m256d c = _mm256_loadu_pd(pa + 4 * s);
+    const __m256d d = _mm256_loadu_pd(pa + 6 * s);
+    const __m256d apc = _mm256_add_pd(a, c), amc = _mm256_sub_pd(a, c);
+    const __m256d bpd = _mm256_add_pd(b, d), bmd = _mm256_sub_pd(b, d);
+    const __m256d j = _mm256_mul_pd(_mm256_permute_pd(bmd, 0b0101), SignJ);
+    double* y0 = y + 2 * q;
+    _mm256_storeu_pd(y0, _mm256_mul_pd(_mm256_add_pd(apc, bpd), Sc));
+    _mm256_storeu_pd(y0 + 2 * s, _mm256_mul_pd(_mm256_add_pd(amc, j), Sc));
+    _mm256_storeu_pd(y0 + 4 * s, _mm256_mul_pd(_mm256_sub_pd(apc, bpd), Sc));
+    _mm256_storeu_pd(y0 + 6 * s, _mm256_mul_pd(_mm256_sub_pd(amc, j), Sc));
+  }
+}
+
 #endif
 
 template <bool Inv>
@@ -215,6 +471,127 @@ void Pass4(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, co
   (void)Kernel;
 #endif
   Pass4Portable<Inv>(x, y, L, s, tw);
+}
+
+/// The windowed first pass (stride 1 in the direct order: SSE2 at most).
+template <bool Inv>
+void Pass4Win(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, const double* tw,
+              const double* Wgt) {
+#if VEXA_FFT_X86
+  if (Kernel != fkPortable) {
+    Pass4SSE2<Inv, true>(x, y, L, s, tw, Wgt);
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  Pass4Portable<Inv, true>(x, y, L, s, tw, Wgt);
+}
+
+template <bool Inv>
+void Pass16(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, const double* tw1,
+            const double* tw2, const double* Wgt) {
+#if VEXA_FFT_X86
+  if (Kernel == fkAVX2 && s >= 2 && Wgt == nullptr) {
+    Pass16AVX2<Inv>(x, y, L, s, tw1, tw2);
+    return;
+  }
+  if (Kernel != fkPortable) {
+    if (Wgt != nullptr) {
+      Pass16SSE2<Inv, true>(x, y, L, s, tw1, tw2, Wgt);
+    } else {
+      Pass16SSE2<Inv>(x, y, L, s, tw1, tw2);
+    }
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  if (Wgt != nullptr) {
+    Pass16Portable<Inv, true>(x, y, L, s, tw1, tw2, Wgt);
+  } else {
+    Pass16Portable<Inv>(x, y, L, s, tw1, tw2);
+  }
+}
+
+template <bool Inv>
+void Final4(TFftKernel Kernel, const double* x, double* y, size_t s, double Scale) {
+#if VEXA_FFT_X86
+  if (Kernel == fkAVX2 && s >= 2) {
+    Final4AVX2<Inv>(x, y, s, Scale);
+    return;
+  }
+  if (Kernel != fkPortable) {
+    Final4SSE2<Inv>(x, y, s, Scale);
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  Final4Portable<Inv>(x, y, s, Scale);
+}
+
+/// Doubles of twiddles the Stockham passes of length N read: 6 per p for
+/// every radix-4 pass of length L > 4 (the last radix-4 pass has none).
+size_t StockhamTwiddleCount(size_t N) {
+  size_t Count = 0;
+  for (size_t L = N; L > 4; L /= 4) {
+    Count += 6 * (L / 4);
+  }
+  return Count;
+}
+
+/// Stockham autosort on s0 interleaved transforms of length N (element k of
+/// transform q at q + s0·k) held in x; y is a second buffer of s0·N complex
+/// values. Both are overwritten; the result, in natural order and times
+/// Scale, goes to Out (x, y or a third buffer). Wgt, if given, holds one
+/// real weight per input element (s0 = 1 only) and may leave x weighted.
+template <bool Inv>
+void Stockham(TFftKernel Kernel, double* x, double* y, double* Out, size_t N, size_t s0, const double* tw,
+              const double* Wgt, double Scale) {
+  if (N == 1) {
+    for (size_t q = 0; q < s0; ++q) {
+      const double w = Wgt != nullptr ? Wgt[q] : 1.0;
+      Out[2 * q] = x[2 * q] * w * Scale;
+      Out[2 * q + 1] = x[2 * q + 1] * w * Scale;
+    }
+    return;
+  }
+  size_t L = N, s = s0;
+  bool First = true;
+  while (L > 4) {
+    const double* w = First ? Wgt : nullptr;
+    if (L > 16) {
+      // Two passes in one sweep when the second still has twiddles.
+      Pass16<Inv>(Kernel, x, y, L, s, tw, tw + 6 * (L / 4), w);
+      tw += 6 * (L / 4) + 6 * (L / 16);
+      L /= 16;
+      s *= 16;
+    } else {
+      if (w != nullptr) {
+        Pass4Win<Inv>(Kernel, x, y, L, s, tw, w);
+      } else {
+        Pass4<Inv>(Kernel, x, y, L, s, tw);
+      }
+      tw += 6 * (L / 4);
+      L /= 4;
+      s *= 4;
+    }
+    First = false;
+    std::swap(x, y);
+  }
+  if (First && Wgt != nullptr) {
+    // N is 2 or 4: weight in place.
+    for (size_t i = 0; i < N; ++i) {
+      x[2 * i] *= Wgt[i];
+      x[2 * i + 1] *= Wgt[i];
+    }
+  }
+  if (L == 4) {
+    Final4<Inv>(Kernel, x, Out, s, Scale);
+  } else {
+    Final2(x, Out, s, Scale);
+  }
 }
 
 /// cos and sin of 2π·k/L, accurate to the last bit in practice: the angle is
@@ -290,53 +667,39 @@ TFftKernel SetFftKernel(TFftKernel Kernel) noexcept {
 
 void ResetFftKernel() noexcept { GForced.store(-1, std::memory_order_relaxed); }
 
-void TFftPlan::Build(size_t n) {
-  // Twiddles of every radix-4 pass: lengths n, n/4, … while ≥ 4.
-  size_t Count = 0;
-  for (size_t L = n; L >= 4; L /= 4) {
-    Count += 6 * (L / 4);
-  }
-  std::vector<double> Tw(Count);
-  std::vector<double> Work(2 * n);
-  size_t Pos = 0;
-  for (size_t L = n; L >= 4; L /= 4) {
+namespace {
+
+void StockhamTwiddles(size_t N, double* Tw) {
+  for (size_t L = N; L > 4; L /= 4) {
     for (size_t p = 0; p < L / 4; ++p) {
       for (size_t k = 1; k <= 3; ++k) {
-        UnitRoot(k * p, L, Tw[Pos], Tw[Pos + 1]);
-        Pos += 2;
+        UnitRoot(k * p, L, Tw[0], Tw[1]);
+        Tw += 2;
       }
     }
   }
+}
+
+}  // namespace
+
+void TFftPlan::Build(size_t n) {
+  std::vector<double> Tw(StockhamTwiddleCount(n));
+  std::vector<double> Work(2 * n);
+  StockhamTwiddles(n, Tw.data());
   FTwiddles.swap(Tw);
   FWork.swap(Work);
   FN = n;
 }
 
-void TFftPlan::Run(double* Data, bool Inverse) {
-  const size_t n = FN;
-  if (n <= 1) {
+void TFftPlan::Run(double* Data, bool Inverse, const double* Wgt, double Scale) {
+  if (FN == 0) {
     return;
   }
   const TFftKernel Kernel = ActiveFftKernel();
-  double* x = Data;
-  double* y = FWork.data();
-  const double* tw = FTwiddles.data();
-  size_t L = n, s = 1;
-  for (; L >= 4; L /= 4, s *= 4) {
-    if (Inverse) {
-      Pass4<true>(Kernel, x, y, L, s, tw);
-    } else {
-      Pass4<false>(Kernel, x, y, L, s, tw);
-    }
-    tw += 6 * (L / 4);
-    std::swap(x, y);
-  }
-  if (L == 2) {
-    Pass2(x, y, s);
-    std::swap(x, y);
-  }
-  if (x != Data) {
-    std::memcpy(Data, x, 2 * n * sizeof(double));
+  if (Inverse) {
+    Stockham<true>(Kernel, Data, FWork.data(), Data, FN, 1, FTwiddles.data(), Wgt, Scale);
+  } else {
+    Stockham<false>(Kernel, Data, FWork.data(), Data, FN, 1, FTwiddles.data(), Wgt, Scale);
   }
 }
 

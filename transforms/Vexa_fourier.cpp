@@ -141,26 +141,19 @@ const std::vector<double>& TFastFourier::WindowWeights() {
 // ---------------------------------------------------------------- transforms
 
 void TFastFourier::Transform() {
+  // The weights are applied as the first pass reads the data: the same
+  // products as weighting the data first, without a pass of their own.
+  const double* w = nullptr;
   if (FWgtWin != fwRectangle) {
-    const std::vector<double>& w = FWgtWin == fwUserDef ? FUserWgt : WindowWeights();
-    double* d = FData.data();
-    const size_t n = static_cast<size_t>(FNumData);
-    for (size_t i = 0; i < n; ++i) {
-      d[2 * i] *= w[i];
-      d[2 * i + 1] *= w[i];
-    }
+    w = FWgtWin == fwUserDef ? FUserWgt.data() : WindowWeights().data();
   }
-  FPlan->Forward(FData.data());
+  FPlan->Forward(FData.data(), w);
   MaxValuesValid = false;
 }
 
 void TFastFourier::InverseTransform() {
-  FPlan->Inverse(FData.data());
-  // 1/n is a power of two: the product is the exact quotient.
-  const double Scale = 1.0 / FNumData;
-  for (double& v : FData) {
-    v *= Scale;
-  }
+  // 1/n is a power of two: the scaled outputs are the exact quotients.
+  FPlan->Inverse(FData.data(), 1.0 / FNumData);
   MaxValuesValid = false;
 }
 

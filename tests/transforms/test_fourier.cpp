@@ -97,8 +97,8 @@ TEST(FftEngine, EverySizeAgainstFftw) {
 
 TEST(FftEngine, EveryKernelBitwiseEqualToThePortableOne) {
   KernelGuard g;
-  for (size_t n : {size_t{1}, size_t{2}, size_t{4}, size_t{8}, size_t{32}, size_t{128}, size_t{2048},
-                   size_t{1} << 15, size_t{1} << 16}) {
+  for (size_t n : {size_t{1}, size_t{2}, size_t{4}, size_t{8}, size_t{16}, size_t{32}, size_t{64}, size_t{128},
+                   size_t{256}, size_t{2048}, size_t{1} << 15, size_t{1} << 16, size_t{1} << 17}) {
     fd::TFftPlan plan;
     plan.Build(n);
     const std::vector<double> x = Signal(n, 7);
@@ -116,6 +116,39 @@ TEST(FftEngine, EveryKernelBitwiseEqualToThePortableOne) {
         EXPECT_EQ(std::memcmp(Results[0].data(), Results[r].data(), Results[0].size() * sizeof(double)), 0)
             << "n=" << n << " kernel " << r;
       }
+    }
+  }
+}
+
+TEST(FftEngine, WeightsAndScaleFusedIntoThePassesMatchSeparateLoops) {
+  // Forward with weights is bit for bit the transform of the weighted data,
+  // and the scaled inverse the unscaled inverse times the power of two, for
+  // every kernel and every pass layout (sizes 1 … 2^12: the radix-2 and
+  // radix-4 ends, single and paired passes).
+  KernelGuard g;
+  for (size_t n = 1; n <= (size_t{1} << 12); n *= 2) {
+    fd::TFftPlan plan;
+    plan.Build(n);
+    const std::vector<double> x = Signal(n, 11);
+    std::vector<double> w(n);
+    for (size_t i = 0; i < n; ++i) w[i] = 0.25 + x[2 * i] * x[2 * i + 1];
+    std::vector<double> Weighted = x;
+    for (size_t i = 0; i < n; ++i) {
+      Weighted[2 * i] *= w[i];
+      Weighted[2 * i + 1] *= w[i];
+    }
+    const double Scale = 1.0 / static_cast<double>(n);
+    for (fd::TFftKernel k : {fd::fkPortable, fd::fkSSE2, fd::fkAVX2}) {
+      if (fd::SetFftKernel(k) != k) continue;
+      std::vector<double> Fused = x, Plain = Weighted;
+      plan.Forward(Fused.data(), w.data());
+      plan.Forward(Plain.data());
+      EXPECT_EQ(std::memcmp(Fused.data(), Plain.data(), Fused.size() * sizeof(double)), 0) << "n=" << n << " kernel " << k;
+      std::vector<double> Scaled = x, Unscaled = x;
+      plan.Inverse(Scaled.data(), Scale);
+      plan.Inverse(Unscaled.data());
+      for (double& v : Unscaled) v *= Scale;
+      EXPECT_EQ(std::memcmp(Scaled.data(), Unscaled.data(), Scaled.size() * sizeof(double)), 0) << "n=" << n << " kernel " << k;
     }
   }
 }

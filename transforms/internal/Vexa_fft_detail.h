@@ -8,9 +8,16 @@
 //
 // Algorithm: Stockham autosort, radix 4 with one radix-2 pass for odd powers,
 // ping-ponging between the data and one work buffer of n complex values (no
-// bit reversal). Twiddles are computed once per size in long double from
-// exact angles (no recurrence), laid out per pass in the order the pass reads
-// them.
+// bit reversal). Consecutive radix-4 passes run in pairs: one sweep reads
+// the 16 values a group of second-pass butterflies needs, does the four
+// first-pass butterflies, then the four second-pass ones in registers, and
+// writes the results, so the data cross the memory hierarchy half as often
+// (what keeps sizes beyond L2 close to FFTW). The last pass, whose twiddles
+// are all 1, writes straight to the data (in place when it reads them), so
+// the result never needs a copy; it also applies the inverse's 1/n, and the
+// first pass applies window weights as it reads. Twiddles are computed once
+// per size in long double from exact angles (no recurrence), laid out per
+// pass in the order the pass reads them.
 //
 // Kernels: a portable one in plain C++, an SSE2 one (one complex per 128-bit
 // register) and an AVX2 one (two complex per 256-bit register, for the passes
@@ -42,16 +49,20 @@ public:
   /// throw std::bad_alloc; the plan is then unchanged.
   void Build(size_t n);
   size_t Size() const noexcept { return FN; }
-  /// In place on 2n doubles.
-  void Forward(double* Data) { Run(Data, false); }
-  void Inverse(double* Data) { Run(Data, true); }
+  /// In place on 2n doubles. Weights (n values, or nullptr for none)
+  /// multiply the input elements as the first pass reads them: the same
+  /// result as weighting the data first.
+  void Forward(double* Data, const double* Weights = nullptr) { Run(Data, false, Weights, 1.0); }
+  /// In place on 2n doubles, every output times Scale; with a power of two
+  /// such as 1/n the outputs are exactly the scaled unscaled transform.
+  void Inverse(double* Data, double Scale = 1.0) { Run(Data, true, nullptr, Scale); }
   /// Bytes held (twiddles and work buffer).
   size_t Bytes() const noexcept { return (FTwiddles.capacity() + FWork.capacity()) * sizeof(double); }
 
 private:
-  void Run(double* Data, bool Inverse);
+  void Run(double* Data, bool Inverse, const double* Weights, double Scale);
   size_t FN = 0;
-  std::vector<double> FTwiddles;  // per radix-4 pass: 6 doubles (w, w², w³) per p
+  std::vector<double> FTwiddles;  // per radix-4 pass of length L > 4: 6 doubles (w, w², w³) per p
   std::vector<double> FWork;      // 2n doubles
 };
 
