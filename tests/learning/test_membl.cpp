@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "foundation/Vexa_math1.h"
 #include "foundation/Vexa_storage.h"
 #include "learning/Vexa_membl.h"
 #include "support/VexaTestKit.h"
@@ -193,6 +194,36 @@ TEST(MemBasedLearner, ManhattanTiesRankTheLaterRowNearer) {
   L.ApplyModel(S, 0, 0);
   EXPECT_EQ((std::vector<int32_t>(A.Rows.begin(), A.Rows.begin() + 4)), (std::vector<int32_t>{2, 3, 1, 0}));
   EXPECT_EQ((std::vector<double>(A.Dists.begin(), A.Dists.begin() + 4)), (std::vector<double>{1, 4, 4, kBig}));
+}
+
+TEST(MemBasedLearner, ListsAreThoseOfSortedInsertion) {
+  // 250 rows on 13 values: many ties, more candidates than slots.
+  TMemBasedLearner L(nullptr);
+  std::vector<double> X, Y;
+  for (int32_t r = 1; r <= 250; ++r) {
+    X.push_back(static_cast<double>((r * 7) % 13));
+    Y.push_back(r);
+  }
+  FillPairs(L, X, Y);
+  TApplied A;
+  A.Attach(L);
+  for (const TMBLDistMode Mode : {mblDistEuclid, mblDistManhattan}) {
+    for (const int32_t Exclude : {0, 3}) {
+      L.SetDistMode(Mode);
+      TDoubleArray S{6.5, 0.0};
+      L.ApplyModel(S, Exclude, 0);
+      std::vector<double> Dist(100, kBig);
+      std::vector<int32_t> Rows(100, 0);
+      for (int32_t r = 1; r <= 250; ++r) {
+        if (r == Exclude) continue;
+        const double d = std::fabs(6.5 - X[static_cast<size_t>(r - 1)]);
+        const int32_t Pos = SortIntoArray(std::span<double>(Dist), d, true, true);
+        if (Pos >= 0) InsertIntoArray(std::span<int32_t>(Rows), r, Pos);
+      }
+      EXPECT_EQ(A.Rows, Rows) << "mode " << Mode << ", excluded " << Exclude;
+      EXPECT_EQ(A.Dists, Dist) << "mode " << Mode << ", excluded " << Exclude;
+    }
+  }
 }
 
 TEST(MemBasedLearner, NonFiniteDistancesAreNotListed) {
