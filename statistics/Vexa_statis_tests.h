@@ -12,6 +12,7 @@
 /// and references: docs/STATISTICS.md, "Hypothesis tests".
 
 #include <cstdint>
+#include <string>
 
 #include "fundora/Vexa_vexabase.h"
 
@@ -30,6 +31,7 @@ enum TtTestVersion : uint8_t { ttPaired, ttHomoScedastic, ttHeteroScedastic };
 enum TRegModelType : uint8_t { rmMLR, rmLDA, rmRR };
 /// Scaling of the PLS variables: centred, or standardised.
 enum TPLSSclMode : uint8_t { scmCenter, scmStandardize };
+enum TSignifLevelEx : uint8_t;
 
 // ------------------------------------------------------ contingency tables
 
@@ -62,6 +64,16 @@ double AdjustedRandIx(const TInt2DArray& Table);
 /// N − max total is 0 is 0. 0; −1 a total differs from the sum of its
 /// cells (or the table is ragged or has no inner cell); −2 a negative count.
 int32_t Lambda(const TInt2DArray& Table, double& LambdaCR, double& LambdaRC);
+/// Median test of two samples: the pooled median (quartiles of a temporary
+/// TDataTable) splits the values into above it (side 1) and not above (side
+/// 2); the cross table [sample][side] with margins gives Chi2OfContTab,
+/// Chi2OfContTabYates and the two-tailed FisherExactTest of its 2 × 2 core.
+/// 0; −1 a sample is empty; −3 a value is NaN or infinite (outputs
+/// untouched); −2 the Yates values cannot be formed (a margin is 0): they
+/// are set to 0, the others are set. pFisher is −1 when Fisher's test
+/// fails (more than 1000 values).
+int32_t MedianTest(const TDoubleArray& Sample1, const TDoubleArray& Sample2, double& Chi2, double& p,
+                   double& Chi2Yates, double& pYates, double& pFisher);
 
 // ------------------------------------------- correlation and regression
 
@@ -161,6 +173,17 @@ bool RunsTestSerial(const TDoubleArray& Data, double& p);
 
 // ------------------------------------------------ outliers and normality
 
+/// Dean–Dixon's test for one outlier of 3 … 100 values: on a sorted copy
+/// (NaN last) the low and high gap ratios of the size's form (r10, r11,
+/// r21, r22; a ratio with denominator 0 is 0), Statistic the larger (the
+/// low one on a tie). Returns the position of the first occurrence of the
+/// suspect extreme (0-based for the array, 1-based for the vector) when the
+/// statistic exceeds DeanDixonCriticalValues(n, Level), else −1 (also for a
+/// level outside the enumeration). Raises EVexaStatisError "DeanDixonTest:
+/// number of data points is too low" (n < 3) or "... too high" (n > 100).
+int32_t DeanDixonTest(const TDoubleArray& Data, TSignifLevelEx Level, double& Statistic);
+int32_t DeanDixonTest(const TVector& Data, TSignifLevelEx Level, double& Statistic);
+
 /// Grubbs' test for one outlier: G = max |x − mean|/s (s from the family's
 /// variance; the first element attaining the maximum), compared with the
 /// two-sided GrubbsCriticalValues(n, alpha, true). OutlierIx is the
@@ -219,5 +242,68 @@ int32_t Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVe
                             double& MeanDiff, int32_t& Df);
 /// The same returning p, or the negative code.
 double Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVersion Version, bool OneSided);
+
+// ------------------------------------------------- rank and shape tests
+//
+// Status 0 (or a p-value); −1 too few values; outputs untouched on
+// rejection. OneSided: the tail in the observed direction; two-sided: twice
+// it, at most 1.
+
+/// Mann–Whitney test: U = R₁ − n₁(n₁ + 1)/2 of sample 1 from the pooled
+/// mid-ranks. Exact p (UDistriIntegral) when n₁, n₂ ≤ 50 and no value is
+/// tied, else the normal approximation with the tie correction of the
+/// variance and the continuity correction. Returns p, or −1 a sample with
+/// fewer than 2 values, −2 every value equal (normal σ = 0), −3 a value NaN
+/// or infinite.
+double PerformMannWhitneyUTest(const TDoubleArray& Data1, const TDoubleArray& Data2, bool OneSided, double& U);
+double PerformMannWhitneyUTest(const TVector& Data1, const TVector& Data2, bool OneSided, double& U);
+/// Siegel–Tukey test of equal dispersion: the Mann–Whitney U and two-sided
+/// p on Siegel–Tukey ranks (1 to the smallest value, 2 and 3 to the two
+/// largest, 4 and 5 to the next two smallest, …; ties get the mean of
+/// their ranks). Codes of PerformMannWhitneyUTest.
+double PerformSiegelTukeyTest(const TDoubleArray& Data1, const TDoubleArray& Data2, double& U);
+/// Shapiro–Wilk W by Royston's AS R94 on a sorted copy (the data are not
+/// changed); N1 the number of uncensored smallest values (≤ 0: all), p =
+/// ShapiroWilkIntegral(W, n, N1). 0; −1 n < 3; −2 no spread among the N1
+/// values; −3 n > 5000 or N1 outside AS R94's limits (3 ≤ N1 ≤ n; censored
+/// only for n ≥ 20 and at most 80 %); −4 a value NaN or infinite.
+int32_t ShapiroWilkTest(const TDoubleArray& Data, int32_t N1, double& W, double& p);
+int32_t ShapiroWilkTest(const TVector& Data, int32_t N1, double& W, double& p);
+/// D'Agostino's test of the sample skewness √b₁ = m₃/m₂^(3/2) (central
+/// moments with divisor n): Skewness = √b₁, z its Johnson SU transform, p
+/// normal. 0; −1 n < 8; −2 no spread; −3 a value NaN or infinite.
+int32_t CalcAndTestSkewness(const TDoubleArray& Data, bool OneSided, double& Skewness, double& z, double& p);
+/// Anscombe–Glynn's test of the kurtosis b₂ = m₄/m₂²: Kurtosis = b₂ − 3,
+/// z the transformed statistic, p normal. 0; −1 n < 5; −2 no spread; −3 a
+/// value NaN or infinite.
+int32_t CalcAndTestKurtosis(const TDoubleArray& Data, bool OneSided, double& Kurtosis, double& z, double& p);
+
+// ------------------------------------------------------ density estimate
+
+/// Adaptive Gaussian kernel density of Data (sorted ascending in place by
+/// the vector's own sort) at Intervals + 1 points from Low to High. Each
+/// value xᵢ gets the spacing hᵢ = the mean of the gaps between consecutive
+/// values that both lie closer than Range to xᵢ (Range over their number
+/// when that mean is 0; Range when there is no such gap; 0 when negative)
+/// and the kernel width bᵢ = Width·hᵢ (Width when that is 0). Density is
+/// resized to Intervals + 1; MinIx and MaxIx are the 1-based positions of
+/// the first smallest and largest density. OnPercentDone, when assigned,
+/// gets a null Sender and the rounded percentage of the n + Intervals + 1
+/// steps after each one. 0; −2 Width ≤ 0 or not finite; −1 Intervals
+/// outside 10 … 10000; −3 no data or a value NaN or infinite; −4 Low or
+/// High not finite. Rejected input leaves the data, Density, MinIx and
+/// MaxIx untouched; an exception from the handler leaves Density, MinIx
+/// and MaxIx untouched (the data may be sorted).
+int32_t EstimateProbDensity(TVector& Data, TVector& Density, double Low, double High, double Width, double Range,
+                            int32_t Intervals, int32_t& MinIx, int32_t& MaxIx,
+                            const TOnPercentDoneEvent& OnPercentDone);
+
+// ------------------------------------------------------ PLS model file
+
+/// The comment of a PLS model file (layout: docs/FORMATS.md), its lines
+/// joined by LF. 0; −1 the file cannot be opened or read; −2 not a PLS
+/// model file (signature, count line, a missing line, or more than 1024
+/// lines or 64 KiB of comment). Comment untouched on failure.
+int32_t LoadPLSModelComment(const std::string& FileName, std::string& Comment);
 
 }  // namespace vexa

@@ -735,6 +735,393 @@ for a, b, ver in ((0, 2, 0), (0, 1, 1), (0, 1, 2), (1, 0, 2), (0, 2, 1)):
     lines.append(f"    {{{a}, {b}, {ver}, {fmt(t)}, {fmt(nu)}, {fmt(min(1, 2 * t_tail(t, nu)))}, {fmt(diff)}}},")
 lines.append("};")
 
+# ------------------------------------------------------------ Dean-Dixon, shape and rank tests
+# A generator of its own, so the values above stay as they were.
+rng3 = random.Random(1818)
+
+
+def cpp_vec(x):
+    return "{" + ", ".join(repr(float(v)) for v in x) + "}"
+
+
+def dixon(x):
+    s = sorted(Fr(v) for v in x)
+    n, h = len(s), len(s) - 1
+
+    def ratio(a, b):
+        return Fr(0) if b == 0 else a / b
+    if n <= 7:
+        lo, hi = ratio(s[1] - s[0], s[h] - s[0]), ratio(s[h] - s[h - 1], s[h] - s[0])
+    elif n <= 10:
+        lo, hi = ratio(s[1] - s[0], s[h - 1] - s[0]), ratio(s[h] - s[h - 1], s[h] - s[1])
+    elif n <= 13:
+        lo, hi = ratio(s[2] - s[0], s[h - 1] - s[0]), ratio(s[h] - s[h - 2], s[h] - s[1])
+    else:
+        lo, hi = ratio(s[2] - s[0], s[h - 2] - s[0]), ratio(s[h] - s[h - 2], s[h] - s[2])
+    high = hi > lo
+    suspect = max(x) if high else min(x)
+    return (hi if high else lo), x.index(suspect)
+
+
+DIXON = [
+    [4.1, 4.3, 9.9],
+    [2.0, 2.0, 2.0, 2.0, 2.0],
+    [10.2, 10.4, 10.1, 10.5, 3.1, 10.3, 10.0],
+    [5.0, 5.1, 5.3, 4.9, 5.2, 5.0, 5.4, 5.1, 6.9],
+    [1.2, 1.3, 1.1, 1.4, 1.25, 1.35, 1.15, 1.05, 1.3, 1.2, 0.2, 1.28],
+    [round(rng3.gauss(20, 2), 2) for _ in range(20)] + [31.5],
+    [round(rng3.gauss(0, 1), 3) for _ in range(100)],
+    [round(rng3.gauss(0, 1), 3) for _ in range(40)],
+]
+lines.append("struct TDixonRef { std::vector<double> x; double Statistic; int Suspect; };")
+lines.append("inline const TDixonRef kDixonRef[] = {")
+for x in DIXON:
+    st, ix = dixon(x)
+    lines.append(f"    {{{cpp_vec(x)}, {fmt(st)}, {ix}}},")
+lines.append("};")
+
+
+def central(x):
+    X = [Fr(v) for v in x]
+    n = len(X)
+    m = sum(X) / n
+    return [sum((v - m) ** k for v in X) / n for k in (2, 3, 4)]
+
+
+def norm_lower(z):
+    return mp.ncdf(z)
+
+
+def skewtest(x):
+    n = mp.mpf(len(x))
+    m2, m3, m4 = [tomp(v) for v in central(x)]
+    b1 = m3 / m2 ** mp.mpf(1.5)
+    y = b1 * mp.sqrt((n + 1) * (n + 3) / (6 * (n - 2)))
+    beta2 = 3 * (n * n + 27 * n - 70) * (n + 1) * (n + 3) / ((n - 2) * (n + 5) * (n + 7) * (n + 9))
+    W2 = -1 + mp.sqrt(2 * (beta2 - 1))
+    delta = 1 / mp.sqrt(mp.log(W2) / 2)
+    alpha = mp.sqrt(2 / (W2 - 1))
+    z = delta * mp.asinh(y / alpha)
+    ref = stats.skewtest(x)
+    assert abs(float(z) - ref.statistic) < 1e-9 * max(1, abs(ref.statistic)), (z, ref)
+    return b1, z
+
+
+def kurtosistest(x):
+    n = mp.mpf(len(x))
+    m2, m3, m4 = [tomp(v) for v in central(x)]
+    b2 = m4 / m2 ** 2
+    E = 3 * (n - 1) / (n + 1)
+    varb2 = 24 * n * (n - 2) * (n - 3) / ((n + 1) ** 2 * (n + 3) * (n + 5))
+    xx = (b2 - E) / mp.sqrt(varb2)
+    sb1 = 6 * (n * n - 5 * n + 2) / ((n + 7) * (n + 9)) * mp.sqrt(6 * (n + 3) * (n + 5) / (n * (n - 2) * (n - 3)))
+    A = 6 + 8 / sb1 * (2 / sb1 + mp.sqrt(1 + 4 / sb1 ** 2))
+    t1 = 1 - 2 / (9 * A)
+    den = 1 + xx * mp.sqrt(2 / (A - 4))
+    t2 = mp.sign(den) * mp.cbrt((1 - 2 / A) / abs(den))
+    z = (t1 - t2) / mp.sqrt(2 / (9 * A))
+    if len(x) >= 20:  # scipy warns below 20 values but computes the same
+        ref = stats.kurtosistest(x)
+        assert abs(float(z) - ref.statistic) < 1e-9 * max(1, abs(ref.statistic)), (z, ref)
+    return b2 - 3, z
+
+
+SHAPE = [
+    [round(rng3.gauss(10, 2), 3) for _ in range(8)],
+    [round(rng3.gauss(10, 2), 3) for _ in range(25)],
+    [round(rng3.expovariate(0.5), 3) for _ in range(40)],
+    [round(-rng3.expovariate(1.0), 3) for _ in range(60)],
+    [round(rng3.uniform(0, 1), 4) for _ in range(30)],
+    [round(rng3.gauss(0, 1) ** 3, 4) for _ in range(200)],
+    [round(1e6 + rng3.gauss(0, 1), 3) for _ in range(12)],
+]
+lines.append("inline const std::vector<std::vector<double>> kShapeSamples = {")
+for x in SHAPE:
+    lines.append(f"    {cpp_vec(x)},")
+lines.append("};")
+lines.append("struct TShapeRef { double Value, z, p1, p2; };")
+lines.append("inline constexpr TShapeRef kSkewRef[] = {")
+for x in SHAPE:
+    b1, z = skewtest(x)
+    tail = norm_lower(-abs(z))
+    lines.append(f"    {{{fmt(b1)}, {fmt(z)}, {fmt(tail)}, {fmt(min(1, 2 * tail))}}},")
+lines.append("};")
+lines.append("inline constexpr TShapeRef kKurtRef[] = {")
+for x in SHAPE:
+    g2, z = kurtosistest(x)
+    tail = norm_lower(-abs(z))
+    lines.append(f"    {{{fmt(g2)}, {fmt(z)}, {fmt(tail)}, {fmt(min(1, 2 * tail))}}},")
+lines.append("};")
+
+# Shapiro-Wilk: W by AS R94's coefficients with exact normal quantiles and p
+# by its normalising transformations (50 digits), both checked against
+# scipy.stats.shapiro (single precision).
+
+
+def poly(c, x):
+    r = mp.mpf(0)
+    for v in reversed(c):
+        r = r * x + v
+    return r
+
+
+def swilk_w(x, n1=None):
+    x = sorted(x)
+    n = len(x)
+    n1 = n if n1 is None else n1
+    n2 = n // 2
+    a = [mp.mpf(0)] * (n2 + 1)
+    if n == 3:
+        a[1] = mp.sqrt(mp.mpf(1) / 2)
+    else:
+        c1 = [0, mp.mpf('0.221157'), mp.mpf('-0.147981'), mp.mpf('-2.07119'), mp.mpf('4.434685'), mp.mpf('-2.706056')]
+        c2 = [0, mp.mpf('0.042981'), mp.mpf('-0.293762'), mp.mpf('-1.752461'), mp.mpf('5.682633'), mp.mpf('-3.582633')]
+        an25 = mp.mpf(n) + mp.mpf('0.25')
+        m = [mp.mpf(0)] + [-mp.sqrt(2) * mp.erfinv(1 - 2 * ((i - mp.mpf('0.375')) / an25)) for i in range(1, n2 + 1)]
+        summ2 = 2 * sum(v * v for v in m[1:])
+        ssumm2 = mp.sqrt(summ2)
+        rsn = 1 / mp.sqrt(n)
+        a1 = poly(c1, rsn) - m[1] / ssumm2
+        if n > 5:
+            i1 = 3
+            a2 = -m[2] / ssumm2 + poly(c2, rsn)
+            fac = mp.sqrt((summ2 - 2 * m[1] ** 2 - 2 * m[2] ** 2) / (1 - 2 * a1 ** 2 - 2 * a2 ** 2))
+            a[2] = a2
+        else:
+            i1 = 2
+            fac = mp.sqrt((summ2 - 2 * m[1] ** 2) / (1 - 2 * a1 ** 2))
+        a[1] = a1
+        for i in range(i1, n2 + 1):
+            a[i] = -m[i] / fac
+    # antisymmetric coefficients of the ordered sample
+    coef = []
+    for i in range(n):
+        j = n - 1 - i
+        coef.append(mp.mpf(0) if i == j else (-a[min(i, j) + 1] if i < j else a[min(i, j) + 1]))
+    xs = [mp.mpf(v) for v in x[:n1]]
+    cs = coef[:n1]
+    ca, cx = sum(cs) / n1, sum(xs) / n1
+    sxy = sum((c - ca) * (v - cx) for c, v in zip(cs, xs))
+    sxx = sum((v - cx) ** 2 for v in xs)
+    saa = sum((c - ca) ** 2 for c in cs)
+    return sxy * sxy / (sxx * saa)
+
+
+SW = [
+    [4.1, 4.9, 6.2],
+    [2.1, 3.5, 3.6, 9.0],
+    [1.2, 2.2, 2.3, 2.9, 7.7],
+    [round(rng3.gauss(5, 1), 3) for _ in range(11)],
+    [round(rng3.gauss(5, 1), 3) for _ in range(30)],
+    [round(rng3.expovariate(1.0), 3) for _ in range(50)],
+    [round(rng3.uniform(-1, 1), 4) for _ in range(300)],
+    [round(1e7 + rng3.gauss(0, 1), 3) for _ in range(20)],
+]
+
+
+def swilk_p(w, n):
+    # AS R94's normalising transformations of a complete sample, at 50 digits
+    if n == 3:
+        return max(mp.mpf(0), 6 / mp.pi * (mp.asin(mp.sqrt(w)) - mp.pi / 3))
+    w1 = mp.log(1 - w)
+    if n <= 11:
+        gamma = poly([mp.mpf('-2.273'), mp.mpf('0.459')], n)
+        y = -mp.log(gamma - w1)
+        m = poly([mp.mpf('0.544'), mp.mpf('-0.39978'), mp.mpf('0.025054'), mp.mpf('-6.714e-4')], n)
+        s = mp.exp(poly([mp.mpf('1.3822'), mp.mpf('-0.77857'), mp.mpf('0.062767'), mp.mpf('-0.0020322')], n))
+    else:
+        xx = mp.log(n)
+        y = w1
+        m = poly([mp.mpf('-1.5861'), mp.mpf('-0.31082'), mp.mpf('-0.083751'), mp.mpf('0.0038915')], xx)
+        s = mp.exp(poly([mp.mpf('-0.4803'), mp.mpf('-0.082676'), mp.mpf('0.0030302')], xx))
+    return 1 - mp.ncdf((y - m) / s)
+
+
+lines.append("struct TShapiroRef { std::vector<double> x; double W, p; };")
+lines.append("inline const TShapiroRef kShapiroRef[] = {")
+for x in SW:
+    w = swilk_w(x)
+    pw = swilk_p(w, len(x))
+    ref = stats.shapiro(x)  # single precision
+    assert abs(float(w) - ref.statistic) < 2e-6, (float(w), ref)
+    assert abs(float(pw) - ref.pvalue) < 1e-4 * ref.pvalue, (float(pw), ref)
+    lines.append(f"    {{{cpp_vec(x)}, {fmt(w)}, {fmt(pw)}}},")
+lines.append("};")
+CENS = (SW[4], 24), (SW[6], 100)
+lines.append("struct TShapiroCensRef { int Sample, N1; double W; };")
+lines.append("inline constexpr TShapiroCensRef kShapiroCensRef[] = {")
+for x, n1 in CENS:
+    lines.append(f"    {{{SW.index(x)}, {n1}, {fmt(swilk_w(x, n1))}}},")
+lines.append("};")
+
+# Mann-Whitney and Siegel-Tukey: U from mid-ranks (exact fractions); exact p
+# by counting the arrangements (integers), otherwise the normal
+# approximation with tie and continuity corrections at 50 digits; both
+# checked against scipy.stats.mannwhitneyu.
+
+
+def midranks(vals, posrank):
+    order = sorted(range(len(vals)), key=lambda i: vals[i])
+    rank = [Fr(0)] * len(vals)
+    ties = 0
+    k = 0
+    while k < len(order):
+        e = k + 1
+        while e < len(order) and vals[order[e]] == vals[order[k]]:
+            e += 1
+        mean = Fr(sum(posrank[k:e]), e - k)
+        for j in range(k, e):
+            rank[order[j]] = mean
+        t = e - k
+        ties += t ** 3 - t
+        k = e
+    return rank, ties
+
+
+def u_counts(n1, n2):
+    # f[u] arrangements with U = u
+    from functools import lru_cache
+
+    @lru_cache(None)
+    def f(u, m, n):
+        if u < 0:
+            return 0
+        if m == 0 or n == 0:
+            return 1 if u == 0 else 0
+        return f(u - n, m - 1, n) + f(u, m, n - 1)
+    return [f(u, n1, n2) for u in range(n1 * n2 + 1)]
+
+
+def u_test(rank, n1, n2, ties, one_sided):
+    R1 = sum(rank[:n1])
+    U = R1 - Fr(n1 * (n1 + 1), 2)
+    mu = Fr(n1 * n2, 2)
+    if n1 <= 50 and n2 <= 50 and ties == 0:
+        cnt = u_counts(n1, n2)
+        tot = sum(cnt)
+        u = int(U)
+        k = u if U <= mu else n1 * n2 - u
+        tail = Fr(sum(cnt[:k + 1]), tot)
+        tail = tomp(tail)
+    else:
+        N = n1 + n2
+        var = mp.mpf(n1 * n2) / 12 * ((N + 1) - mp.mpf(ties) / (N * (N - 1)))
+        z = (abs(tomp(U - mu)) - mp.mpf(1) / 2) / mp.sqrt(var)
+        tail = mp.ncdf(-z)
+    return U, (tail if one_sided else min(mp.mpf(1), 2 * tail))
+
+
+def st_posranks(N):
+    pr = [0] * N
+    lo, hi, nxt, low, take = 0, N, 1, True, 1
+    while lo < hi:
+        for _ in range(take):
+            if lo >= hi:
+                break
+            if low:
+                pr[lo] = nxt
+                lo += 1
+            else:
+                hi -= 1
+                pr[hi] = nxt
+            nxt += 1
+        low = not low
+        take = 2
+    return pr
+
+
+MW = [
+    ([1.1, 2.3, 0.7, 4.2, 3.3], [5.1, 6.0, 4.4, 7.2, 3.9, 5.5]),
+    ([round(rng3.gauss(0, 1), 3) for _ in range(12)], [round(rng3.gauss(0.8, 1), 3) for _ in range(15)]),
+    ([round(rng3.gauss(0, 1), 3) for _ in range(40)], [round(rng3.gauss(0.2, 1), 3) for _ in range(50)]),
+    ([round(rng3.gauss(0, 1), 3) for _ in range(60)], [round(rng3.gauss(0.4, 1), 3) for _ in range(30)]),
+    ([1, 2, 2, 3, 3, 3, 4], [2, 3, 4, 4, 5, 5, 6, 6]),
+    ([float(rng3.randint(0, 5)) for _ in range(80)], [float(rng3.randint(1, 6)) for _ in range(70)]),
+]
+lines.append("struct TUTestRef { std::vector<double> x, y; double U, p1, p2, UST, pST; };")
+lines.append("inline const TUTestRef kUTestRef[] = {")
+for x, y in MW:
+    n1, n2 = len(x), len(y)
+    vals = [Fr(v) for v in x + y]
+    rank, ties = midranks(vals, list(range(1, n1 + n2 + 1)))
+    U, p1 = u_test(rank, n1, n2, ties, True)
+    _, p2 = u_test(rank, n1, n2, ties, False)
+    exact = n1 <= 50 and n2 <= 50 and ties == 0
+    method = "exact" if exact else "asymptotic"
+    ref = stats.mannwhitneyu(x, y, alternative="two-sided", method=method, use_continuity=True)
+    assert float(U) == ref.statistic and abs(float(p2) - ref.pvalue) < 1e-9 * ref.pvalue, (U, p2, ref)
+    alt = "less" if U < Fr(n1 * n2, 2) else "greater"
+    ref1 = stats.mannwhitneyu(x, y, alternative=alt, method=method, use_continuity=True)
+    assert abs(float(p1) - ref1.pvalue) < 1e-9 * ref1.pvalue, (p1, ref1)
+    srank, sties = midranks(vals, st_posranks(n1 + n2))
+    UST, pST = u_test(srank, n1, n2, sties, False)
+    # Without ties the Siegel-Tukey ranks are a permutation of 1 ... N: scipy
+    # on them as data gives the same U and p.
+    if sties == 0:
+        rs = [float(r) for r in srank]
+        ref = stats.mannwhitneyu(rs[:n1], rs[n1:], alternative="two-sided", method=method)
+        assert float(UST) == ref.statistic and abs(float(pST) - ref.pvalue) < 1e-9 * ref.pvalue, (UST, pST, ref)
+    lines.append(f"    {{{cpp_vec(x)}, {cpp_vec(y)}, {fmt(U)}, {fmt(p1)}, {fmt(p2)}, {fmt(UST)}, {fmt(pST)}}},")
+lines.append("};")
+
+# Median test: scipy.stats.median_test (ties below) without and with Yates'
+# correction, Fisher's test of its 2 x 2 table by scipy.stats.fisher_exact.
+MED = [
+    ([12.1, 14.3, 9.8, 15.2, 11.0, 13.7, 16.4], [8.2, 9.9, 10.4, 7.7, 11.0, 9.1]),
+    ([round(rng3.gauss(10, 2), 2) for _ in range(25)], [round(rng3.gauss(11, 2), 2) for _ in range(30)]),
+    ([1, 2, 3, 4, 5, 6], [3, 4, 5, 6, 7, 8, 9, 10]),
+    ([round(rng3.gauss(0, 1), 3) for _ in range(300)], [round(rng3.gauss(0.1, 1), 3) for _ in range(350)]),
+]
+lines.append("struct TMedianRef { std::vector<double> x, y; double Chi2, p, Chi2Yates, pYates, pFisher; };")
+lines.append("inline const TMedianRef kMedianRef[] = {")
+for x, y in MED:
+    s0, p0, med, tab = stats.median_test(x, y, correction=False)
+    s1, p1, _, _ = stats.median_test(x, y, correction=True)
+    _, pf = stats.fisher_exact(tab)
+    lines.append(f"    {{{cpp_vec(x)}, {cpp_vec(y)}, {s0!r}, {p0!r}, {s1!r}, {p1!r}, {pf!r}}},")
+lines.append("};")
+
+# Kernel density: spacings by the gap definition (each gap whose two ends lie
+# closer than range to x_i, exact fractions), densities at 50 digits.
+
+
+def density(x, low, high, width, rng_, k):
+    xs = sorted(Fr(v) for v in x)
+    n = len(xs)
+    R = Fr(rng_)
+    b = []
+    for i in range(n):
+        gaps = [xs[j + 1] - xs[j] for j in range(n - 1)
+                if abs(xs[j] - xs[i]) < R and abs(xs[j + 1] - xs[i]) < R]
+        h = R
+        if gaps:
+            mean = sum(gaps) / len(gaps)
+            h = R / len(gaps) if mean == 0 else mean
+        h = max(h, Fr(0))
+        bi = Fr(width) * h
+        b.append(mp.mpf(width) if bi == 0 else tomp(bi))
+    out = []
+    for j in range(k + 1):
+        u = mp.mpf(low) + j * (mp.mpf(high) - mp.mpf(low)) / k
+        s = sum(mp.exp(-((u - tomp(xv)) / bi) ** 2 / 2) / bi for xv, bi in zip(xs, b))
+        out.append(s / (n * mp.sqrt(2 * mp.pi)))
+    return out
+
+
+DENS = [
+    ([round(rng3.gauss(0, 1), 3) for _ in range(40)], -3.0, 3.0, 0.8, 0.5037, 12),
+    ([1.0, 1.0, 1.0, 2.0, 2.5, 2.5, 4.0, 4.0, 9.0], 0.0, 10.0, 1.5, 1.2, 20),
+    ([0.5, 1.5, 3.0, 3.25, 7.0], -1.0, 8.0, 0.7, -1.0, 10),
+    ([round(rng3.expovariate(1.0), 2) for _ in range(60)], 0.0, 6.0, 1.0, 0.317, 30),
+]
+lines.append("struct TDensityRef { std::vector<double> x; double Low, High, Width, Range; int Intervals; "
+             "std::vector<double> Density; };")
+lines.append("inline const TDensityRef kDensityRef[] = {")
+for x, lo, hi, w, r, k in DENS:
+    d = density(x, lo, hi, w, r, k)
+    lines.append(f"    {{{cpp_vec(x)}, {lo!r}, {hi!r}, {w!r}, {r!r}, {k}, {{{', '.join(fmt(v) for v in d)}}}}},")
+lines.append("};")
+
 with open(OUT, "w") as f:
     f.write("\n".join(lines) + "\n")
 print("wrote", OUT)
