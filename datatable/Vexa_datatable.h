@@ -557,8 +557,8 @@ public:
   std::string ExportAsASC(TStream* OutStream, int32_t Precision);
   /// Writes into an open text file, which stays open.
   std::string ExportAsASC(TTextWriter& OutFile, int32_t Precision);
-  /// 0, the header's codes −1 … −4, −5 a row attribute that is not an
-  /// integer, −6 a name or value missing or unreadable, −8 no such file,
+  /// 0, the header's codes −1 … −4, −5 a row attribute that is not a
+  /// number in the int32 range, −6 a name or value missing or unreadable, −8 no such file,
   /// −9 a malformed custom-data block, −11 a malformed table block. The
   /// comment becomes the file's first line.
   int32_t ImportASC(const std::string& FName);

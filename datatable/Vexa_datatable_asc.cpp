@@ -142,7 +142,7 @@ bool ReadTableBlock(TTextReader& Reader, const std::string& Line, int32_t Nc, in
 /// give them or they exceed the storage limit.
 bool ReadRestOfStream(TStream& InStream, std::string& Text) {
   const int64_t Left = InStream.Remaining();
-  if (Left < 0 || !StorageFits(static_cast<uint64_t>(Left) * 4)) {
+  if (Left < 0 || Left > std::numeric_limits<int64_t>::max() / 4 || !StorageFits(static_cast<uint64_t>(Left) * 4)) {
     return false;
   }
   Text.assign(static_cast<size_t>(Left), '\0');
@@ -536,14 +536,13 @@ int32_t OpenASCFile(const std::string& FName, TTextReader& Reader, int64_t& Byte
 }  // namespace
 
 int32_t TDataTable::ImportASC(const std::string& FName) {
-  TStr2DArray* const NoCustData = nullptr;
   TTextReader Reader;
   int64_t Bytes = 0;
   if (const int32_t Code = OpenASCFile(FName, Reader, Bytes); Code != 0) {
     return Code;
   }
   TDataTable Out(nullptr);
-  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, NoCustData, Out);
+  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, nullptr, Out);
   return Code != 0 ? Code : TASCAccess::Commit(*this, Out, false, 1, 1, true, Bytes);
 }
 
@@ -565,10 +564,10 @@ int32_t TDataTable::ImportASC(const std::string& FName, TStr2DArray& CustData) {
 }
 
 int32_t TDataTable::ImportASC(TStream* InStream) {
-  std::string Text;
   if (InStream == nullptr) {
     return ascNoInput;
   }
+  std::string Text;
   if (!ReadRestOfStream(*InStream, Text)) {
     return ascCannotOpen;
   }
