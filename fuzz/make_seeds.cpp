@@ -469,6 +469,43 @@ void DataTables() {
   Raw("datatable_tsv", "wide", std::string(5000, '\t') + "\n1\n2\n");
 }
 
+/// The data table's XML: a table with every kind of content, one inside an
+/// enclosing element after another, and hostile documents of the tests.
+void DataTableXml() {
+  TDataTable T(nullptr);
+  T.Resize(3, 2);
+  T.SetComment("xml <seed> & 'quotes'");
+  T.SetColName(1, "a&b");
+  T.SetColName(2, "ctl\x01\tend");
+  T.SetRowName(2, "\"r\"");
+  T.SetColAttrib(3, -5);
+  T.SetRowAttrib(1, 9);
+  T.SetElemNominal(2, 1, "low");
+  T.SetElemNominal(2, 2, "<high>");
+  T.NumericData()->SetElem(1, 1, 0.1);
+  T.NumericData()->SetElem(1, 2, kNaN);
+  T.NumericData()->SetElem(3, 1, -kInf);
+  T.NumericData()->SetElem(3, 2, 5e-324);
+  T.SetCellState(3, 2, csEmpty | csMark2);
+  T.SaveAsXMLFile(Seed("datatable_xml", "table.xml"), -1, "a");
+  const auto Xml = [](TDataTable& Table, const std::string& Id) {
+    TMemoryStream S;
+    Table.WriteToXMLStream(&S, false, 3, Id);
+    return std::string(reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size()));
+  };
+  TDataTable Small(nullptr);
+  Small.Resize(1, 1);
+  Small.SetElem(1, 1, 2.5);
+  Raw("datatable_xml", "nested.xml",
+      "<model><!-- <datatable> -->\n<modeldata>\n" + Xml(Small, "b") + "</modeldata>\n" + Xml(T, "a") + "</model>\n");
+  Truncated("datatable_xml", "table.xml", "table_truncated.xml", ReadAll(Seed("datatable_xml", "table.xml")).size() / 2);
+  Raw("datatable_xml", "forged_size.xml", "<datatable><size nc=\"65536\" nr=\"65536\"/></datatable>");
+  Raw("datatable_xml", "outside_and_unknown.xml",
+      "<datatable><size nc=\"2\" nr=\"1\"/><future><cell ix=\"1\" iy=\"1\">9</cell></future>"
+      "<datacells><cell ix=\"3\" iy=\"1\">1</cell><cell ix=\"2\" iy=\"1\" st=\"4\">-0</cell></datacells>"
+      "<varid ix=\"1\" ord=\"150\">&#1;&apos;</varid></datatable>");
+}
+
 /// The controls' picture files: the loader's seeds and a 1-bit glyph sheet.
 void ControlPictures() {
   for (const char* Name : {"baseline.jpg", "bits24.bmp", "bits8.bmp", "rgb.png"}) {
@@ -510,6 +547,7 @@ int main(int argc, char** argv) {
   CurveFits();
   ControlPictures();
   DataTables();
+  DataTableXml();
   GeoDB();
   return 0;
 }

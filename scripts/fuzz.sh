@@ -55,7 +55,7 @@ for t in $selected; do
   options=(-max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=$malloc_limit_mb -timeout=10
            -artifact_prefix="$scratch/$t/crashes/" -print_final_stats=1)
   case $t in
-    matrix_xml | kohonen_xml | membl_xml | tags) dict=xml ;;
+    matrix_xml | kohonen_xml | membl_xml | tags | datatable_xml) dict=xml ;;
     matrix_asc | vector_asc | asc_header | datatable_asc) dict=asc ;;
     matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text | datatable_tsv) dict=numbers ;;
     *) dict= ;;
