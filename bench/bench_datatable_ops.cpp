@@ -3,13 +3,19 @@
 // columns) against GSL's per-pair gsl_stats_covariance and
 // gsl_stats_correlation over the same columns; PercentileOfNumCells against
 // a copy and std::nth_element; SortRows with headers against std::sort of a
-// row permutation applied to values, states, names and attributes.
+// row permutation applied to values, states, names and attributes; the XML
+// import of 10^6 cells (ReadFromXMLString) against libxml2 parsing the same
+// document into its tree and reading every cell's indices and value.
 
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_statistics_double.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "platform/Vexa_datastreams.h"
 
 namespace {
 
@@ -159,5 +166,69 @@ void BM_StdSortPermutation(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_StdSortPermutation)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- XML import of 10^6 cells (20 × 50 000)
+
+constexpr int32_t kXmlCols = 20;
+constexpr int32_t kXmlRows = 50'000;
+
+/// The table's XML with shortest exact numbers (random values, a few states).
+std::string TableXml() {
+  auto t = TableOf(RandomColumns(kXmlCols, kXmlRows, 4));
+  for (int32_t r = 1; r <= kXmlRows; r += 7) t->SetCellState(1 + r % kXmlCols, r, vexa::csMark1);
+  vexa::TMemoryStream S;
+  t->WriteToXMLStream(&S, true, -1, "bench");
+  return std::string(reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size()));
+}
+
+void BM_ReadFromXMLString(benchmark::State& State) {
+  const std::string Xml = TableXml();
+  TDataTable t(nullptr);
+  for (auto _ : State) {
+    int32_t StartAt = 1;
+    if (!t.ReadFromXMLString(Xml, StartAt, "")) State.SkipWithError("not read");
+    benchmark::DoNotOptimize(t.NumericData()->Elem(kXmlCols, kXmlRows));
+  }
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Xml.size()));
+}
+BENCHMARK(BM_ReadFromXMLString)->Unit(benchmark::kMillisecond);
+
+int AttrInt(xmlNodePtr n, const char* Name) {
+  xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(Name));
+  int x = 0;
+  if (v != nullptr) {
+    const char* s = reinterpret_cast<const char*>(v);
+    std::from_chars(s, s + std::strlen(s), x);
+    xmlFree(v);
+  }
+  return x;
+}
+
+void BM_Libxml2Tree(benchmark::State& State) {
+  const std::string Xml = TableXml();
+  std::vector<double> Cells(static_cast<size_t>(kXmlCols) * kXmlRows);
+  for (auto _ : State) {
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "t.xml", nullptr, XML_PARSE_HUGE);
+    for (xmlNodePtr Sec = xmlDocGetRootElement(Doc)->children; Sec != nullptr; Sec = Sec->next) {
+      if (Sec->type != XML_ELEMENT_NODE || xmlStrcmp(Sec->name, reinterpret_cast<const xmlChar*>("datacells")) != 0) {
+        continue;
+      }
+      for (xmlNodePtr c = Sec->children; c != nullptr; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        const int ix = AttrInt(c, "ix"), iy = AttrInt(c, "iy");
+        xmlChar* v = xmlNodeGetContent(c);
+        const char* s = reinterpret_cast<const char*>(v);
+        double x = 0;
+        std::from_chars(s, s + std::strlen(s), x);
+        xmlFree(v);
+        Cells[static_cast<size_t>(ix - 1) * kXmlRows + static_cast<size_t>(iy - 1)] = x;
+      }
+    }
+    xmlFreeDoc(Doc);
+    benchmark::DoNotOptimize(Cells.data());
+  }
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Xml.size()));
+}
+BENCHMARK(BM_Libxml2Tree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
