@@ -55,6 +55,12 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
     RequireUnchanged(Name, Before, ShapeOf(M));
     return;
   }
+  // The header's bounds size the matrix (with AdjustMatrixSize), so a few
+  // bytes may declare a million cells that are written out in full; large
+  // ones skip the round trip (it would time the writer, not the reader).
+  if (int64_t{M.NrOfColumns()} * M.NrOfRows() > (int64_t{1} << 14)) {
+    return;
+  }
   RoundTrip(Name, M, Copy);
 }
 
