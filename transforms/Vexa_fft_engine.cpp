@@ -432,6 +432,52 @@ __attribute__((target("avx2"))) void Pass16AVX2(const double* x, double* y, size
   }
 }
 
+/// Twiddles k = 1 … 3 of p and p + 1 (tw + 6p, contiguous), each broadcast
+/// within its half: (w_p, w_p, w_p+1, w_p+1).
+__attribute__((target("avx2"))) inline TTw4 LoadTwPair(const double* w) {
+  TTw4 t;
+  __m256d* Parts[3][2] = {{&t.w1r, &t.w1i}, {&t.w2r, &t.w2i}, {&t.w3r, &t.w3i}};
+  for (size_t k = 0; k < 3; ++k) {
+    const __m256d c = _mm256_set_m128d(_mm_loadu_pd(w + 6 + 2 * k), _mm_loadu_pd(w + 2 * k));
+    *Parts[k][0] = _mm256_movedup_pd(c);
+    *Parts[k][1] = _mm256_permute_pd(c, 0b1111);
+  }
+  return t;
+}
+
+/// Pass16AVX2 for the stride-1 sweep: two values of p2 per register (their
+/// inputs are neighbours; their outputs 16 values apart, stored by halves).
+/// Weights as in Pass16Portable.
+template <bool Inv, bool Win>
+__attribute__((target("avx2"))) void Pass16AVX2S1(const double* x, double* y, size_t L, const double* tw1,
+                                                   const double* tw2, const double* Wgt) {
+  const size_t m = L / 4, m2 = L / 16;
+  for (size_t p2 = 0; p2 < m2; p2 += 2) {
+    const TTw4 W2 = LoadTwPair(tw2 + 6 * p2);
+    __m256d z[4][4];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      const size_t ia = p2 + l1 * m2;
+      for (size_t j = 0; j < 4; ++j) {
+        z[l1][j] = _mm256_loadu_pd(x + 2 * (ia + j * m));
+        if constexpr (Win) {
+          const __m256d wp = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(Wgt + ia + j * m)), 0b01010000);
+          z[l1][j] = _mm256_mul_pd(z[l1][j], wp);
+        }
+      }
+      Bfly4AVX2<Inv>(z[l1], LoadTwPair(tw1 + 6 * ia));
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      __m256d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+      Bfly4AVX2<Inv>(v, W2);
+      double* o = y + 2 * (l + 16 * p2);
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        _mm_storeu_pd(o + 8 * l2, _mm256_castpd256_pd128(v[l2]));
+        _mm_storeu_pd(o + 8 * l2 + 32, _mm256_extractf128_pd(v[l2], 1));
+      }
+    }
+  }
+}
+
 template <bool Inv>
 __attribute__((target("avx2"))) void Final4AVX2(const double* x, double* y, size_t s, double Scale) {
   const __m256d SignJ =
@@ -492,7 +538,15 @@ template <bool Inv>
 void Pass16(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, const double* tw1,
             const double* tw2, const double* Wgt) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s >= 2 && Wgt == nullptr) {
+  if (Kernel == fkAVX2 && s == 1) {
+    if (Wgt != nullptr) {
+      Pass16AVX2S1<Inv, true>(x, y, L, tw1, tw2, Wgt);
+    } else {
+      Pass16AVX2S1<Inv, false>(x, y, L, tw1, tw2, nullptr);
+    }
+    return;
+  }
+  if (Kernel == fkAVX2 && Wgt == nullptr) {
     Pass16AVX2<Inv>(x, y, L, s, tw1, tw2);
     return;
   }
