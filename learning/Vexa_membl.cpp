@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/Vexa_math2.h"
 #include "analysis/Vexa_regression.h"
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
@@ -152,6 +151,35 @@ private:
   std::vector<std::vector<double>> FScaled;
   std::vector<std::span<const double>> FCols;
   std::vector<TScale> FScale;
+};
+
+/// The standard deviation of the distances as TCurveFit::StdDevX gives it
+/// for points entered in the same order: sums of the deviations from the
+/// first value, √|(Σu² − (Σu)²/n)/(n − 1)|, 0 below three values.
+class TSpread {
+public:
+  void Add(double x) {
+    if (FCount == 0) {
+      FShift = x;
+    }
+    ++FCount;
+    const double u = x - FShift;
+    FSu += u;
+    FSuu += u * u;
+  }
+  double StdDev() const {
+    if (FCount < 3) {
+      return 0.0;
+    }
+    const auto n = static_cast<double>(FCount);
+    return std::sqrt(std::fabs((FSuu - FSu * FSu / n) / (n - 1)));
+  }
+
+private:
+  int64_t FCount = 0;
+  double FShift = 0.0;
+  double FSu = 0.0;
+  double FSuu = 0.0;
 };
 
 double Average(std::span<const double> v) {
@@ -340,7 +368,7 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
   Space.Distances(Query.data(), Dist);
 
   // Candidates and the spread of their distances.
-  TCurveFit Spread(nullptr);
+  TSpread Spread;
   std::vector<TCandidate> Cands;
   Cands.reserve(Dist.size());
   for (int32_t r = 1; r <= Nr; ++r) {
@@ -349,9 +377,9 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
       continue;
     }
     Cands.push_back({d, r});
-    Spread.EnterStatValue(d, 0.0);
+    Spread.Add(d);
   }
-  const double Sigma = Spread.StdDevX();
+  const double Sigma = Spread.StdDev();
   const size_t Listed = std::min(Cands.size(), static_cast<size_t>(kMBLNumSlots));
   TIntArray NearIx;
   TDoubleArray NearDist;

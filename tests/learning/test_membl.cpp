@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Vexa_math2.h"
 #include "datatable/Vexa_datatable.h"
 #include "foundation/Vexa_math1.h"
 #include "foundation/Vexa_storage.h"
@@ -311,6 +312,44 @@ TEST(MemBasedLearner, GaussianWeightsFallBackToTheAverage) {
   S = {0.0, 0.0};
   EXPECT_EQ(M.ApplyModel(S, 0, 0), 0);
   EXPECT_EQ(S[1], 1.5);
+}
+
+TEST(MemBasedLearner, GaussianSigmaIsTheCurveFitDeviationOfAllDistances) {
+  // σ as TCurveFit::StdDevX of every listed distance entered in row order;
+  // the estimate then follows bit for bit.
+  TMemBasedLearner L(nullptr);
+  std::vector<double> X, Y;
+  for (int32_t r = 1; r <= 30; ++r) {
+    X.push_back(1000.0 + std::sin(r) * 3.0);
+    Y.push_back(std::cos(r * 0.7) * 10.0);
+  }
+  FillPairs(L, X, Y);
+  L.SetLocalModel(mblLMWgtGauss);
+  L.SetNumNearestNb(4);
+  TApplied A;
+  A.Attach(L);
+  TDoubleArray S{1001.1, 0.0};
+  ASSERT_EQ(L.ApplyModel(S, 5, 0), 0);
+  std::vector<double> ByRow(31, -1.0);
+  for (size_t s = 0; s < 100 && A.Rows[s] != 0; ++s) {
+    ByRow[static_cast<size_t>(A.Rows[s])] = A.Dists[s];
+  }
+  TCurveFit Fit(nullptr);
+  for (int32_t r = 1; r <= 30; ++r) {
+    if (r != 5) {
+      Fit.EnterStatValue(ByRow[static_cast<size_t>(r)], 0.0);
+    }
+  }
+  const double Sigma = Fit.StdDevX();
+  ASSERT_GT(Sigma, 0.0);
+  double SumW = 0.0, SumWV = 0.0;
+  for (size_t i = 0; i < 4; ++i) {
+    const double q = A.Dists[i] / Sigma;
+    const double w = std::exp(-(q * q));
+    SumW += w;
+    SumWV += w * Y[static_cast<size_t>(A.Rows[i] - 1)];
+  }
+  EXPECT_EQ(S[1], SumWV / SumW);
 }
 
 TEST(MemBasedLearner, FailedRegressionGivesTheAverageAndMinusOne) {
