@@ -394,7 +394,8 @@ bool TDataTable::ReadXmlContent(const std::string& Content) {
     bool Sized = false;
     int32_t LastPercent = 0;
     const auto Progress = [&](int32_t Pos) {
-      const auto Percent = static_cast<int32_t>(static_cast<int64_t>(Pos) * 90 / static_cast<int64_t>(Content.size() + 1));
+      const auto Percent =
+          static_cast<int32_t>(static_cast<int64_t>(Pos) * 90 / static_cast<int64_t>(Content.size() + 1));
       if (OnPercentDone && Percent > LastPercent) {
         OnPercentDone(this, Percent);
         LastPercent = Percent;
@@ -443,8 +444,10 @@ bool TDataTable::ReadXmlContent(const std::string& Content) {
         } else if (Tag != xmlComment && !Sized) {
           return false;  // the size comes before the contents
         }
-        const auto Section = Tag == xmlColNames ? xmlColId
-                                                : (Tag == xmlRowNames ? xmlRowId : (Tag == xmlDataCells ? xmlCellID : xmlInvalid));
+        const TDTxmlTags Section = Tag == xmlColNames    ? xmlColId
+                                   : Tag == xmlRowNames  ? xmlRowId
+                                   : Tag == xmlDataCells ? xmlCellID
+                                                         : xmlInvalid;
         if (Section != xmlInvalid) {
           if (!ReadElements(Text, Section, Base + Before)) {
             return false;
@@ -474,24 +477,30 @@ bool TDataTable::ReadFromXMLString(const std::string& InString, int32_t& StartAt
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  return mx::FindRootInString(InString, StartAt, kDTXmlTagNames, xmlDataTableId, DataID,
-                              [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+    return ReadXmlContent(Content);
+  };
+  return mx::FindRootInString(InString, StartAt, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::ReadFromXMLStream(TStream* InStream, const std::string& DataID) {
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  return mx::FindRootInStream(InStream, kDTXmlTagNames, xmlDataTableId, DataID,
-                              [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+    return ReadXmlContent(Content);
+  };
+  return mx::FindRootInStream(InStream, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID) {
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  return mx::FindRootInTextFile(InFile, kDTXmlTagNames, xmlDataTableId, DataID,
-                                [this](const std::string&, const std::string& Content) { return ReadXmlContent(Content); });
+  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+    return ReadXmlContent(Content);
+  };
+  return mx::FindRootInTextFile(InFile, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::LoadFromXMLFile(const std::string& FName, const std::string& DataID) {

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       continue;
     }
     if (Way <= 1) {
-      Require(StartAt > Start && static_cast<size_t>(StartAt) <= Size + 1 && Text[static_cast<size_t>(StartAt) - 2] == '>',
+      const auto End = static_cast<size_t>(StartAt);
+      Require(StartAt > Start && End <= Size + 1 && Text[End - 2] == '>',
               "ReadFromXMLString: StartAt " + std::to_string(StartAt) + " is not past an end tag");
     }
     if (static_cast<int64_t>(T.NrOfColumns()) * T.NrOfRows() > (int64_t{1} << 16)) {
