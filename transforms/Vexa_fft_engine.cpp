@@ -200,9 +200,9 @@ void Final4Portable(const double* x, double* y, size_t s, double Scale) {
   }
 }
 
-/// The radix-2 pass of length 2 and stride s = total/2: additions only (the
-/// same in every kernel), each output times Scale; y may be x.
-void Final2(const double* x, double* y, size_t s, double Scale) {
+/// The radix-2 pass of length 2 and stride s = total/2 (the last pass of odd
+/// powers): additions only, each output times Scale; y may be x.
+void Final2Portable(const double* x, double* y, size_t s, double Scale) {
   for (size_t q = 0; q < s; ++q) {
     const double* a = x + 2 * q;
     const double ar = a[0], ai = a[1], br = a[2 * s], bi = a[2 * s + 1];
@@ -317,6 +317,15 @@ void Pass16SSE2(const double* x, double* y, size_t L, size_t s, const double* tw
         }
       }
     }
+  }
+}
+
+void Final2SSE2(const double* x, double* y, size_t s, double Scale) {
+  const __m128d Sc = _mm_set1_pd(Scale);
+  for (size_t q = 0; q < s; ++q) {
+    const __m128d a = _mm_loadu_pd(x + 2 * q), b = _mm_loadu_pd(x + 2 * (q + s));
+    _mm_storeu_pd(y + 2 * q, _mm_mul_pd(_mm_add_pd(a, b), Sc));
+    _mm_storeu_pd(y + 2 * (q + s), _mm_mul_pd(_mm_sub_pd(a, b), Sc));
   }
 }
 
@@ -478,6 +487,15 @@ __attribute__((target("avx2"))) void Pass16AVX2S1(const double* x, double* y, si
   }
 }
 
+__attribute__((target("avx2"))) void Final2AVX2(const double* x, double* y, size_t s, double Scale) {
+  const __m256d Sc = _mm256_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 2) {
+    const __m256d a = _mm256_loadu_pd(x + 2 * q), b = _mm256_loadu_pd(x + 2 * (q + s));
+    _mm256_storeu_pd(y + 2 * q, _mm256_mul_pd(_mm256_add_pd(a, b), Sc));
+    _mm256_storeu_pd(y + 2 * (q + s), _mm256_mul_pd(_mm256_sub_pd(a, b), Sc));
+  }
+}
+
 template <bool Inv>
 __attribute__((target("avx2"))) void Final4AVX2(const double* x, double* y, size_t s, double Scale) {
   const __m256d SignJ =
@@ -585,6 +603,22 @@ void Final4(TFftKernel Kernel, const double* x, double* y, size_t s, double Scal
   Final4Portable<Inv>(x, y, s, Scale);
 }
 
+void Final2(TFftKernel Kernel, const double* x, double* y, size_t s, double Scale) {
+#if VEXA_FFT_X86
+  if (Kernel == fkAVX2 && s >= 2) {
+    Final2AVX2(x, y, s, Scale);
+    return;
+  }
+  if (Kernel != fkPortable) {
+    Final2SSE2(x, y, s, Scale);
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  Final2Portable(x, y, s, Scale);
+}
+
 /// Doubles of twiddles the Stockham passes of length N read: 6 per p for
 /// every radix-4 pass of length L > 4 (the last radix-4 pass has none).
 size_t StockhamTwiddleCount(size_t N) {
@@ -644,7 +678,7 @@ void Stockham(TFftKernel Kernel, double* x, double* y, double* Out, size_t N, si
   if (L == 4) {
     Final4<Inv>(Kernel, x, Out, s, Scale);
   } else {
-    Final2(x, Out, s, Scale);
+    Final2(Kernel, x, Out, s, Scale);
   }
 }
 
