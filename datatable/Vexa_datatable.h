@@ -571,7 +571,7 @@ public:
   int32_t ImportASC(TClipboard* ClipBd);
   /// Places the file's block with its top-left cell on (PosX, PosY), the
   /// table grown to hold it; with ReplaceIDs the target columns and rows
-  /// take the file's names, attributes, scale types and identifiers, else
+  /// take the file's scale types, identifiers and the headers it holds, else
   /// only values and states move (nominal cells by identifier text). The
   /// comment is kept. −13 for PosX or PosY < 1, else the codes of ImportASC.
   int32_t ReadFromASC(const std::string& FName, int32_t PosX, int32_t PosY, bool ReplaceIDs);

@@ -233,7 +233,7 @@ void TDataTable::TASCAccess::Write(TDataTable& Self, const TWriteLn& WriteLn, in
 // ---------------------------------------------------------------- reader
 
 int32_t TDataTable::TASCAccess::Read(TDataTable& Self, TTextReader& Reader, int64_t TextBytes,
-                                     TStr2DArray* CustData, TDataTable& Out) {
+                                     TStr2DArray* CustData, TDataTable& Out, THeads& Heads) {
   if (Self.OnPercentDone) {
     Self.OnPercentDone(&Self, 0);
   }
@@ -257,24 +257,24 @@ int32_t TDataTable::TASCAccess::Read(TDataTable& Self, TTextReader& Reader, int6
   std::vector<std::string> RowNames;
   std::vector<double> Row;
   std::vector<uint8_t> Missing;
-  TASCRowHeads Heads;
+  TASCRowHeads RowHeads;
   for (int32_t r = 0; r < Nr; ++r) {
     if (!NextNonBlankLine(Reader, Line)) {
       return ascBadValue;
     }
-    const int32_t Code = ParseASCRow(Line, Header, Row, &Heads, &Missing);
+    const int32_t Code = ParseASCRow(Line, Header, Row, &RowHeads, &Missing);
     if (Code != 0) {
       return Code;
     }
     int32_t Attribute = 0;
-    if (Header.RowAttributes && !TryRoundToInt32(Heads.Attribute, Attribute)) {
+    if (Header.RowAttributes && !TryRoundToInt32(RowHeads.Attribute, Attribute)) {
       return ascBadRowAttribute;
     }
     RowMajor.insert(RowMajor.end(), Row.begin(), Row.end());
     MissingAll.insert(MissingAll.end(), Missing.begin(), Missing.end());
     RowAtt.push_back(Attribute);
     if (Header.RowNames) {
-      RowNames.push_back(CutDTText(Heads.Name, kDTNameCapacity));
+      RowNames.push_back(CutDTText(RowHeads.Name, kDTNameCapacity));
     }
   }
   // After the rows: the custom-data block, then the table block; text that
@@ -345,6 +345,7 @@ int32_t TDataTable::TASCAccess::Read(TDataTable& Self, TTextReader& Reader, int6
     }
   }
   Out.FComment = RemoveControlChars(Header.Comment);
+  Heads = {Header.ColumnNames, Header.RowNames, Header.RowAttributes, HaveBlock};
   if (CustData != nullptr) {
     *CustData = std::move(Custom);
   }
@@ -354,7 +355,7 @@ int32_t TDataTable::TASCAccess::Read(TDataTable& Self, TTextReader& Reader, int6
 // ---------------------------------------------------------------- commit
 
 int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool Place, int32_t PosX, int32_t PosY,
-                                       bool ReplaceIDs, int64_t InputBytes) {
+                                       bool ReplaceIDs, const THeads& Heads, int64_t InputBytes) {
   if (!Place) {
     Self.Clone(&Out);
   } else {
@@ -376,8 +377,12 @@ int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool P
         const int32_t tc = PosX + c - 1;
         const TVTypeSpec& Spec = Out.FVType[Ix(c)];
         if (ReplaceIDs) {
-          Merged.FColName[Ix(tc)] = Out.FColName[Ix(c)];
-          Merged.FColAtt[Ix(tc)] = Out.FColAtt[Ix(c)];
+          if (Heads.ColNames) {
+            Merged.FColName[Ix(tc)] = Out.FColName[Ix(c)];
+          }
+          if (Heads.Block) {
+            Merged.FColAtt[Ix(tc)] = Out.FColAtt[Ix(c)];
+          }
           Merged.FVType[Ix(tc)] = Spec;
         }
         for (int32_t r = 1; r <= Out.FNrOfRows; ++r) {
@@ -402,9 +407,11 @@ int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool P
           Merged.State(tc, tr) = State;
         }
       }
-      if (ReplaceIDs) {
-        for (int32_t r = 1; r <= Out.FNrOfRows; ++r) {
+      for (int32_t r = 1; ReplaceIDs && r <= Out.FNrOfRows; ++r) {
+        if (Heads.RowNames) {
           Merged.FRowName[Ix(PosY + r - 1)] = Out.FRowName[Ix(r)];
+        }
+        if (Heads.RowAttributes) {
           Merged.FRowAtt[Ix(PosY + r - 1)] = Out.FRowAtt[Ix(r)];
         }
       }
@@ -436,15 +443,16 @@ int32_t TDataTable::TASCAccess::ReadText(TDataTable& Self, const std::string& Te
         return Code;
       }
       Out.FComment = Self.FComment;
-      return Commit(Self, Out, Place, PosX, PosY, ReplaceIDs, Bytes);
+      return Commit(Self, Out, Place, PosX, PosY, ReplaceIDs, THeads{}, Bytes);
     }
     Reader.OpenText(Text);
   }
-  const int32_t Code = Read(Self, Reader, Bytes, nullptr, Out);
+  THeads Heads;
+  const int32_t Code = Read(Self, Reader, Bytes, nullptr, Out, Heads);
   if (Code != 0) {
     return Code;
   }
-  return Commit(Self, Out, Place, PosX, PosY, ReplaceIDs, Bytes);
+  return Commit(Self, Out, Place, PosX, PosY, ReplaceIDs, Heads, Bytes);
 }
 
 // ---------------------------------------------------------------- entry points
@@ -542,8 +550,9 @@ int32_t TDataTable::ImportASC(const std::string& FName) {
     return Code;
   }
   TDataTable Out(nullptr);
-  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, nullptr, Out);
-  return Code != 0 ? Code : TASCAccess::Commit(*this, Out, false, 1, 1, true, Bytes);
+  TASCAccess::THeads Heads;
+  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, nullptr, Out, Heads);
+  return Code != 0 ? Code : TASCAccess::Commit(*this, Out, false, 1, 1, true, Heads, Bytes);
 }
 
 int32_t TDataTable::ImportASC(const std::string& FName, TStr2DArray& CustData) {
@@ -554,11 +563,12 @@ int32_t TDataTable::ImportASC(const std::string& FName, TStr2DArray& CustData) {
   }
   TDataTable Out(nullptr);
   TStr2DArray Custom;
-  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, &Custom, Out);
+  TASCAccess::THeads Heads;
+  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, &Custom, Out, Heads);
   if (Code != 0) {
     return Code;
   }
-  TASCAccess::Commit(*this, Out, false, 1, 1, true, Bytes);
+  TASCAccess::Commit(*this, Out, false, 1, 1, true, Heads, Bytes);
   CustData = std::move(Custom);
   return 0;
 }
@@ -584,8 +594,9 @@ int32_t TDataTable::ReadFromASC(const std::string& FName, int32_t PosX, int32_t 
     return Code;
   }
   TDataTable Out(nullptr);
-  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, nullptr, Out);
-  return Code != 0 ? Code : TASCAccess::Commit(*this, Out, true, PosX, PosY, ReplaceIDs, Bytes);
+  TASCAccess::THeads Heads;
+  const int32_t Code = TASCAccess::Read(*this, Reader, Bytes, nullptr, Out, Heads);
+  return Code != 0 ? Code : TASCAccess::Commit(*this, Out, true, PosX, PosY, ReplaceIDs, Heads, Bytes);
 }
 
 int32_t TDataTable::ReadFromASC(TStream* InStream, int32_t PosX, int32_t PosY, bool ReplaceIDs) {

@@ -21,6 +21,16 @@ inline constexpr int32_t ascBadPosition = -13;    ///< PosX or PosY below 1
 struct TDataTable::TASCAccess {
   using TWriteLn = std::function<void(const std::string&)>;
 
+  /// Which headers a text carried: ReadFromASC with ReplaceIDs takes only
+  /// those (scale types and identifiers always: without a table block the
+  /// text's columns are interval ones without identifiers).
+  struct THeads {
+    bool ColNames = false;
+    bool RowNames = false;
+    bool RowAttributes = false;
+    bool Block = false;
+  };
+
   /// Writes the table as ASC through WriteLn (the custom-data block when
   /// CustData is given); FName names the target in the default comment.
   /// Raises what WriteLn raises.
@@ -30,7 +40,7 @@ struct TDataTable::TASCAccess {
   /// end) into Out, a table nobody else sees. 0 or the reader's code;
   /// CustData is set only on success.
   static int32_t Read(TDataTable& Self, TTextReader& Reader, int64_t TextBytes, TStr2DArray* CustData,
-                      TDataTable& Out);
+                      TDataTable& Out, THeads& Heads);
   /// Reads tab-separated text into Out: 0, ascNoInput for a text without
   /// any line, ascBadRowCount when too large.
   static int32_t ReadTSV(std::string_view Text, TDataTable& Out);
@@ -38,7 +48,7 @@ struct TDataTable::TASCAccess {
   /// Out's) or its block at (PosX, PosY). InputBytes bounds the cells the
   /// growth may add (ascBadRowCount beyond). Fires OnPercentDone 100.
   static int32_t Commit(TDataTable& Self, TDataTable& Out, bool Place, int32_t PosX, int32_t PosY, bool ReplaceIDs,
-                        int64_t InputBytes);
+                        const THeads& Heads, int64_t InputBytes);
   /// ASC or TSV text from memory (the stream and clipboard readers):
   /// AllowTSV reads text without an ASC header as TSV.
   static int32_t ReadText(TDataTable& Self, const std::string& Text, bool AllowTSV, bool Place, int32_t PosX,

@@ -537,6 +537,22 @@ TEST(DataTableASC, ReadFromASCPlacesTheBlockAndGrowsTheTable) {
   EXPECT_EQ(u.ColName(2), "num");
 }
 
+TEST(DataTableASC, ReplaceIDsTakesOnlyTheHeadersTheFileHas) {
+  TempDir dir;
+  // names only: no row attributes, no table block
+  const std::string f = dir.Write("n.asc", "c\n1\n2\nFALSE TRUE TRUE\n\"new\"\n\"a\" 1\n\"b\" 2\n");
+  TDataTable t(nullptr);
+  FillDistinct(t, 2, 3);  // column 2 nominal
+  ASSERT_EQ(t.ReadFromASC(f, 2, 2, true), 0);
+  EXPECT_EQ(t.ColName(2), "new");
+  EXPECT_EQ(t.ColAttrib(2), 1002);        // the file has no column attributes
+  EXPECT_EQ(t.MScaleType(2), stInterval);  // but its columns are interval ones
+  EXPECT_EQ(t.NominalID(2, 2), "");
+  EXPECT_EQ(t.RowName(3), "b");
+  EXPECT_EQ(t.RowAttrib(3), -21);          // nor row attributes
+  EXPECT_EQ(t.NumericData()->Elem(2, 3), 2);
+}
+
 TEST(DataTableASC, PlacedNominalCellWithoutAFreeSlotBecomesMissing) {
   TempDir dir;
   TDataTable src(nullptr);

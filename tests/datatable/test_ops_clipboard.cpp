@@ -127,6 +127,12 @@ TEST(DataTableClipboard, ReadFromASCPlacesTheClipboardBlock) {
   EXPECT_EQ(t.CellState(4, 3), csNoNumber);
   EXPECT_EQ(t.ColName(1), "col1");
   EXPECT_EQ(t.NumericData()->Elem(3, 1), 301.25);  // outside the block
+  // the text has no names or attributes to give: the target lines keep theirs
+  EXPECT_EQ(t.ColName(3), "col3");
+  EXPECT_EQ(t.ColAttrib(3), 1003);
+  EXPECT_EQ(t.RowName(2), "row2");
+  EXPECT_EQ(t.RowAttrib(2), -14);
+  EXPECT_EQ(t.ColName(4), "C-4");
 }
 
 }  // namespace
