@@ -466,7 +466,12 @@ void DataTables() {
       "1\t0\t\"x\"\nCELLSTATES\t1\n");
   Raw("datatable_tsv", "tsv", "1\t2,5\t\n####\t-3e2\ttext\r\n\n7\n");
   Raw("datatable_tsv", "asc", ReadAll(Seed("datatable_asc", "table")));
-  Raw("datatable_tsv", "wide", std::string(5000, '\t') + "\n1\n2\n");
+  std::string Wide = std::string(2000, '\t') + "\n";  // padding would exceed the size rule
+  for (int i = 0; i < 600; ++i) {
+    Wide += "1\n";
+  }
+  Raw("datatable_tsv", "wide_refused", Wide);
+  Raw("datatable_tsv", "wide", std::string(200, '\t') + "\n1\n2\n");
 }
 
 /// The data table's XML: a table with every kind of content, one inside an
