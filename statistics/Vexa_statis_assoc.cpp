@@ -199,13 +199,40 @@ int32_t TheilSenEstimator(const TDoubleArray& x, const TDoubleArray& y, double& 
       Slopes.push_back(x[j] == x[i] ? kVerticalSlope : (y[j] - y[i]) / (x[j] - x[i]));
     }
   }
-  statcore::SortNaNLast(Slopes);
-  const double Median = M % 2 == 1 ? Slopes[M / 2] : (Slopes[M / 2 - 1] + Slopes[M / 2]) / 2.0;
   const double dn = static_cast<double>(n);
   const double dM = static_cast<double>(M);
   const double w = 1.96 * std::sqrt(dn * (dn - 1.0) * (2.0 * dn + 5.0) / 18.0);
   const int64_t Upper = std::min(RoundToInt64((dM + w) / 2.0 + 1.0), static_cast<int64_t>(M));
   const int64_t Lower = std::max(RoundToInt64((dM - w) / 2.0), int64_t{1});
+  // Only four order statistics of the slopes (NaN last) are used: select
+  // them instead of sorting all. The outer two first, so the two middle
+  // ones are selected within the narrow band between them.
+  size_t r[4] = {static_cast<size_t>(Lower - 1), static_cast<size_t>(M / 2 - 1), static_cast<size_t>(M / 2),
+                 static_cast<size_t>(Upper - 1)};
+  std::sort(std::begin(r), std::end(r));
+  // NaN slopes (from NaN y) moved to the end first: the selections then
+  // compare plain numbers, and a rank among the NaNs is NaN.
+  const auto b = Slopes.begin();
+  const auto Numbers = static_cast<size_t>(
+      std::partition(Slopes.begin(), Slopes.end(), [](double v) { return !std::isnan(v); }) - b);
+  auto Select = [&](size_t k, size_t From, size_t To) {
+    To = std::min(To, Numbers);
+    if (From < To && k < To) {
+      std::nth_element(b + static_cast<std::ptrdiff_t>(From), b + static_cast<std::ptrdiff_t>(k),
+                       b + static_cast<std::ptrdiff_t>(To));
+    }
+  };
+  Select(r[0], 0, static_cast<size_t>(M));
+  if (r[3] > r[0]) {
+    Select(r[3], r[0] + 1, static_cast<size_t>(M));
+  }
+  if (r[1] > r[0] && r[1] < r[3]) {
+    Select(r[1], r[0] + 1, r[3]);
+  }
+  if (r[2] > r[1] && r[2] < r[3]) {
+    Select(r[2], r[1] + 1, r[3]);
+  }
+  const double Median = M % 2 == 1 ? Slopes[M / 2] : (Slopes[M / 2 - 1] + Slopes[M / 2]) / 2.0;
   Slope = Median;
   SlopeLow = Slopes[static_cast<size_t>(Lower - 1)];
   SlopeHigh = Slopes[static_cast<size_t>(Upper - 1)];

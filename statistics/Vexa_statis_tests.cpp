@@ -41,23 +41,53 @@ struct TAnovaSums {
   int32_t k = 0, N = 0;
 };
 
-/// Groups by label (first appearance); Values[i] belongs to Labels[i].
-/// Sums on values shifted by the first value so that a common offset does
-/// not cancel the squares. Returns the group index of every value.
-std::vector<size_t> GroupIndices(std::span<const int32_t> Labels, size_t& k) {
-  std::unordered_map<int32_t, size_t> Index;
-  std::vector<size_t> Out(Labels.size());
-  for (size_t i = 0; i < Labels.size(); ++i) {
-    const auto [It, Inserted] = Index.try_emplace(Labels[i], Index.size());
-    Out[i] = It->second;
+/// The groups of the labels: a direct table of slots (label − lowest
+/// label, unused slots empty) when the labels lie within a modest span, else
+/// slots numbered by first appearance in a hash map. The sums of the
+/// analysis of variance do not depend on the numbering.
+class TGroupIndex {
+public:
+  explicit TGroupIndex(std::span<const int32_t> Labels) {
+    if (Labels.empty()) {
+      return;
+    }
+    int32_t Lo = Labels[0], Hi = Labels[0];
+    for (const int32_t Label : Labels) {  // plain min/max: vectorised
+      Lo = std::min(Lo, Label);
+      Hi = std::max(Hi, Label);
+    }
+    const int64_t Span = int64_t{Hi} - int64_t{Lo} + 1;
+    FLo = Lo;
+    FDense = Span <= std::max<int64_t>(4096, static_cast<int64_t>(Labels.size()));
+    if (FDense) {
+      FSlots = static_cast<size_t>(Span);
+    } else {
+      for (const int32_t Label : Labels) {
+        FMap.try_emplace(Label, FMap.size());
+      }
+      FSlots = FMap.size();
+    }
   }
-  k = Index.size();
-  return Out;
-}
+  /// Number of slots (at least the number of groups; unused ones get no
+  /// value).
+  size_t Slots() const { return FSlots; }
+  /// Slot of a label that occurs among the labels.
+  size_t operator()(int32_t Label) const { return FDense ? SlotOf(Label) : FMap.find(Label)->second; }
 
-TAnovaSums AnovaSums(std::span<const double> Values, const std::vector<size_t>& Group, size_t k) {
-  std::vector<double> Sum(k, 0.0);
-  std::vector<double> Count(k, 0.0);
+private:
+  size_t SlotOf(int32_t Label) const { return static_cast<size_t>(int64_t{Label} - int64_t{FLo}); }
+  int32_t FLo = 0;
+  bool FDense = true;
+  size_t FSlots = 0;
+  std::unordered_map<int32_t, size_t> FMap;
+};
+
+/// Sums on values shifted by the first value so that a common offset does
+/// not cancel the squares; Values[i] belongs to the group of Labels[i].
+TAnovaSums AnovaSums(std::span<const double> Values, std::span<const int32_t> Labels, const TGroupIndex& Group) {
+  const size_t Slots = Group.Slots();
+  std::vector<double> Sum(Slots, 0.0);
+  std::vector<double> Count(Slots, 0.0);
   const double Shift = Values.empty() ? 0.0 : Values[0];
   double T = 0.0;
   double Q = 0.0;
@@ -65,12 +95,17 @@ TAnovaSums AnovaSums(std::span<const double> Values, const std::vector<size_t>& 
     const double z = Values[i] - Shift;
     T += z;
     Q += z * z;
-    Sum[Group[i]] += z;
-    Count[Group[i]] += 1.0;
+    const size_t g = Group(Labels[i]);
+    Sum[g] += z;
+    Count[g] += 1.0;
   }
   double G = 0.0;
-  for (size_t g = 0; g < k; ++g) {
-    G += Sum[g] * Sum[g] / Count[g];
+  size_t k = 0;
+  for (size_t g = 0; g < Slots; ++g) {
+    if (Count[g] > 0.0) {
+      G += Sum[g] * Sum[g] / Count[g];
+      ++k;
+    }
   }
   const double N = static_cast<double>(Values.size());
   TAnovaSums s;
@@ -101,16 +136,13 @@ double AnovaTest(const TAnovaSums& s, double& F) {
   return -3.0;
 }
 
-/// Common checks of Anova1F and LeveneTest; 0 when the data can be used.
-double AnovaChecks(const TVector& Data, const TIntVector& Groups, std::vector<size_t>& Index, size_t& k) {
-  if (Data.NrOfElem() != Groups.NrOfElem()) {
-    return -4.0;
-  }
-  Index = GroupIndices(Groups.Values(), k);
+/// The group-count checks of Anova1F and LeveneTest (k groups of N
+/// values); 0 when the data can be used.
+double AnovaChecks(size_t k, size_t N) {
   if (k < 2) {
     return -1.0;
   }
-  if (k >= static_cast<size_t>(Data.NrOfElem())) {
+  if (k >= N) {
     return -2.0;
   }
   return 0.0;
@@ -160,13 +192,15 @@ double BartlettTest(const TDouble2DArray& Groups, const TIntArray& Sizes, double
 
 double Anova1F(const TVector& Data, const TIntVector& Groups, double& SSBetween, double& SSWithin,
                double& SSTotal, int32_t& DfBetween, int32_t& DfWithin, int32_t& DfTotal, double& F) {
-  std::vector<size_t> Index;
-  size_t k = 0;
-  const double Status = AnovaChecks(Data, Groups, Index, k);
+  if (Data.NrOfElem() != Groups.NrOfElem()) {
+    return -4.0;
+  }
+  const TGroupIndex Index(Groups.Values());
+  const TAnovaSums s = AnovaSums(Data.Values(), Groups.Values(), Index);
+  const double Status = AnovaChecks(static_cast<size_t>(s.k), Data.Values().size());
   if (Status != 0.0) {
     return Status;
   }
-  const TAnovaSums s = AnovaSums(Data.Values(), Index, k);
   SSBetween = s.SSBetween;
   SSWithin = s.SSWithin;
   SSTotal = s.SSTotal;
@@ -177,26 +211,33 @@ double Anova1F(const TVector& Data, const TIntVector& Groups, double& SSBetween,
 }
 
 double LeveneTest(const TVector& Data, const TIntVector& Groups, double& W) {
-  std::vector<size_t> Index;
-  size_t k = 0;
-  const double Status = AnovaChecks(Data, Groups, Index, k);
+  if (Data.NrOfElem() != Groups.NrOfElem()) {
+    return -4.0;
+  }
+  const TGroupIndex Index(Groups.Values());
+  const size_t Slots = Index.Slots();
+  const auto x = Data.Values();
+  const auto Labels = Groups.Values();
+  // Group means on shifted values, then the absolute deviations.
+  const double Shift = x[0];
+  std::vector<double> Sum(Slots, 0.0);
+  std::vector<double> Count(Slots, 0.0);
+  for (size_t i = 0; i < x.size(); ++i) {
+    const size_t g = Index(Labels[i]);
+    Sum[g] += x[i] - Shift;
+    Count[g] += 1.0;
+  }
+  const auto k = static_cast<size_t>(std::count_if(Count.begin(), Count.end(), [](double c) { return c > 0.0; }));
+  const double Status = AnovaChecks(k, x.size());
   if (Status != 0.0) {
     return Status;
   }
-  const auto x = Data.Values();
-  // Group means on shifted values, then the absolute deviations.
-  const double Shift = x[0];
-  std::vector<double> Sum(k, 0.0);
-  std::vector<double> Count(k, 0.0);
-  for (size_t i = 0; i < x.size(); ++i) {
-    Sum[Index[i]] += x[i] - Shift;
-    Count[Index[i]] += 1.0;
-  }
   std::vector<double> z(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
-    z[i] = std::fabs((x[i] - Shift) - Sum[Index[i]] / Count[Index[i]]);
+    const size_t g = Index(Labels[i]);
+    z[i] = std::fabs((x[i] - Shift) - Sum[g] / Count[g]);
   }
-  return AnovaTest(AnovaSums(z, Index, k), W);
+  return AnovaTest(AnovaSums(z, Labels, Index), W);
 }
 
 double FriedmanTest(const TMatrix& Data, double& Q) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -200,6 +201,43 @@ TEST(TheilSenEstimator, EqualXAndRejectedInput) {
     for (double v : {s, i, sl, sh, il, ih}) {
       EXPECT_EQ(v, -7) << c.Name;
     }
+  }
+}
+
+TEST(TheilSenEstimator, SelectedSlopesAreThoseOfAFullSort) {
+  // The four order statistics against a full sort (NaN last) of the pair
+  // slopes: NaN y, repeated x (1e99) and ties among the slopes.
+  std::vector<double> x, y;
+  for (int i = 0; i < 60; ++i) {
+    x.push_back(std::floor(i / 3.0));
+    y.push_back(std::fmod(i * 7.0, 11.0) - 0.01 * i);
+  }
+  for (const size_t NaNAt : {size_t{60}, size_t{5}, size_t{30}}) {
+    std::vector<double> yy = y;
+    if (NaNAt < yy.size()) {
+      yy[NaNAt] = kNaN;
+    }
+    std::vector<double> All;
+    for (size_t i = 0; i + 1 < x.size(); ++i) {
+      for (size_t j = i + 1; j < x.size(); ++j) {
+        All.push_back(x[j] == x[i] ? 1e99 : (yy[j] - yy[i]) / (x[j] - x[i]));
+      }
+    }
+    std::stable_partition(All.begin(), All.end(), [](double v) { return !std::isnan(v); });
+    const auto Numbers = std::find_if(All.begin(), All.end(), [](double v) { return std::isnan(v); });
+    std::sort(All.begin(), Numbers);
+    const size_t M = All.size();
+    const double n = static_cast<double>(x.size());
+    const double w = 1.96 * std::sqrt(n * (n - 1) * (2 * n + 5) / 18);
+    const auto Lower = static_cast<size_t>(std::max(std::nearbyint((static_cast<double>(M) - w) / 2), 1.0));
+    const auto Upper = static_cast<size_t>(std::min(std::nearbyint((static_cast<double>(M) + w) / 2 + 1),
+                                                    static_cast<double>(M)));
+    double s = -7, i = -7, sl = -7, sh = -7, il = -7, ih = -7;
+    ASSERT_EQ(TheilSenEstimator(x, yy, s, i, sl, sh, il, ih), 0);
+    const double Median = (All[M / 2 - 1] + All[M / 2]) / 2;  // M = 1770 is even
+    EXPECT_TRUE(s == Median || (std::isnan(s) && std::isnan(Median))) << NaNAt;
+    EXPECT_TRUE(sl == All[Lower - 1] || (std::isnan(sl) && std::isnan(All[Lower - 1]))) << NaNAt;
+    EXPECT_TRUE(sh == All[Upper - 1] || (std::isnan(sh) && std::isnan(All[Upper - 1]))) << NaNAt;
   }
 }
 

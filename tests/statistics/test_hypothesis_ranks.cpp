@@ -118,6 +118,40 @@ TEST(Anova1FAndLevene, MatchExactFractions) {
   }
 }
 
+TEST(Anova1FAndLevene, FarApartLabelsGroupAsNearOnes) {
+  // Labels spread over the whole int32 range take the hashed grouping,
+  // small ones the direct table: the same groups, the same results.
+  const auto& Ref = kAnovaRef[0];
+  const int32_t Far[] = {INT32_MIN, 7, INT32_MAX, -1000000000, 999999999, 0};
+  std::vector<int> Spread(Ref.g.size());
+  std::vector<int> Labels(Ref.g);
+  std::sort(Labels.begin(), Labels.end());
+  Labels.erase(std::unique(Labels.begin(), Labels.end()), Labels.end());
+  ASSERT_LE(Labels.size(), std::size(Far));
+  for (size_t i = 0; i < Ref.g.size(); ++i) {
+    Spread[i] = Far[std::lower_bound(Labels.begin(), Labels.end(), Ref.g[i]) - Labels.begin()];
+  }
+  TVector x(nullptr);
+  TIntVector g(nullptr), h(nullptr);
+  Load(x, Ref.x);
+  Load(g, Ref.g);
+  Load(h, Spread);
+  double a[4], b[4];
+  int32_t da[3], db[3];
+  const double pa = Anova1F(x, g, a[0], a[1], a[2], da[0], da[1], da[2], a[3]);
+  const double pb = Anova1F(x, h, b[0], b[1], b[2], db[0], db[1], db[2], b[3]);
+  EXPECT_NEAR(pb, pa, 1e-14 * pa);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(b[k], a[k], 1e-13 * std::fabs(a[k])) << k;
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(db[k], da[k]) << k;
+  }
+  double Wa = -7, Wb = -7;
+  EXPECT_NEAR(LeveneTest(x, h, Wb), LeveneTest(x, g, Wa), 1e-13);
+  EXPECT_NEAR(Wb, Wa, 1e-13 * Wa);
+}
+
 TEST(Anova1FAndLevene, Codes) {
   struct TCase {
     const char* Name;
