@@ -466,11 +466,8 @@ void DataTables() {
       "1\t0\t\"x\"\nCELLSTATES\t1\n");
   Raw("datatable_tsv", "tsv", "1\t2,5\t\n####\t-3e2\ttext\r\n\n7\n");
   Raw("datatable_tsv", "asc", ReadAll(Seed("datatable_asc", "table")));
-  std::string Wide = std::string(2000, '\t') + "\n";  // padding would exceed the size rule
-  for (int i = 0; i < 600; ++i) {
-    Wide += "1\n";
-  }
-  Raw("datatable_tsv", "wide_refused", Wide);
+  // Refusals by the size rule are in the tests: inputs near 2^20 cells make
+  // every mutation a table of a million cells.
   Raw("datatable_tsv", "wide", std::string(200, '\t') + "\n1\n2\n");
 }
 
