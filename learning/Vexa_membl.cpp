@@ -20,7 +20,6 @@
 
 namespace vexa {
 
-
 namespace {
 
 /// Cell (c, r) of a matrix (both inside), without events.
