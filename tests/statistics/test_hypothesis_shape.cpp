@@ -96,6 +96,11 @@ TEST(DeanDixonTest, SizeMessagesTiesAndLevels) {
 
 // ------------------------------------------------------ skewness, kurtosis
 
+TEST(CalcFishQ, ReachableThroughTheStatisticsHeader) {
+  EXPECT_DOUBLE_EQ(CalcFishQ(3.0, 1.0, 1.0, 1.0), 2.0);
+  EXPECT_DOUBLE_EQ(CalcFishQ(1.0, 1.5, 0.0, 0.0), 0.25 / 1e-6);
+}
+
 TEST(ShapeTests, SkewnessAndKurtosisMatchHighPrecision) {
   ASSERT_EQ(std::size(kSkewRef), kShapeSamples.size());
   for (size_t c = 0; c < kShapeSamples.size(); ++c) {
