@@ -138,15 +138,19 @@ bool ReadTableBlock(TTextReader& Reader, const std::string& Line, int32_t Nc, in
   return true;
 }
 
-/// Bytes left in a stream, read into Text; false when the stream cannot
-/// give them or they exceed the storage limit.
-bool ReadRestOfStream(TStream& InStream, std::string& Text) {
+/// Bytes left in a stream, read into Text: 0, ascCannotOpen when the
+/// stream cannot give them, ascBadRowCount when the text and what is read
+/// from it (about four times its size) would exceed the storage limit.
+int32_t ReadRestOfStream(TStream& InStream, std::string& Text) {
   const int64_t Left = InStream.Remaining();
-  if (Left < 0 || Left > std::numeric_limits<int64_t>::max() / 4 || !StorageFits(static_cast<uint64_t>(Left) * 4)) {
-    return false;
+  if (Left < 0) {
+    return ascCannotOpen;
+  }
+  if (Left > std::numeric_limits<int64_t>::max() / 4 || !StorageFits(static_cast<uint64_t>(Left) * 4)) {
+    return ascBadRowCount;
   }
   Text.assign(static_cast<size_t>(Left), '\0');
-  return InStream.Read(Text.data(), Left) == Left;
+  return InStream.Read(Text.data(), Left) == Left ? 0 : ascCannotOpen;
 }
 
 }  // namespace
@@ -578,8 +582,8 @@ int32_t TDataTable::ImportASC(TStream* InStream) {
     return ascNoInput;
   }
   std::string Text;
-  if (!ReadRestOfStream(*InStream, Text)) {
-    return ascCannotOpen;
+  if (const int32_t Code = ReadRestOfStream(*InStream, Text); Code != 0) {
+    return Code;
   }
   return TASCAccess::ReadText(*this, Text, false, false, 1, 1, true);
 }
@@ -607,8 +611,8 @@ int32_t TDataTable::ReadFromASC(TStream* InStream, int32_t PosX, int32_t PosY, b
     return ascBadPosition;
   }
   std::string Text;
-  if (!ReadRestOfStream(*InStream, Text)) {
-    return ascCannotOpen;
+  if (const int32_t Code = ReadRestOfStream(*InStream, Text); Code != 0) {
+    return Code;
   }
   return TASCAccess::ReadText(*this, Text, false, true, PosX, PosY, ReplaceIDs);
 }

@@ -37,8 +37,11 @@ inline void PrefillTable(TDataTable& T) {
 
 /// Exports T as ASC with 17 decimals, imports it again and requires the
 /// same table: headers, identifiers and states exactly, values (as Elem
-/// gives them) to the written decimals.
+/// gives them) to the written decimals. Tables above 2^16 cells are left out.
 inline void RequireASCRoundTrip(TDataTable& T) {
+  if (int64_t{T.NrOfColumns()} * T.NrOfRows() > (int64_t{1} << 16)) {
+    return;  // large tables would spend the campaign in the round trip
+  }
   TMemoryStream S;
   const std::string Written = T.ExportAsASC(&S, 17);
   Require(Written.empty(), "ExportAsASC to a stream failed: " + Written);
@@ -46,6 +49,9 @@ inline void RequireASCRoundTrip(TDataTable& T) {
   TDataTable Again(nullptr);
   int32_t Code = -99;
   CallGuarded<>("TDataTable::ImportASC (round trip)", [&] { Code = Again.ImportASC(&S); });
+  if (Code == -3 && static_cast<uint64_t>(S.Size()) * 4 > kFuzzStorageLimit) {
+    return;  // the text alone is more than the lowered storage limit lets a reader hold
+  }
   Require(Code == 0, "exported table does not import: " + std::to_string(Code));
   Again.SetComment(T.Comment());
   Require(Again.NrOfColumns() == T.NrOfColumns() && Again.NrOfRows() == T.NrOfRows(), "ASC round trip: dimensions");
