@@ -30,8 +30,8 @@ void FillSignal(TFastFourier& ft) {
   }
 }
 
-// Each timed call transforms the result of the previous one; every few
-// calls the data are rescaled (outside the timing) so they stay finite.
+// Each timed call transforms the signal afresh: it is refilled outside the
+// timing, as FFTW's buffer is below.
 void BM_FftTransform(benchmark::State& state, TFastFourierWgtWin Window) {
   TFastFourier ft(nullptr);
   ft.SetSpectrumSize(static_cast<int32_t>(state.range(0)));
@@ -49,13 +49,19 @@ void BM_FftTransform(benchmark::State& state, TFastFourierWgtWin Window) {
 void BM_FftTransformRect(benchmark::State& state) { BM_FftTransform(state, fwRectangle); }
 void BM_FftTransformHamming(benchmark::State& state) { BM_FftTransform(state, fwHamming); }
 
+// The data are refilled outside the timing as for Transform: transforming
+// the result again would shrink it by √n per call into subnormal numbers,
+// which time the FPU's slow path rather than the transform.
 void BM_FftInverse(benchmark::State& state) {
   TFastFourier ft(nullptr);
   ft.SetSpectrumSize(static_cast<int32_t>(state.range(0)));
   FillSignal(ft);
   for (auto _ : state) {
-    ft.InverseTransform();  // scaled by 1/n: stays bounded
+    ft.InverseTransform();
     benchmark::ClobberMemory();
+    state.PauseTiming();
+    FillSignal(ft);
+    state.ResumeTiming();
   }
 }
 
