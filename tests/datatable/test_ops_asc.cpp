@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_filesys.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
@@ -463,6 +464,16 @@ TEST(DataTableASC, ArgumentCodes) {
   EXPECT_EQ(t.ReadFromASC(&s, 1, 0, false), -13);
   // placing far away would grow the table beyond what the text justifies
   EXPECT_EQ(t.ReadFromASC(f, 2000000, 2000, false), -3);
+  // a stream text that the storage limit does not let a reader hold
+  LoadText(s, kHead + std::string(300000, ' '));
+  SetStorageLimit(1'000'000);
+  EXPECT_EQ(t.ImportASC(&s), -3);
+  SetStorageLimit(0);
+  s.SetPosition(0);
+  EXPECT_EQ(t.ImportASC(&s), 0);  // the same text without the limit
+  t.Clear();
+  FillDistinct(t, 2, 2);
+  ev.Text.clear();
   EXPECT_EQ(Capture(t), before);
   EXPECT_EQ(ev.Text, "");
 }
