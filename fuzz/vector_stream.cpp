@@ -27,6 +27,12 @@ void Check(const char* Name, const uint8_t* Data, size_t Size) {
       RequireUnchanged(Name, Before, ShapeOf(V));
       continue;
     }
+    // The header's bounds size the vector, so a few bytes may declare close
+    // to a million elements; large ones skip the round trip (it would time
+    // the writer, not the reader).
+    if (V.NrOfElem() > (1 << 16)) {
+      continue;
+    }
     TMemoryStream* Out = nullptr;
     V.SaveToStream(Out, 1, V.NrOfElem());
     Out->Seek(0, soBeginning);
