@@ -24,8 +24,9 @@ constexpr size_t kMaxCommentBytes = 65536;
 // comment with CR LF line ends at their limits.
 constexpr size_t kMaxPrefix = kPLSSignature.size() + 2 + kCountKey.size() + 6 + kMaxCommentBytes + 2 * kMaxCommentLines;
 
-/// Reads the next line of Text from Pos (LF ends it, a CR before the LF is
-/// dropped). False when Pos is at the end of Text.
+/// Reads the next line of Text from Pos (LF ends it; CRs at its end are
+/// dropped, so no line read ends with CR). False when Pos is at the end of
+/// Text.
 bool NextLine(std::string_view Text, size_t& Pos, std::string_view& Line, bool& Terminated) {
   if (Pos >= Text.size()) {
     return false;
@@ -35,7 +36,7 @@ bool NextLine(std::string_view Text, size_t& Pos, std::string_view& Line, bool& 
   const size_t Stop = Terminated ? End : Text.size();
   Line = Text.substr(Pos, Stop - Pos);
   Pos = Terminated ? End + 1 : Text.size();
-  if (!Line.empty() && Line.back() == '\r') {
+  while (!Line.empty() && Line.back() == '\r') {
     Line.remove_suffix(1);
   }
   return true;

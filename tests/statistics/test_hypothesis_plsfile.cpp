@@ -29,6 +29,7 @@ TEST(LoadPLSModelComment, ReadsTheCommentLines) {
       {"no comment, count at the end", kHead + "CommentLines 0", ""},
       {"last line at the end of the file", kHead + "CommentLines 1\nonly", "only"},
       {"inner CR kept", kHead + "CommentLines 1\na\rb\n", "a\rb"},
+      {"every CR at a line end dropped", kHead + "CommentLines 2\na\r\r\nb\r", "a\nb"},
       {"1024 lines", kHead + "CommentLines 1024\n" + std::string(1024, '\n'), std::string(1023, '\n')},
       {"64 KiB", kHead + "CommentLines 2\n" + std::string(65535, 'x') + "\n\n", std::string(65535, 'x') + "\n"},
   };
