@@ -166,6 +166,20 @@ TEST(DataTableXML, RoundTripIsBitExactThroughEveryReader) {
   }
 }
 
+TEST(DataTableXML, CrlfLineEndsReadAlike) {
+  TempDir dir;
+  TDataTable t(nullptr);
+  MakeRich(t);
+  std::string Text = XmlOf(t, -1, "a");
+  std::string Crlf;
+  for (const char c : Text) Crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  TDataTable u(nullptr), v(nullptr);
+  ASSERT_TRUE(ReadStream(u, Crlf, "a"));
+  ExpectSameTable(u, t);
+  ASSERT_TRUE(v.LoadFromXMLFile(dir.Write("crlf.xml", Crlf), "a"));
+  ExpectSameTable(v, t);
+}
+
 TEST(DataTableXML, NominalValuesArriveRoundedAsCloneGivesThem) {
   TDataTable t(nullptr);
   t.Resize(1, 2);
