@@ -171,6 +171,44 @@ void Pass16Portable(const double* x, double* y, size_t L, size_t s, const double
   }
 }
 
+/// The radix-4 pass of length 16 (stride s, twiddles tw) and the last pass
+/// (length 4, twiddles 1, times Scale) in one sweep: the same operations as
+/// Pass4Portable followed by Final4Portable. A group reads its 16 values
+/// before writing them back to the same positions, so y may be x.
+template <bool Inv>
+void Last16Portable(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  for (size_t q = 0; q < s; ++q) {
+    double z[4][8];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      for (size_t j = 0; j < 4; ++j) {
+        const double* a = x + 2 * (q + s * (l1 + 4 * j));
+        z[l1][2 * j] = a[0];
+        z[l1][2 * j + 1] = a[1];
+      }
+      Bfly4Portable<Inv>(z[l1], tw + 6 * l1);
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      const double ar = z[0][2 * l], ai = z[0][2 * l + 1], br = z[1][2 * l], bi = z[1][2 * l + 1];
+      const double cr = z[2][2 * l], ci = z[2][2 * l + 1], dr = z[3][2 * l], di = z[3][2 * l + 1];
+      const double apcr = ar + cr, apci = ai + ci;
+      const double amcr = ar - cr, amci = ai - ci;
+      const double bpdr = br + dr, bpdi = bi + di;
+      const double bmdr = br - dr, bmdi = bi - di;
+      const double jr = Inv ? bmdi : -bmdi;
+      const double ji = Inv ? -bmdr : bmdr;
+      double* o = y + 2 * (q + s * l);
+      o[0] = (apcr + bpdr) * Scale;
+      o[1] = (apci + bpdi) * Scale;
+      o[8 * s] = (amcr + jr) * Scale;
+      o[8 * s + 1] = (amci + ji) * Scale;
+      o[16 * s] = (apcr - bpdr) * Scale;
+      o[16 * s + 1] = (apci - bpdi) * Scale;
+      o[24 * s] = (amcr - jr) * Scale;
+      o[24 * s + 1] = (amci - ji) * Scale;
+    }
+  }
+}
+
 /// The last radix-4 pass (length 4, stride s = total/4): its twiddles are 1,
 /// so it is the bare butterfly, each output times Scale (1, or the inverse's
 /// 1/n: a power of two, so the product is exact). It reads the four values
@@ -326,6 +364,41 @@ void Final2SSE2(const double* x, double* y, size_t s, double Scale) {
     const __m128d a = _mm_loadu_pd(x + 2 * q), b = _mm_loadu_pd(x + 2 * (q + s));
     _mm_storeu_pd(y + 2 * q, _mm_mul_pd(_mm_add_pd(a, b), Sc));
     _mm_storeu_pd(y + 2 * (q + s), _mm_mul_pd(_mm_sub_pd(a, b), Sc));
+  }
+}
+
+/// The butterfly of Final4SSE2 on v[0..3], in place.
+template <bool Inv>
+inline void BflyLastSSE2(__m128d* v, __m128d Sc) {
+  const __m128d apc = _mm_add_pd(v[0], v[2]), amc = _mm_sub_pd(v[0], v[2]);
+  const __m128d bpd = _mm_add_pd(v[1], v[3]), bmd = _mm_sub_pd(v[1], v[3]);
+  const __m128d j = TimesSigmaI<Inv>(bmd);
+  v[0] = _mm_mul_pd(_mm_add_pd(apc, bpd), Sc);
+  v[1] = _mm_mul_pd(_mm_add_pd(amc, j), Sc);
+  v[2] = _mm_mul_pd(_mm_sub_pd(apc, bpd), Sc);
+  v[3] = _mm_mul_pd(_mm_sub_pd(amc, j), Sc);
+}
+
+template <bool Inv>
+void Last16SSE2(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const TTw2 W1[4] = {TTw2(tw), TTw2(tw + 6), TTw2(tw + 12), TTw2(tw + 18)};
+  const __m128d Sc = _mm_set1_pd(Scale);
+  for (size_t q = 0; q < s; ++q) {
+    __m128d z[4][4];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      for (size_t j = 0; j < 4; ++j) {
+        z[l1][j] = _mm_loadu_pd(x + 2 * (q + s * (l1 + 4 * j)));
+      }
+      Bfly4SSE2<Inv>(z[l1], W1[l1]);
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      __m128d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+      BflyLastSSE2<Inv>(v, Sc);
+      double* o = y + 2 * (q + s * l);
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        _mm_storeu_pd(o + 8 * s * l2, v[l2]);
+      }
+    }
   }
 }
 
@@ -497,6 +570,44 @@ __attribute__((target("avx2"))) void Final2AVX2(const double* x, double* y, size
 }
 
 template <bool Inv>
+__attribute__((target("avx2"))) inline void BflyLastAVX2(__m256d* v, __m256d Sc) {
+  const __m256d SignJ =
+      Inv ? _mm256_set_pd(-1.0, 1.0, -1.0, 1.0) : _mm256_set_pd(1.0, -1.0, 1.0, -1.0);
+  const __m256d apc = _mm256_add_pd(v[0], v[2]), amc = _mm256_sub_pd(v[0], v[2]);
+  const __m256d bpd = _mm256_add_pd(v[1], v[3]), bmd = _mm256_sub_pd(v[1], v[3]);
+  const __m256d j = _mm256_mul_pd(_mm256_permute_pd(bmd, 0b0101), SignJ);
+  v[0] = _mm256_mul_pd(_mm256_add_pd(apc, bpd), Sc);
+  v[1] = _mm256_mul_pd(_mm256_add_pd(amc, j), Sc);
+  v[2] = _mm256_mul_pd(_mm256_sub_pd(apc, bpd), Sc);
+  v[3] = _mm256_mul_pd(_mm256_sub_pd(amc, j), Sc);
+}
+
+/// Last16Portable with two values of q per register (s ≥ 2).
+template <bool Inv>
+__attribute__((target("avx2"))) void Last16AVX2(const double* x, double* y, size_t s, const double* tw,
+                                                 double Scale) {
+  const TTw4 W1[4] = {LoadTw4(tw), LoadTw4(tw + 6), LoadTw4(tw + 12), LoadTw4(tw + 18)};
+  const __m256d Sc = _mm256_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 2) {
+    __m256d z[4][4];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      for (size_t j = 0; j < 4; ++j) {
+        z[l1][j] = _mm256_loadu_pd(x + 2 * (q + s * (l1 + 4 * j)));
+      }
+      Bfly4AVX2<Inv>(z[l1], W1[l1]);
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      __m256d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+      BflyLastAVX2<Inv>(v, Sc);
+      double* o = y + 2 * (q + s * l);
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        _mm256_storeu_pd(o + 8 * s * l2, v[l2]);
+      }
+    }
+  }
+}
+
+template <bool Inv>
 __attribute__((target("avx2"))) void Final4AVX2(const double* x, double* y, size_t s, double Scale) {
   const __m256d SignJ =
       Inv ? _mm256_set_pd(-1.0, 1.0, -1.0, 1.0) : _mm256_set_pd(1.0, -1.0, 1.0, -1.0);
@@ -619,6 +730,23 @@ void Final2(TFftKernel Kernel, const double* x, double* y, size_t s, double Scal
   Final2Portable(x, y, s, Scale);
 }
 
+template <bool Inv>
+void Last16(TFftKernel Kernel, const double* x, double* y, size_t s, const double* tw, double Scale) {
+#if VEXA_FFT_X86
+  if (Kernel == fkAVX2 && s >= 2) {
+    Last16AVX2<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+  if (Kernel != fkPortable) {
+    Last16SSE2<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  Last16Portable<Inv>(x, y, s, tw, Scale);
+}
+
 /// Doubles of twiddles the Stockham passes of length N read: 6 per p for
 /// every radix-4 pass of length L > 4 (the last radix-4 pass has none).
 size_t StockhamTwiddleCount(size_t N) {
@@ -655,6 +783,10 @@ void Stockham(TFftKernel Kernel, double* x, double* y, double* Out, size_t N, si
       tw += 6 * (L / 4) + 6 * (L / 16);
       L /= 16;
       s *= 16;
+    } else if (L == 16 && w == nullptr) {
+      // The length-16 pass and the last one in one sweep.
+      Last16<Inv>(Kernel, x, Out, s, tw, Scale);
+      return;
     } else {
       if (w != nullptr) {
         Pass4Win<Inv>(Kernel, x, y, L, s, tw, w);

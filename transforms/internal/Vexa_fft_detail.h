@@ -4,7 +4,7 @@
 // TFftPlan computes, for a power of two n, in place on n interleaved complex
 // values (re, im, re, im, ...):
 //   forward  X_j = Σ_k x_k·e^{+2πi·jk/n}   (FFTW's "backward" sign), unscaled
-//   inverse  x_k = Σ_j X_j·e^{−2πi·jk/n}   (unscaled; the caller divides by n)
+//   inverse  x_k = Σ_j X_j·e^{−2πi·jk/n}   (times the Scale given, e.g. 1/n)
 //
 // Algorithm: Stockham autosort, radix 4 with one radix-2 pass for odd powers,
 // ping-ponging between the data and one work buffer of n complex values (no
@@ -13,15 +13,17 @@
 // first-pass butterflies, then the four second-pass ones in registers, and
 // writes the results, so the data cross the memory hierarchy half as often
 // (what keeps sizes beyond L2 close to FFTW). The last pass, whose twiddles
-// are all 1, writes straight to the data (in place when it reads them), so
-// the result never needs a copy; it also applies the inverse's 1/n, and the
-// first pass applies window weights as it reads. Twiddles are computed once
+// are all 1, shares its sweep with a length-16 pass when one is left over and
+// writes straight to the data (in place when it reads them), so the result
+// never needs a copy; it also applies the inverse's scale, and the first
+// pass applies window weights as it reads. Twiddles are computed once
 // per size in long double from exact angles (no recurrence), laid out per
 // pass in the order the pass reads them.
 //
 // Kernels: a portable one in plain C++, an SSE2 one (one complex per 128-bit
-// register) and an AVX2 one (two complex per 256-bit register, for the passes
-// whose stride is at least 2). All three perform the same IEEE operations on
+// register) and an AVX2 one (two complex per 256-bit register: two values of
+// the stride index, or in the stride-1 first sweep two neighbouring groups;
+// a lone stride-1 radix-4 pass runs the SSE2 code). All three perform the same IEEE operations on
 // every value in the same order and contraction is off, so their results are
 // bitwise equal. The kernel is chosen at first use from the CPU
 // (__builtin_cpu_supports); tests force each one with SetFftKernel.
