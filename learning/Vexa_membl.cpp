@@ -22,16 +22,6 @@ namespace vexa {
 
 namespace {
 
-/// Cell (c, r) of a matrix (both inside), without events.
-double& At(TMatrix& M, int32_t c, int32_t r) {
-  return TMatrixStorageAccess::Cells(M)[static_cast<size_t>(c - 1) * static_cast<size_t>(M.NrOfRows()) +
-                                        static_cast<size_t>(r - 1)];
-}
-double At(const TMatrix& M, int32_t c, int32_t r) {
-  return TMatrixStorageAccess::Cells(M)[static_cast<size_t>(c - 1) * static_cast<size_t>(M.NrOfRows()) +
-                                        static_cast<size_t>(r - 1)];
-}
-
 constexpr double kLargest = std::numeric_limits<double>::max();
 
 bool ValidVarTypeOrdinal(int32_t v) { return v == mblVarIndep || v == mblVarTarget; }
@@ -264,8 +254,8 @@ const TMatrix& TMemBasedLearner::MeanVarRange() const {
     for (int32_t c = 1; c <= T.NrOfColumns(); ++c) {
       double Mean = 0.0, Variance = 0.0;
       Data.MeanVar(c, 1, c, Nr, Mean, Variance);
-      At(Fresh, c, 1) = Mean;
-      At(Fresh, c, 2) = Variance;
+      TMatrixStorageAccess::At(Fresh, c, 1) = Mean;
+      TMatrixStorageAccess::At(Fresh, c, 2) = Variance;
     }
     FMeanVarRange->Assign(Fresh);
     FMeanVarRows = T.NrOfRows();
@@ -398,7 +388,7 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
         continue;
       }
       for (size_t i = 0; i < Ku; ++i) {
-        v[i] = At(Data, c, NearIx[i]);
+        v[i] = TMatrixStorageAccess::At(Data, c, NearIx[i]);
       }
       double Estimate = 0.0;
       switch (FLocModel) {
@@ -410,7 +400,7 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
           break;
         case mblLMMajority: {
           const double s = std::sqrt(Stats.Elem(c, 2));
-          Estimate = s == 0.0 ? At(Data, c, 1) : Majority(v, s);
+          Estimate = s == 0.0 ? TMatrixStorageAccess::At(Data, c, 1) : Majority(v, s);
           break;
         }
         case mblLMRegress: {
@@ -445,9 +435,9 @@ double TMemBasedLearner::Regression(std::span<const double> v, std::span<const i
   for (int32_t i = 1; i <= k; ++i) {
     const int32_t Row = Rows[static_cast<size_t>(i - 1)];
     for (int32_t j = 1; j <= p; ++j) {
-      At(X, j, i) = At(Data, Indep[static_cast<size_t>(j - 1)], Row);
+      TMatrixStorageAccess::At(X, j, i) = TMatrixStorageAccess::At(Data, Indep[static_cast<size_t>(j - 1)], Row);
     }
-    At(X, p + 1, i) = 1.0;
+    TMatrixStorageAccess::At(X, p + 1, i) = 1.0;
   }
   Y.WriteValues(1, v);
   TVector Coeffs(nullptr), StdDevs(nullptr);
@@ -483,7 +473,7 @@ void TMemBasedLearner::CalcNNOfModelData() {
   TDoubleArray NearDist;
   for (int32_t r = 1; r <= Nr; ++r) {
     for (size_t j = 0; j < Indep.size(); ++j) {
-      Query[j] = At(Data, Indep[j], r);
+      Query[j] = TMatrixStorageAccess::At(Data, Indep[j], r);
     }
     Space.Distances(Query.data(), Dist);
     Cands.clear();
@@ -554,7 +544,7 @@ int32_t TMemBasedLearner::CalcContingencyTable(int32_t VarIx, int32_t NumNb, TIn
     if (Row < 1 || Row > Nr || !T.IsNumber(VarIx, Row)) {
       return -1;
     }
-    const double x = At(*T.NumericData(), VarIx, Row);
+    const double x = TMatrixStorageAccess::At(*T.NumericData(), VarIx, Row);
     if (!std::isfinite(x)) {
       return -1;
     }

@@ -20,16 +20,6 @@ namespace vexa {
 
 namespace {
 
-/// Cell (c, r) of a matrix (both inside), without events.
-double& At(TMatrix& M, int32_t c, int32_t r) {
-  return TMatrixStorageAccess::Cells(M)[static_cast<size_t>(c - 1) * static_cast<size_t>(M.NrOfRows()) +
-                                        static_cast<size_t>(r - 1)];
-}
-double At(const TMatrix& M, int32_t c, int32_t r) {
-  return TMatrixStorageAccess::Cells(M)[static_cast<size_t>(c - 1) * static_cast<size_t>(M.NrOfRows()) +
-                                        static_cast<size_t>(r - 1)];
-}
-
 const std::string kSignature = "TMemBasedLearner/Mirovane";
 const std::string kVersionLine = "vers=1.001";
 const std::string kOldVersionLine = "vers=1.000";
@@ -193,7 +183,7 @@ void TMemBasedLearner::StoreModelBin(const std::string& FName, const std::string
   }
   for (int32_t r = 1; r <= Nr; ++r) {
     for (int32_t c = 1; c <= Nc; ++c) {
-      S.WriteDouble(At(Data, c, r));
+      S.WriteDouble(TMatrixStorageAccess::At(Data, c, r));
     }
   }
   for (int32_t r = 1; r <= Nr; ++r) {
@@ -265,7 +255,7 @@ int32_t TMemBasedLearner::LoadBin(const std::string& FName, std::string& DataId,
   TMatrix& Data = *T.NumericData();
   for (int32_t r = 1; r <= Nr; ++r) {
     for (int32_t c = 1; c <= Nc; ++c) {
-      At(Data, c, r) = S.ReadDouble();
+      TMatrixStorageAccess::At(Data, c, r) = S.ReadDouble();
     }
   }
   for (int32_t r = 1; r <= Nr; ++r) {

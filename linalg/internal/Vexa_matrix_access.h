@@ -8,6 +8,7 @@
 // dimensions with SetDims before anything else reads the matrix. Nothing here
 // fires an event.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,18 @@ class TMatrixStorageAccess {
 public:
   static std::vector<double>& Cells(TMatrix& M) noexcept { return M.FData; }
   static const std::vector<double>& Cells(const TMatrix& M) noexcept { return M.FData; }
+  /// Cell (c, r), both inside the matrix.
+  static double& At(TMatrix& M, int32_t c, int32_t r) noexcept { return M.FData[Offset(M, c, r)]; }
+  static double At(const TMatrix& M, int32_t c, int32_t r) noexcept { return M.FData[Offset(M, c, r)]; }
   /// Sets the dimensions; Nc · Nr must equal the buffer's size.
   static void SetDims(TMatrix& M, int32_t Nc, int32_t Nr) noexcept {
     M.FNCol = Nc;
     M.FNRow = Nr;
+  }
+
+private:
+  static size_t Offset(const TMatrix& M, int32_t c, int32_t r) noexcept {
+    return static_cast<size_t>(c - 1) * static_cast<size_t>(M.FNRow) + static_cast<size_t>(r - 1);
   }
 };
 
