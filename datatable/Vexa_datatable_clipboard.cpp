@@ -11,6 +11,7 @@
 
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_asc.h"
+#include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_filesys.h"
 #include "linalg/internal/Vexa_matrix_access.h"
@@ -19,19 +20,9 @@
 
 namespace vexa {
 
+using datatable_detail::TrimBlanks;
+
 namespace {
-
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && IsBlank(t.front())) {
-    t.remove_prefix(1);
-  }
-  while (!t.empty() && IsBlank(t.back())) {
-    t.remove_suffix(1);
-  }
-  return t;
-}
 
 /// The lines of Text (LF, CRLF and CR end a line); a last line end starts
 /// no further line.
@@ -77,7 +68,7 @@ int32_t TDataTable::TASCAccess::ReadTSV(std::string_view Text, TDataTable& Out) 
     Text.remove_prefix(3);
   }
   std::vector<std::string_view> Lines = LinesOf(Text);
-  while (!Lines.empty() && Trim(Lines.back()).empty()) {
+  while (!Lines.empty() && TrimBlanks(Lines.back()).empty()) {
     Lines.pop_back();  // blank lines at the end are no rows
   }
   if (Lines.empty()) {
@@ -107,7 +98,7 @@ int32_t TDataTable::TASCAccess::ReadTSV(std::string_view Text, TDataTable& Out) 
       uint8_t State = csEmpty;  // also the padding of short lines
       if (Start <= Line.size()) {
         const size_t End = std::min(Line.find('\t', Start), Line.size());
-        const std::string_view Field = Trim(Line.substr(Start, End - Start));
+        const std::string_view Field = TrimBlanks(Line.substr(Start, End - Start));
         Start = End + 1;
         double v = 0.0;
         if (Field.empty()) {

@@ -22,7 +22,9 @@
 
 namespace vexa {
 
+using datatable_detail::IsBlank;
 using datatable_detail::Ix;
+using datatable_detail::TrimBlanks;
 
 namespace {
 
@@ -37,8 +39,6 @@ char DelimiterChar(TCSVDelimiters d) {
   }
   return ',';
 }
-
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 /// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
 /// quote, CR or LF, or blanks at either end (with blanks as delimiter also
@@ -121,24 +121,14 @@ bool ParseNumber(std::string_view t, bool CommaDecimal, double& Value) {
   return true;
 }
 
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && IsBlank(t.front())) {
-    t.remove_prefix(1);
-  }
-  while (!t.empty() && IsBlank(t.back())) {
-    t.remove_suffix(1);
-  }
-  return t;
-}
-
 /// A name as stored: trimmed, cut, trimmed again (a cut may end in blanks).
 std::string NameOf(std::string_view Field) {
-  return std::string(Trim(CutDTText(std::string(Trim(Field)), kDTNameCapacity)));
+  return std::string(TrimBlanks(CutDTText(std::string(TrimBlanks(Field)), kDTNameCapacity)));
 }
 
 /// An identifier as stored: cut to its capacity and trimmed.
 std::string IdentifierOf(std::string_view t) {
-  return std::string(Trim(CutDTText(std::string(t), kNominalIDCapacity)));
+  return std::string(TrimBlanks(CutDTText(std::string(t), kNominalIDCapacity)));
 }
 
 enum TCellKind { ckEmpty, ckMissing, ckNumber, ckText, ckUnusable };
@@ -191,7 +181,7 @@ int32_t SplitRecords(std::string_view Text, char Delim, std::vector<std::vector<
     }
     while (i < n && !EndOfRecord) {
       const char ch = Text[i];
-      if (ch == '"' && Trim(Cur.Text).empty() && !Cur.Quoted) {
+      if (ch == '"' && TrimBlanks(Cur.Text).empty() && !Cur.Quoted) {
         // A quoted field: up to the closing quote, "" as one quote.
         Cur.Text.clear();
         Cur.Quoted = true;
@@ -474,7 +464,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
       const TField* f = FieldOf(r, c);
       std::string Id;
       double v = 0.0;
-      Nominal = f != nullptr && ClassifyCell(Trim(f->Text), CommaDecimal, v, Id) == ckText;
+      Nominal = f != nullptr && ClassifyCell(TrimBlanks(f->Text), CommaDecimal, v, Id) == ckText;
     }
     if (Nominal) {
       Tmp.FVType[c].MScaleType = stNominal;
@@ -482,7 +472,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     const auto Col = static_cast<int32_t>(c + 1);
     for (size_t r = 0; r < NRows; ++r) {
       const TField* f = FieldOf(r, c);
-      const std::string_view t = f == nullptr ? std::string_view{} : Trim(f->Text);
+      const std::string_view t = f == nullptr ? std::string_view{} : TrimBlanks(f->Text);
       std::string Id;
       double v = 0.0;
       uint8_t State = 0;

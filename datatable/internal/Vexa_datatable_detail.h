@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
@@ -69,6 +70,20 @@ namespace datatable_detail {
 std::string DefaultName(char Prefix, int64_t Index);
 
 inline size_t Ix(int32_t OneBased) { return static_cast<size_t>(OneBased - 1); }
+
+/// Blank or tab: what the text readers trim from fields.
+inline bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+/// t without leading and trailing blanks and tabs.
+inline std::string_view TrimBlanks(std::string_view t) {
+  while (!t.empty() && IsBlank(t.front())) {
+    t.remove_prefix(1);
+  }
+  while (!t.empty() && IsBlank(t.back())) {
+    t.remove_suffix(1);
+  }
+  return t;
+}
 
 }  // namespace datatable_detail
 
