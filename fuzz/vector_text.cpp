@@ -24,6 +24,13 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
     RequireUnchanged(Name, Before, ShapeOf(V));
     return;
   }
+  // The first and last index size the vector, so a few bytes may declare
+  // close to a hundred thousand elements that are written and read back as
+  // text six times; large ones skip the round trip (it would time the
+  // writer, not the reader).
+  if (V.NrOfElem() > (1 << 14)) {
+    return;
+  }
   Require(Store(V, Copy.Path()), std::string(Name) + ": StoreOnFile failed");
   TVec Again(nullptr);
   Require(Again.LoadFromFile(Copy.Path(), true), std::string(Name) + ": stored vector does not load");
