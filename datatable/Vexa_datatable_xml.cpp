@@ -86,25 +86,10 @@ enum class TElementAt { Found, None, Malformed };
 TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name) {
   size_t Pos = From;
   while (true) {
-    Pos = S.find('<', Pos);
+    bool Malformed = false;
+    Pos = mx::NextTagStart(S, Pos, Malformed);
     if (Pos == std::string::npos) {
-      return TElementAt::None;
-    }
-    std::string_view Closer;
-    if (S.compare(Pos, 4, "<!--") == 0) {
-      Closer = "-->";
-    } else if (S.compare(Pos, 2, "<?") == 0) {
-      Closer = "?>";
-    } else if (S.compare(Pos, 2, "<!") == 0) {
-      Closer = ">";
-    }
-    if (!Closer.empty()) {
-      const size_t End = S.find(Closer, Pos + 2);
-      if (End == std::string::npos) {
-        return TElementAt::Malformed;
-      }
-      Pos = End + Closer.size();
-      continue;
+      return Malformed ? TElementAt::Malformed : TElementAt::None;
     }
     size_t i = Pos + 1;
     if (i < S.size() && S[i] == '/') {

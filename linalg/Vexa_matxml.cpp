@@ -277,11 +277,12 @@ std::string UnescapeXmlText(std::string_view S) {
   return Result;
 }
 
-bool NoFurtherElement(const std::string& S, size_t Pos) {
+size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed) {
+  Malformed = false;
   while (true) {
     Pos = S.find('<', Pos);
     if (Pos == std::string::npos) {
-      return true;
+      return Pos;
     }
     std::string_view Closer;
     if (S.compare(Pos, 4, "<!--") == 0) {
@@ -291,14 +292,21 @@ bool NoFurtherElement(const std::string& S, size_t Pos) {
     } else if (S.compare(Pos, 2, "<!") == 0) {
       Closer = ">";
     } else {
-      return false;
+      return Pos;
     }
     const size_t End = S.find(Closer, Pos + 2);
     if (End == std::string::npos) {
-      return false;  // an unterminated comment is malformed
+      Malformed = true;
+      return End;
     }
     Pos = End + Closer.size();
   }
+}
+
+bool NoFurtherElement(const std::string& S, size_t Pos) {
+  bool Malformed = false;
+  // an unterminated comment is malformed, so it counts as more content
+  return NextTagStart(S, Pos, Malformed) == std::string::npos && !Malformed;
 }
 
 namespace {

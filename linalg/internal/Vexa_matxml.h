@@ -87,6 +87,11 @@ bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
 bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
 /// The id attribute of a start tag, unescaped; empty when absent.
 std::string IdAttribute(std::string_view Attr);
+/// Position of the next '<' at or after Pos in S that starts a tag, not a
+/// comment, declaration or processing instruction (those are skipped);
+/// npos when there is none. Malformed is set when one of them is
+/// unterminated (npos is returned then too).
+size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
 /// True when S holds from Pos on nothing but text, comments, declarations
 /// and processing instructions, i.e. no further element.
 bool NoFurtherElement(const std::string& S, size_t Pos);
