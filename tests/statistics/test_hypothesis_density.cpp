@@ -13,6 +13,7 @@
 
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
@@ -20,22 +21,17 @@ namespace {
 #include "hypothesis_reference.inc"
 
 using namespace vexa;
+using vexa::testing::SetValues;
+using vexa::testing::ValuesOf;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void Load(TVector& v, const std::vector<double>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  v.WriteValues(1, x);
-}
-
-std::vector<double> ValuesOf(const TVector& v) { return {v.Values().begin(), v.Values().end()}; }
 
 TEST(EstimateProbDensity, MatchesGapDefinition) {
   for (size_t c = 0; c < std::size(kDensityRef); ++c) {
     const auto& Ref = kDensityRef[c];
     TVector Data(nullptr), Dens(nullptr);
-    Load(Data, Ref.x);
+    SetValues(Data, Ref.x);
     int32_t MinIx = -7, MaxIx = -7;
     ASSERT_EQ(EstimateProbDensity(Data, Dens, Ref.Low, Ref.High, Ref.Width, Ref.Range, Ref.Intervals, MinIx, MaxIx,
                                   nullptr),
@@ -57,7 +53,7 @@ TEST(EstimateProbDensity, MatchesGapDefinition) {
 TEST(EstimateProbDensity, ProgressRunsToHundredWithoutSender) {
   const auto& Ref = kDensityRef[1];
   TVector Data(nullptr), Dens(nullptr);
-  Load(Data, Ref.x);
+  SetValues(Data, Ref.x);
   std::vector<int32_t> Percent;
   bool SenderNull = true;
   int32_t MinIx = 0, MaxIx = 0;
@@ -77,8 +73,8 @@ TEST(EstimateProbDensity, ProgressRunsToHundredWithoutSender) {
 TEST(EstimateProbDensity, ThrowingHandlerLeavesDensityAlone) {
   const auto& Ref = kDensityRef[0];
   TVector Data(nullptr), Dens(nullptr);
-  Load(Data, Ref.x);
-  Load(Dens, {1, 2, 3});
+  SetValues(Data, Ref.x);
+  SetValues(Dens, {1, 2, 3});
   int32_t MinIx = -7, MaxIx = -7;
   for (const int32_t StopAt : {1, 45}) {  // in the spacings, in the densities
     int32_t Calls = 0;
@@ -118,8 +114,8 @@ TEST(EstimateProbDensity, CodesLeaveEverythingUntouched) {
   };
   for (const auto& c : Cases) {
     TVector Data(nullptr), Dens(nullptr);
-    Load(Data, c.x);
-    Load(Dens, {7, 8});
+    SetValues(Data, c.x);
+    SetValues(Dens, {7, 8});
     int32_t MinIx = -7, MaxIx = -7;
     int32_t Calls = 0;
     EXPECT_EQ(EstimateProbDensity(Data, Dens, c.Low, c.High, c.Width, 1.0, c.Intervals, MinIx, MaxIx,
@@ -144,7 +140,7 @@ TEST(EstimateProbDensity, SpacingRulesGivePositiveWidths) {
   const std::vector<double> x = {0.5, 1.5, 3.0};
   for (const double Range : {-1.0, 0.0, kNaN}) {
     TVector Data(nullptr), Dens(nullptr);
-    Load(Data, x);
+    SetValues(Data, x);
     int32_t MinIx = 0, MaxIx = 0;
     ASSERT_EQ(EstimateProbDensity(Data, Dens, 0.0, 3.0, 0.5, Range, 10, MinIx, MaxIx, nullptr), 0);
     for (int32_t j = 0; j <= 10; ++j) {

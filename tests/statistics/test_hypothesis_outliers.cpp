@@ -9,6 +9,7 @@
 
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
@@ -16,13 +17,9 @@ namespace {
 #include "hypothesis_reference.inc"
 
 using namespace vexa;
+using vexa::testing::SetValues;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void Load(TVector& v, const std::vector<double>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  v.WriteValues(1, x);
-}
 
 TEST(GrubbsTest, ArrayAndVectorAgreeWithExactStatistic) {
   for (const auto& Ref : kGrubbsRef) {
@@ -34,7 +31,7 @@ TEST(GrubbsTest, ArrayAndVectorAgreeWithExactStatistic) {
     const bool Outlier = Ref.G > GrubbsCriticalValues(n, 0.05, true);
     EXPECT_EQ(Ix, Outlier ? Ref.Ix : -1) << n;
     TVector v(nullptr);
-    Load(v, Ref.x);
+    SetValues(v, Ref.x);
     double Gv = -7;
     int32_t Ixv = -7;
     ASSERT_EQ(GrubbsTest(v, 0.05, Gv, Ixv), 0);
@@ -66,7 +63,7 @@ TEST(GrubbsTest, CodesAndNoSpread) {
     EXPECT_EQ(G, -7) << c.Name;
     EXPECT_EQ(Ix, -7) << c.Name;
     TVector v(nullptr);
-    Load(v, c.x);
+    SetValues(v, c.x);
     EXPECT_EQ(GrubbsTest(v, c.alpha, G, Ix), c.Status) << c.Name;
     EXPECT_EQ(Ix, -7) << c.Name;
   }
@@ -87,14 +84,14 @@ TEST(NormalityDistances, MatchHighPrecisionAndSortInPlace) {
     EXPECT_NEAR(PerformKSNormalityTest(x, true), Ref.DKS, 1e-7);
     EXPECT_EQ(x, Sorted);
     TVector v(nullptr);
-    Load(v, Ref.x);
+    SetValues(v, Ref.x);
     EXPECT_NEAR(PerformKSNormalityTest(v, false), Ref.DKS, 1e-7);
     EXPECT_TRUE(std::is_sorted(v.Values().begin(), v.Values().end()));
 
     x = Ref.x;
     EXPECT_NEAR(PerformLillieforsTest(x, false), Ref.DLillie, 1e-7) << Ref.x.size();
     EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
-    Load(v, Ref.x);
+    SetValues(v, Ref.x);
     EXPECT_NEAR(PerformLillieforsTest(v, false), Ref.DLillie, 1e-7) << Ref.x.size();
   }
   TDoubleArray Empty;

@@ -11,6 +11,7 @@
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
@@ -18,15 +19,11 @@ namespace {
 #include "hypothesis_reference.inc"
 
 using namespace vexa;
+using vexa::testing::SetValues;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void Load(TVector& v, const std::vector<double>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  v.WriteValues(1, x);
-}
-
-void Load(TIntVector& v, const std::vector<int>& x) {
+void SetValues(TIntVector& v, const std::vector<int>& x) {
   v.Resize(static_cast<int32_t>(x.size()));
   for (size_t i = 0; i < x.size(); ++i) {
     v.SetElem(static_cast<int32_t>(i + 1), x[i]);
@@ -95,8 +92,8 @@ TEST(Anova1FAndLevene, MatchExactFractions) {
   for (const auto& Ref : kAnovaRef) {
     TVector x(nullptr);
     TIntVector g(nullptr);
-    Load(x, Ref.x);
-    Load(g, Ref.g);
+    SetValues(x, Ref.x);
+    SetValues(g, Ref.g);
     double SSB = -7, SSW = -7, SST = -7, F = -7;
     int32_t DfB = -7, DfW = -7, DfT = -7;
     const double p = Anova1F(x, g, SSB, SSW, SST, DfB, DfW, DfT, F);
@@ -133,9 +130,9 @@ TEST(Anova1FAndLevene, FarApartLabelsGroupAsNearOnes) {
   }
   TVector x(nullptr);
   TIntVector g(nullptr), h(nullptr);
-  Load(x, Ref.x);
-  Load(g, Ref.g);
-  Load(h, Spread);
+  SetValues(x, Ref.x);
+  SetValues(g, Ref.g);
+  SetValues(h, Spread);
   double a[4], b[4];
   int32_t da[3], db[3];
   const double pa = Anova1F(x, g, a[0], a[1], a[2], da[0], da[1], da[2], a[3]);
@@ -168,8 +165,8 @@ TEST(Anova1FAndLevene, Codes) {
   for (const auto& c : Cases) {
     TVector x(nullptr);
     TIntVector g(nullptr);
-    Load(x, c.x);
-    Load(g, c.g);
+    SetValues(x, c.x);
+    SetValues(g, c.g);
     double SSB = -7, SSW = -7, SST = -7, F = -7, W = -7;
     int32_t DfB = -7, DfW = -7, DfT = -7;
     EXPECT_EQ(Anova1F(x, g, SSB, SSW, SST, DfB, DfW, DfT, F), c.Code) << c.Name;
@@ -182,14 +179,14 @@ TEST(Anova1FAndLevene, Codes) {
   // No variation at all: −3 with F = 0; only between groups: F = max, p = 0.
   TVector x(nullptr);
   TIntVector g(nullptr);
-  Load(x, {4, 4, 4, 4});
-  Load(g, {1, 1, 2, 2});
+  SetValues(x, {4, 4, 4, 4});
+  SetValues(g, {1, 1, 2, 2});
   double SSB = -7, SSW = -7, SST = -7, F = -7, W = -7;
   int32_t DfB = -7, DfW = -7, DfT = -7;
   EXPECT_EQ(Anova1F(x, g, SSB, SSW, SST, DfB, DfW, DfT, F), -3);
   EXPECT_EQ(F, 0.0);
   EXPECT_EQ(LeveneTest(x, g, W), -3);
-  Load(x, {1, 1, 5, 5});
+  SetValues(x, {1, 1, 5, 5});
   EXPECT_EQ(Anova1F(x, g, SSB, SSW, SST, DfB, DfW, DfT, F), 0.0);
   EXPECT_EQ(F, uc_MaxDouble);
   EXPECT_EQ(SSB, 16.0);

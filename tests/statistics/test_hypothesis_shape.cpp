@@ -12,6 +12,7 @@
 #include "foundation/Vexa_errors.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
@@ -19,14 +20,10 @@ namespace {
 #include "hypothesis_reference.inc"
 
 using namespace vexa;
+using vexa::testing::SetValues;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void Load(TVector& v, const std::vector<double>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  v.WriteValues(1, x);
-}
 
 void ExpectRel(double Actual, double Ref, double Tol, const char* What, size_t Case) {
   EXPECT_NEAR(Actual, Ref, Tol * std::fabs(Ref)) << What << " case " << Case;
@@ -47,7 +44,7 @@ TEST(DeanDixonTest, StatisticAndSuspectMatchExactRatios) {
       EXPECT_EQ(Ix, Outlier ? Ref.Suspect : -1) << c;
       (Outlier ? Flagged : Kept) += 1;
       TVector v(nullptr);
-      Load(v, Ref.x);
+      SetValues(v, Ref.x);
       double StatV = -7;
       EXPECT_EQ(DeanDixonTest(v, Level, StatV), Outlier ? Ref.Suspect + 1 : -1) << c;
       EXPECT_EQ(StatV, Stat);
@@ -65,7 +62,7 @@ TEST(DeanDixonTest, SizeMessagesTiesAndLevels) {
   EXPECT_THROW_MSG(DeanDixonTest(TDoubleArray(101, 1.0), Dot050, Stat), EVexaStatisError,
                    "DeanDixonTest: number of data points is too high");
   TVector v(nullptr);
-  Load(v, {1, 2});
+  SetValues(v, {1, 2});
   EXPECT_THROW_MSG(DeanDixonTest(v, Dot050, Stat), EVexaStatisError,
                    "DeanDixonTest: number of data points is too low");
   EXPECT_EQ(Stat, -7);
@@ -154,7 +151,7 @@ TEST(ShapiroWilkTest, MatchesAsR94AndScipy) {
     ExpectRel(W, Ref.W, 1e-12, "W", c);
     ExpectRel(p, Ref.p, 1e-9, "p", c);
     TVector v(nullptr);
-    Load(v, Ref.x);
+    SetValues(v, Ref.x);
     double Wv = -7, pv = -7;
     ASSERT_EQ(ShapiroWilkTest(v, static_cast<int32_t>(Ref.x.size()), Wv, pv), 0);
     EXPECT_EQ(Wv, W);

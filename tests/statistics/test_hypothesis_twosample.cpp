@@ -11,6 +11,7 @@
 
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
@@ -18,14 +19,10 @@ namespace {
 #include "hypothesis_reference.inc"
 
 using namespace vexa;
+using vexa::testing::SetValues;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void Load(TVector& v, const std::vector<double>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  v.WriteValues(1, x);
-}
 
 TEST(MannWhitneyUTest, MatchesExactCountsAndNormalApproximation) {
   for (size_t c = 0; c < std::size(kUTestRef); ++c) {
@@ -41,8 +38,8 @@ TEST(MannWhitneyUTest, MatchesExactCountsAndNormalApproximation) {
     EXPECT_NEAR(PerformMannWhitneyUTest(Ref.y, Ref.x, false, U2), p2, 1e-14 * p2) << c;
     EXPECT_EQ(U2, static_cast<double>(Ref.x.size() * Ref.y.size()) - Ref.U) << c;
     TVector a(nullptr), b(nullptr);
-    Load(a, Ref.x);
-    Load(b, Ref.y);
+    SetValues(a, Ref.x);
+    SetValues(b, Ref.y);
     double Uv = -7;
     EXPECT_EQ(PerformMannWhitneyUTest(a, b, true, Uv), p1) << c;
     EXPECT_EQ(Uv, U) << c;

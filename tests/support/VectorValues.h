@@ -3,6 +3,7 @@
 // vector tests (works for TVector and TIntVector).
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace vexa::testing {
@@ -14,6 +15,12 @@ void SetValues(TVec& v, const std::vector<T>& Values) {
   for (size_t i = 0; i < Values.size(); ++i) {
     v.SetElem(static_cast<int32_t>(i + 1), Values[i]);
   }
+}
+
+/// The same for a braced list of values.
+template <class TVec, class T>
+void SetValues(TVec& v, std::initializer_list<T> Values) {
+  SetValues(v, std::vector<T>(Values));
 }
 
 /// The elements 1 … NrOfElem of v.
