@@ -379,7 +379,7 @@ int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool P
       const auto Rows = static_cast<size_t>(Nr);
       for (int32_t c = 1; c <= Out.FNrOfCols; ++c) {
         const int32_t tc = PosX + c - 1;
-        const TVTypeSpec& Spec = Out.FVType[Ix(c)];
+        const TVTypeSpec& VType = Out.FVType[Ix(c)];
         if (ReplaceIDs) {
           if (Heads.ColNames) {
             Merged.FColName[Ix(tc)] = Out.FColName[Ix(c)];
@@ -387,16 +387,16 @@ int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool P
           if (Heads.Block) {
             Merged.FColAtt[Ix(tc)] = Out.FColAtt[Ix(c)];
           }
-          Merged.FVType[Ix(tc)] = Spec;
+          Merged.FVType[Ix(tc)] = VType;
         }
         for (int32_t r = 1; r <= Out.FNrOfRows; ++r) {
           const int32_t tr = PosY + r - 1;
           double v = Out.Elem(c, r);
           uint8_t State = Out.State(c, r);
-          if (!ReplaceIDs && IsCategorialScale(Spec.MScaleType) && (State & (csNoNumber | csEmpty)) == 0) {
+          if (!ReplaceIDs && IsCategorialScale(VType.MScaleType) && (State & (csNoNumber | csEmpty)) == 0) {
             // Nominal cells keep their identifier text, not their ordinal.
             int32_t Ord = 0;
-            const std::string ID = TryRoundToInt32(v, Ord) ? Spec.ID(Ord) : std::string();
+            const std::string ID = TryRoundToInt32(v, Ord) ? VType.ID(Ord) : std::string();
             if (!ID.empty()) {
               const int32_t Target = Merged.AddNominalID(tc, ID);
               if (Target < 0) {

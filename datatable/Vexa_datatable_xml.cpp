@@ -202,12 +202,12 @@ void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Em
   List("colattrib", FColAtt);
   List("rowattrib", FRowAtt);
   for (int32_t c = 1; c <= FNrOfCols; ++c) {
-    const TVTypeSpec& Spec = FVType[Ix(c)];
-    Emit("  <vartype" + Attr("ix", c) + ">" + MScaleTypeNames[Spec.MScaleType] + "</vartype>");
-    for (size_t o = 0; o < Spec.IDs.size(); ++o) {
-      if (!Spec.IDs[o].empty()) {
+    const TVTypeSpec& VType = FVType[Ix(c)];
+    Emit("  <vartype" + Attr("ix", c) + ">" + MScaleTypeNames[VType.MScaleType] + "</vartype>");
+    for (size_t o = 0; o < VType.IDs.size(); ++o) {
+      if (!VType.IDs[o].empty()) {
         Emit("  <varid" + Attr("ix", c) + Attr("ord", static_cast<int32_t>(o)) + ">" +
-             mx::EscapeXmlText(Spec.IDs[o]) + "</varid>");
+             mx::EscapeXmlText(VType.IDs[o]) + "</varid>");
       }
     }
   }
@@ -334,13 +334,13 @@ int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const
       int32_t Ord = 0;
       if (mx::IntAttribute(Attr, "ix", c) && mx::IntAttribute(Attr, "ord", Ord) && ValidCol(c) && Ord >= 0 &&
           Ord < kNrOfNominalIDs) {
-        TVTypeSpec& Spec = FVType[Ix(c)];
+        TVTypeSpec& VType = FVType[Ix(c)];
         std::string ID = CutDTText(mx::UnescapeXmlText(Content), kNominalIDCapacity);
-        if (Spec.IDs.empty() && !ID.empty()) {
-          Spec.IDs.assign(static_cast<size_t>(kNrOfNominalIDs), TNominalIDStr{});
+        if (VType.IDs.empty() && !ID.empty()) {
+          VType.IDs.assign(static_cast<size_t>(kNrOfNominalIDs), TNominalIDStr{});
         }
-        if (!Spec.IDs.empty()) {
-          Spec.IDs[static_cast<size_t>(Ord)] = std::move(ID);
+        if (!VType.IDs.empty()) {
+          VType.IDs[static_cast<size_t>(Ord)] = std::move(ID);
         }
       }
       return 0;

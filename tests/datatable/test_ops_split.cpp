@@ -34,7 +34,7 @@ void MakeRows(TDataTable& t, int32_t n) {
 }
 
 /// The original row numbers of a part file, checked for carrying their
-/// values, states, attributes and the column specifications.
+/// values, states, attributes and the column types.
 std::vector<int32_t> RowsOf(const std::string& File) {
   TDataTable u(nullptr);
   EXPECT_TRUE(u.LoadFromXMLFile(File, "")) << File;
@@ -92,7 +92,7 @@ TEST(DataTableSplit, RandomPartsHoldEveryRowOnceInOrder) {
   EXPECT_GT(FirstParts.size(), 1u);  // the assignment is drawn, not fixed
 }
 
-TEST(DataTableSplit, ColumnsCarryTheirSpecifications) {
+TEST(DataTableSplit, ColumnsCarryTheirTypes) {
   TempDir dir;
   TDataTable t(nullptr);
   t.Resize(5, 2);
