@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/Vexa_cluster.h"
+#include "bench/BenchValues.h"
 #include "linalg/Vexa_intmatrix.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
@@ -35,18 +36,7 @@
 
 namespace {
 
-/// Fixed pseudo-random values in [−0.5, 0.5).
-class TValues {
-public:
-  explicit TValues(uint64_t Seed) : FState(Seed) {}
-  double Next() {
-    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(FState >> 11) / 9007199254740992.0 - 0.5;
-  }
-
-private:
-  uint64_t FState;
-};
+using vexa::bench::TValues;
 
 /// v, unknown to the optimiser: the references take their sizes at run time
 /// as the library does (no loops unrolled for a constant column count).

@@ -12,21 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchValues.h"
 #include "linalg/Vexa_matrix.h"
 
 namespace {
 
-/// Fixed pseudo-random values in [−0.5, 0.5).
-class TValues {
-public:
-  double Next() {
-    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(FState >> 11) / 9007199254740992.0 - 0.5;
-  }
-
-private:
-  uint64_t FState = 2024;
-};
+using vexa::bench::TValues;
 
 /// A TMatrix and an Eigen matrix (column-major, Rows × Cols) with the same
 /// cells; the diagonal is raised so that square ones are well conditioned.

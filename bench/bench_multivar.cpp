@@ -16,27 +16,18 @@
 #include <cstdint>
 
 #include "analysis/Vexa_multivar.h"
+#include "bench/BenchValues.h"
 #include "linalg/Vexa_matrix.h"
 
 namespace {
 
-/// Fixed pseudo-random values in [−0.5, 0.5).
-class TValues {
-public:
-  double Next() {
-    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(FState >> 11) / 9007199254740992.0 - 0.5;
-  }
-
-private:
-  uint64_t FState = 2026;
-};
+using vexa::bench::TValues;
 
 /// Rows objects × Cols variables with correlated columns (each variable mixes
 /// its own noise with a few shared factors) and offsets, in a TMatrix
 /// (columns = variables) and an Eigen matrix (rows = objects).
 void MakeData(int32_t Cols, int32_t Rows, vexa::TMatrix& M, Eigen::MatrixXd& E) {
-  TValues Values;
+  TValues Values(2026);
   M.Resize(Cols, Rows);
   E.resize(Rows, Cols);
   for (int32_t r = 1; r <= Rows; ++r) {
