@@ -236,6 +236,18 @@ inline double SymmetricSum(const double* xc, const int32_t* c, size_t h) {
   return s;
 }
 
+/// The filter body of the symmetric weight rows in Table (row h − 2 for the
+/// half window h): each inner element the weighted sum divided by the row's N.
+auto SymmetricRowFilter(const std::array<TWeightRow, 11>& Table) {
+  return [&Table](std::span<const double> x, size_t h, std::span<double> Out) {
+    const TWeightRow& Row = Table[h - 2];
+    const auto N = static_cast<double>(Row.N);
+    for (size_t e = h; e + h < x.size(); ++e) {
+      Out[e] = SymmetricSum(x.data() + e, Row.c.data(), h) / N;
+    }
+  };
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- window filters
@@ -342,24 +354,12 @@ void MovingMedianSmooth(const TVector* SourceVec, int32_t first, int32_t last, T
 void PolynomialSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
                       int32_t window) {
   RunWindowFilter("PolynomialSmooth", wkSmoothPoly, SourceVec, first, last, DestVec, window,
-                  [](std::span<const double> x, size_t h, std::span<double> Out) {
-                    const TWeightRow& Row = kSmoothWeights[h - 2];
-                    const auto N = static_cast<double>(Row.N);
-                    for (size_t e = h; e + h < x.size(); ++e) {
-                      Out[e] = SymmetricSum(x.data() + e, Row.c.data(), h) / N;
-                    }
-                  });
+                  SymmetricRowFilter(kSmoothWeights));
 }
 
 void SecondDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window) {
   RunWindowFilter("SecondDeriv", wkSecondDeriv, SourceVec, first, last, DestVec, window,
-                  [](std::span<const double> x, size_t h, std::span<double> Out) {
-                    const TWeightRow& Row = kSecondDerivWeights[h - 2];
-                    const auto N = static_cast<double>(Row.N);
-                    for (size_t e = h; e + h < x.size(); ++e) {
-                      Out[e] = SymmetricSum(x.data() + e, Row.c.data(), h) / N;
-                    }
-                  });
+                  SymmetricRowFilter(kSecondDerivWeights));
 }
 
 void FirstDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window) {
