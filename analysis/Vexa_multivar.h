@@ -100,8 +100,8 @@ double MahalanobisDistance(const TVector* v1, const TVector* v2, const TMatrix* 
 /// with each other). Returns the tie term Σ t(t² − 1). Data and Ranks may be
 /// the same vector. 0 for nullptr.
 double CalcRanks(const TVector* Data, TVector* Ranks);
-/// (m1 − m2)²/max(s1² + s2², 1e−6).
-double CalcFishQ(double mean1, double mean2, double sd1, double sd2);
+// CalcFishQ, Fisher's separation of two classes, is a statistics routine:
+// statistics/Vexa_statis.h.
 
 /// exp(−min(20, Σ(v1ᵢ − v2ᵢ)²/σ²)) over the elements of v2 (σ = 0: 1 for a
 /// zero sum, else exp(−20)); 0 for nullptr.

@@ -16,16 +16,16 @@ namespace vexa {
 
 namespace {
 
-using arraycore::CellAdd;
-using arraycore::CellMul;
-using arraycore::CellSub;
-using arraycore::RankOf;
-using arraycore::TShape;
+using arraycore_detail::CellAdd;
+using arraycore_detail::CellMul;
+using arraycore_detail::CellSub;
+using arraycore_detail::RankOf;
+using arraycore_detail::TShape;
 
 /// The shape of a non-empty rectangular array; false otherwise.
 template <class A>
 bool NonEmptyShape(const A& Data, TShape<RankOf<A>>& Shape) {
-  return arraycore::TryShape(Data, Shape) && !arraycore::IsEmptyShape(Shape);
+  return arraycore_detail::TryShape(Data, Shape) && !arraycore_detail::IsEmptyShape(Shape);
 }
 
 double AbsCell(double x) noexcept { return std::fabs(x); }
@@ -38,7 +38,7 @@ int32_t InPlace(A& Data, TOp&& Op) {
   if (!NonEmptyShape(Data, Shape)) {
     return -1;
   }
-  arraycore::ForEachCell(arraycore::WholeBox(Shape), [&Op](auto&& x) { x = Op(x); }, Data);
+  arraycore_detail::ForEachCell(arraycore_detail::WholeBox(Shape), [&Op](auto&& x) { x = Op(x); }, Data);
   return 0;
 }
 
@@ -49,8 +49,8 @@ int32_t Unary(const A& X, A& C, TOp&& Op) {
   if (!NonEmptyShape(X, Shape)) {
     return -1;
   }
-  A Result = arraycore::NewArray<A>("Array arithmetic", Shape);
-  arraycore::ForEachCell(arraycore::WholeBox(Shape), [&Op](auto&& r, auto x) { r = Op(x); }, Result, X);
+  A Result = arraycore_detail::NewArray<A>("Array arithmetic", Shape);
+  arraycore_detail::ForEachCell(arraycore_detail::WholeBox(Shape), [&Op](auto&& r, auto x) { r = Op(x); }, Result, X);
   C.swap(Result);
   return 0;
 }
@@ -72,9 +72,9 @@ int32_t Binary(const A& X, const A& Y, A& C, TOp&& Op) {
   if (const int32_t Status = CheckOperands(X, Y, Shape); Status != 0) {
     return Status;
   }
-  A Result = arraycore::NewArray<A>("Array arithmetic", Shape);
-  arraycore::ForEachCell(
-      arraycore::WholeBox(Shape), [&Op](auto&& r, auto x, auto y) { r = Op(x, y); }, Result, X, Y);
+  A Result = arraycore_detail::NewArray<A>("Array arithmetic", Shape);
+  arraycore_detail::ForEachCell(
+      arraycore_detail::WholeBox(Shape), [&Op](auto&& r, auto x, auto y) { r = Op(x, y); }, Result, X, Y);
   C.swap(Result);
   return 0;
 }
@@ -85,8 +85,8 @@ int32_t Accumulate(A& X, const A& Y, T Factor) {
   if (const int32_t Status = CheckOperands(X, Y, Shape); Status != 0) {
     return Status;
   }
-  arraycore::ForEachCell(
-      arraycore::WholeBox(Shape), [Factor](auto&& x, auto y) { x = CellAdd(x, CellMul(Factor, y)); },
+  arraycore_detail::ForEachCell(
+      arraycore_detail::WholeBox(Shape), [Factor](auto&& x, auto y) { x = CellAdd(x, CellMul(Factor, y)); },
       X, Y);
   return 0;
 }
@@ -169,8 +169,8 @@ int32_t Dichotomize(const A& Data, TBoolA& Result, TTest&& Test) {
   if (!NonEmptyShape(Data, Shape)) {
     return -1;
   }
-  TBoolA Flags = arraycore::NewArray<TBoolA>("DichotomizeArray", Shape);
-  arraycore::ForEachCell(arraycore::WholeBox(Shape), [&Test](auto&& f, auto x) { f = Test(x); },
+  TBoolA Flags = arraycore_detail::NewArray<TBoolA>("DichotomizeArray", Shape);
+  arraycore_detail::ForEachCell(arraycore_detail::WholeBox(Shape), [&Test](auto&& f, auto x) { f = Test(x); },
                          Flags, Data);
   Result.swap(Flags);
   return 0;

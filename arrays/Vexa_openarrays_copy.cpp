@@ -12,7 +12,7 @@ namespace vexa {
 
 namespace {
 
-using namespace arraycore;
+using namespace arraycore_detail;
 
 // ---------------------------------------------------------------- conversions
 

@@ -26,8 +26,8 @@ namespace vexa {
 
 namespace {
 
-using namespace arraycore;
-using blockfile::TBlockHeader;
+using namespace arraycore_detail;
+using blockfile_detail::TBlockHeader;
 
 // ---------------------------------------------------------------- text format
 
@@ -264,7 +264,7 @@ auto& CellAt(A& Arr, const TShape<R>& Index) {
 
 template <class T>
 constexpr int32_t FormatOf() {
-  return std::is_same_v<T, int32_t> ? blockfile::kFormatInt32 : blockfile::kFormatDouble;
+  return std::is_same_v<T, int32_t> ? blockfile_detail::kFormatInt32 : blockfile_detail::kFormatDouble;
 }
 
 template <class A>
@@ -291,8 +291,8 @@ int32_t SaveBlocks(const std::string& FileName, const A& Arr, const std::string&
   Header.Identifier = Comment;
   Header.Format = FormatOf<T>();
   TFileStream Out(FileName, fmCreate);
-  blockfile::WriteHeader(Out, Header);
-  blockfile::TValueWriter Values(Out, Header.Format);
+  blockfile_detail::WriteHeader(Out, Header);
+  blockfile_detail::TValueWriter Values(Out, Header.Format);
   ForEachInFileOrder(Shape, [&](const auto& Index) { Values.Put(static_cast<T>(CellAt(Arr, Index))); });
   Values.Finish();
   Out.Flush();
@@ -308,12 +308,12 @@ template <class A>
 int32_t LoadBlocks(const std::string& FileName, A& Arr, std::string& Comment, bool Strict) {
   using T = ElemOf<A>;
   constexpr size_t R = RankOf<A>;
-  const auto In = blockfile::TryOpen(FileName, fmOpenRead);
+  const auto In = blockfile_detail::TryOpen(FileName, fmOpenRead);
   if (!In) {
     return -1;
   }
   TBlockHeader Header;
-  if (!blockfile::ReadHeader(*In, Header) || Header.NrColumns == 0 || Header.NrRows == 0) {
+  if (!blockfile_detail::ReadHeader(*In, Header) || Header.NrColumns == 0 || Header.NrRows == 0) {
     return -2;
   }
   const size_t FileRank = HeaderRank(Header);
@@ -327,7 +327,7 @@ int32_t LoadBlocks(const std::string& FileName, A& Arr, std::string& Comment, bo
   }
   auto Loaded = NewArray<A>("LoadBinaryArray", Shape);
   // ReadHeader checked that the file holds every value.
-  blockfile::TValueReader Values(*In, FileName, Header.Format, 0, CellCount(Shape));
+  blockfile_detail::TValueReader Values(*In, FileName, Header.Format, 0, CellCount(Shape));
   ForEachInFileOrder(Shape, [&](const auto& Index) {
     T& Cell = CellAt(Loaded, Index);
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -427,9 +427,9 @@ int32_t LoadBinaryArray(const std::string& FileName, TDouble4DArray& A, std::str
 
 bool ReadBinaryArrayHeader(const std::string& FileName, int32_t& NrColumns, int32_t& NrRows, int32_t& NrLayers,
                            int32_t& NrTimeSlots, std::string& Comment, int32_t& Format) {
-  const auto In = blockfile::TryOpen(FileName, fmOpenRead);
+  const auto In = blockfile_detail::TryOpen(FileName, fmOpenRead);
   TBlockHeader Header;
-  if (!In || !blockfile::ReadHeader(*In, Header)) {
+  if (!In || !blockfile_detail::ReadHeader(*In, Header)) {
     return false;
   }
   NrColumns = Header.NrColumns;

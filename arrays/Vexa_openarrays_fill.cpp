@@ -9,7 +9,7 @@ namespace vexa {
 
 namespace {
 
-using namespace arraycore;
+using namespace arraycore_detail;
 
 template <class A, class T>
 int32_t FillWhole(A& Arr, T Value) {

@@ -129,8 +129,8 @@ int32_t SaveArrayAsImg(const std::string& FileName, const TInt2DArray& Colors, i
 }
 
 int32_t ConvertToColorMap(TInt2DArray& Data, const TColorArray* Colors) {
-  arraycore::TShape<2> Shape{};
-  if (!arraycore::NonEmptyShape(Data, Shape)) {
+  arraycore_detail::TShape<2> Shape{};
+  if (!arraycore_detail::NonEmptyShape(Data, Shape)) {
     return -1;
   }
   if (Colors == nullptr || Colors->NumColors() < 1) {

@@ -20,7 +20,7 @@
 #define VEXA_KERNELS_X86 1
 #endif
 
-namespace vexa::arraycore {
+namespace vexa::arraycore_detail {
 
 namespace {
 
@@ -447,4 +447,4 @@ void ProductAccumulate(size_t M, size_t N, size_t K, const TMatView& A, const TM
   }
 }
 
-}  // namespace vexa::arraycore
+}  // namespace vexa::arraycore_detail

@@ -21,10 +21,10 @@ namespace vexa {
 
 namespace {
 
-using arraycore::CellAdd;
-using arraycore::CellMul;
-using arraycore::CellSub;
-using arraycore::TShape;
+using arraycore_detail::CellAdd;
+using arraycore_detail::CellMul;
+using arraycore_detail::CellSub;
+using arraycore_detail::TShape;
 
 /// Smallest pivot magnitude the inversion accepts; smaller pivots mark the
 /// matrix as singular.
@@ -33,7 +33,7 @@ constexpr double kTinyPivot = 1e-100;
 /// Order of a square, rectangular, non-empty matrix; 0 otherwise.
 size_t SquareOrder(const TDouble2DArray& A) {
   TShape<2> Shape{};
-  if (!arraycore::TryShape(A, Shape) || arraycore::IsEmptyShape(Shape) || Shape[0] != Shape[1]) {
+  if (!arraycore_detail::TryShape(A, Shape) || arraycore_detail::IsEmptyShape(Shape) || Shape[0] != Shape[1]) {
     return 0;
   }
   return static_cast<size_t>(Shape[0]);
@@ -78,7 +78,7 @@ void EliminateColumn(TLUWork& W, size_t j) {
       continue;
     }
     const double* Lk = &W.M[k * W.n];
-    arraycore::SubtractScaled(Col + k + 1, Lk + k + 1, x, W.n - k - 1);
+    arraycore_detail::SubtractScaled(Col + k + 1, Lk + k + 1, x, W.n - k - 1);
   }
 }
 
@@ -179,7 +179,7 @@ int32_t FactorScaled(TLUWork& W, double* Work) {
       for (size_t k = p0; k < j; ++k) {
         const double x = Col[k];
         if (x != 0.0) {
-          arraycore::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, n - k - 1);
+          arraycore_detail::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, n - k - 1);
         }
       }
       PivotColumn(W, j, Result);
@@ -193,15 +193,15 @@ int32_t FactorScaled(TLUWork& W, double* Work) {
       for (size_t k = p0; k + 1 < p1; ++k) {
         const double x = Col[k];
         if (x != 0.0) {
-          arraycore::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, p1 - k - 1);
+          arraycore_detail::SubtractScaled(Col + k + 1, &W.M[k * n] + k + 1, x, p1 - k - 1);
         }
       }
     }
     // The trailing block: A22 −= L21·U12.
-    arraycore::ProductAccumulate(n - p1, n - p1, p1 - p0,
-                                 arraycore::ColumnsView(&W.M[p0 * n] + p1, n),
-                                 arraycore::ColumnsView(&W.M[p1 * n] + p0, n),
-                                 arraycore::OutView(&W.M[p1 * n] + p1, n), true, Work);
+    arraycore_detail::ProductAccumulate(n - p1, n - p1, p1 - p0,
+                                 arraycore_detail::ColumnsView(&W.M[p0 * n] + p1, n),
+                                 arraycore_detail::ColumnsView(&W.M[p1 * n] + p0, n),
+                                 arraycore_detail::OutView(&W.M[p1 * n] + p1, n), true, Work);
   }
   return Result;
 }
@@ -219,12 +219,12 @@ int32_t InvertFactored(const TLUWork& W, double* const* X, double* Work) {
   }
   // Rows r0 … of every column of X, as an operand and as a result.
   auto Rows = [&](size_t r0) {
-    arraycore::TMatView V = arraycore::ColumnsView(X);
+    arraycore_detail::TMatView V = arraycore_detail::ColumnsView(X);
     V.Offset = r0;
     return V;
   };
   auto OutRows = [&](size_t r0) {
-    arraycore::TOutView V = arraycore::OutView(X);
+    arraycore_detail::TOutView V = arraycore_detail::OutView(X);
     V.Offset = r0;
     return V;
   };
@@ -232,14 +232,14 @@ int32_t InvertFactored(const TLUWork& W, double* const* X, double* Work) {
   for (size_t b0 = 0; b0 < n; b0 += kPanel) {
     const size_t b1 = std::min(n, b0 + kPanel);
     if (b0 > 0) {
-      arraycore::ProductAccumulate(b1 - b0, n, b0, arraycore::ColumnsView(M + b0, n), Rows(0),
+      arraycore_detail::ProductAccumulate(b1 - b0, n, b0, arraycore_detail::ColumnsView(M + b0, n), Rows(0),
                                    OutRows(b0), true, Work);
     }
     for (size_t t = 0; t < n; ++t) {
       double* Xt = X[t];
       for (size_t k = b0; k + 1 < b1; ++k) {
         if (Xt[k] != 0.0) {
-          arraycore::SubtractScaled(Xt + k + 1, M + k * n + k + 1, Xt[k], b1 - k - 1);
+          arraycore_detail::SubtractScaled(Xt + k + 1, M + k * n + k + 1, Xt[k], b1 - k - 1);
         }
       }
     }
@@ -255,7 +255,7 @@ int32_t InvertFactored(const TLUWork& W, double* const* X, double* Work) {
       }
     }
     if (b1 < n) {
-      arraycore::ProductAccumulate(b1 - b0, n, n - b1, arraycore::ColumnsView(M + b1 * n + b0, n),
+      arraycore_detail::ProductAccumulate(b1 - b0, n, n - b1, arraycore_detail::ColumnsView(M + b1 * n + b0, n),
                                    Rows(b1), OutRows(b0), true, Work);
     }
     for (size_t t = 0; t < n; ++t) {
@@ -263,7 +263,7 @@ int32_t InvertFactored(const TLUWork& W, double* const* X, double* Work) {
       for (size_t k = b1; k-- > b0;) {
         const double* Uk = M + k * n;
         Xt[k] /= Uk[k];
-        arraycore::SubtractScaled(Xt + b0, Uk + b0, Xt[k], k - b0);
+        arraycore_detail::SubtractScaled(Xt + b0, Uk + b0, Xt[k], k - b0);
       }
     }
     b1 = b0;
@@ -279,7 +279,7 @@ bool InversionFits(size_t n) {
     return false;
   }
   // The copy and the result, the kernel's panels and the column pointers.
-  Bytes += arraycore::ProductWorkspace(n, n, n) + n;
+  Bytes += arraycore_detail::ProductWorkspace(n, n, n) + n;
   return StorageFits(Bytes * sizeof(double));
 }
 
@@ -290,8 +290,8 @@ bool InversionFits(size_t n) {
 template <class TPlace>
 void WriteFactors(TLUWork& W, TDouble2DArray& L, TDouble2DArray& U, TPlace&& PlaceRow) {
   const auto n = static_cast<int64_t>(W.n);
-  auto NewL = arraycore::NewArray<TDouble2DArray>("LUdecomposition", {n, n});
-  auto NewU = arraycore::NewArray<TDouble2DArray>("LUdecomposition", {n, n});
+  auto NewL = arraycore_detail::NewArray<TDouble2DArray>("LUdecomposition", {n, n});
+  auto NewU = arraycore_detail::NewArray<TDouble2DArray>("LUdecomposition", {n, n});
   for (size_t c = 0; c < W.n; ++c) {
     for (size_t r = 0; r < W.n; ++r) {
       const size_t Row = PlaceRow(r);
@@ -317,7 +317,7 @@ using T2D = std::vector<std::vector<T>>;
 /// Rows and columns of a matrix operand; false when empty or ragged.
 template <class T>
 bool MatrixShape(const T2D<T>& A, TShape<2>& Shape) {
-  return arraycore::TryShape(A, Shape) && !arraycore::IsEmptyShape(Shape);
+  return arraycore_detail::TryShape(A, Shape) && !arraycore_detail::IsEmptyShape(Shape);
 }
 
 /// Product = A·B through the blocked kernel (each cell the plain sum over k
@@ -329,10 +329,10 @@ void BlockedProduct(const TDouble2DArray& A, const TDouble2DArray& B, TDouble2DA
     std::vector<const double*> ACols, BCols;
     std::vector<double*> CCols;
   };
-  const size_t Words = arraycore::ProductWorkspace(M, N, K);
+  const size_t Words = arraycore_detail::ProductWorkspace(M, N, K);
   // Sizes are bounded by the operands' own (K, N) and the panels (Words).
   const uint64_t Bytes = (static_cast<uint64_t>(Words) + K + 2 * static_cast<uint64_t>(N)) * 8;
-  auto Buffers = arraycore::RoutineAllocation("MultiplyArrays", true, Bytes, [&] {
+  auto Buffers = arraycore_detail::RoutineAllocation("MultiplyArrays", true, Bytes, [&] {
     return TBuffers{std::vector<double>(Words), std::vector<const double*>(K),
                     std::vector<const double*>(N), std::vector<double*>(N)};
   });
@@ -344,9 +344,9 @@ void BlockedProduct(const TDouble2DArray& A, const TDouble2DArray& B, TDouble2DA
     BCols[j] = B[j].data();
     CCols[j] = Product[j].data();
   }
-  arraycore::ProductAccumulate(M, N, K, arraycore::ColumnsView(ACols.data()),
-                               arraycore::ColumnsView(BCols.data()),
-                               arraycore::OutView(CCols.data()), false, Work.data());
+  arraycore_detail::ProductAccumulate(M, N, K, arraycore_detail::ColumnsView(ACols.data()),
+                               arraycore_detail::ColumnsView(BCols.data()),
+                               arraycore_detail::OutView(CCols.data()), false, Work.data());
 }
 
 template <class T>
@@ -359,11 +359,11 @@ int32_t MatrixTimesMatrix(const T2D<T>& A, const T2D<T>& B, T2D<T>& C) {
     return -2;
   }
   const int64_t Rows = SA[1], Cols = SB[0], Inner = SA[0];
-  auto Product = arraycore::NewArray<T2D<T>>("MultiplyArrays", {Cols, Rows});
+  auto Product = arraycore_detail::NewArray<T2D<T>>("MultiplyArrays", {Cols, Rows});
   if constexpr (std::is_same_v<T, double>) {
     const auto M = static_cast<size_t>(Rows), N = static_cast<size_t>(Cols),
                K = static_cast<size_t>(Inner);
-    if (!arraycore::UseDirectProduct(M, N, K)) {
+    if (!arraycore_detail::UseDirectProduct(M, N, K)) {
       BlockedProduct(A, B, Product, M, N, K);
       C.swap(Product);
       return 0;
@@ -375,7 +375,7 @@ int32_t MatrixTimesMatrix(const T2D<T>& A, const T2D<T>& B, T2D<T>& C) {
       const T b = B[static_cast<size_t>(c)][static_cast<size_t>(k)];
       const auto& Ak = A[static_cast<size_t>(k)];
       if constexpr (std::is_same_v<T, double>) {
-        arraycore::AddScaled(Out.data(), Ak.data(), b, Out.size());
+        arraycore_detail::AddScaled(Out.data(), Ak.data(), b, Out.size());
       } else {
         for (size_t r = 0; r < Out.size(); ++r) {
           Out[r] = CellAdd(Out[r], CellMul(Ak[r], b));
@@ -396,7 +396,7 @@ int32_t MatrixTimesColumn(const T2D<T>& A, const std::vector<T>& B, std::vector<
   if (SA[0] != static_cast<int64_t>(B.size())) {
     return -2;
   }
-  auto Product = arraycore::NewArray<std::vector<T>>("MultiplyArrays", {SA[1]});
+  auto Product = arraycore_detail::NewArray<std::vector<T>>("MultiplyArrays", {SA[1]});
   for (size_t k = 0; k < B.size(); ++k) {
     for (size_t r = 0; r < Product.size(); ++r) {
       Product[r] = CellAdd(Product[r], CellMul(A[k][r], B[k]));
@@ -415,7 +415,7 @@ int32_t RowTimesMatrix(const std::vector<T>& A, const T2D<T>& B, std::vector<T>&
   if (static_cast<int64_t>(A.size()) != SB[1]) {
     return -2;
   }
-  auto Product = arraycore::NewArray<std::vector<T>>("MultiplyArrays", {SB[0]});
+  auto Product = arraycore_detail::NewArray<std::vector<T>>("MultiplyArrays", {SB[0]});
   for (size_t c = 0; c < Product.size(); ++c) {
     T Sum = 0;
     for (size_t k = 0; k < A.size(); ++k) {
@@ -597,7 +597,7 @@ int32_t InvertArray(TDouble2DArray& A) {
   try {
     TLUWork W(A);
     TDouble2DArray Inverse(n, TDoubleArray(n));
-    std::vector<double> Work(arraycore::ProductWorkspace(n, n, n));
+    std::vector<double> Work(arraycore_detail::ProductWorkspace(n, n, n));
     std::vector<double*> Columns(n);
     for (size_t t = 0; t < n; ++t) {
       Columns[t] = Inverse[t].data();

@@ -12,7 +12,7 @@
 
 namespace vexa {
 
-namespace arraycore {
+namespace arraycore_detail {
 
 bool DrawWithoutRepetition(int64_t Low, int64_t High, size_t Count, std::vector<int64_t>& Values) {
   if (High < Low) {
@@ -43,11 +43,11 @@ bool DrawWithoutRepetition(int64_t Low, int64_t High, size_t Count, std::vector<
   return true;
 }
 
-}  // namespace arraycore
+}  // namespace arraycore_detail
 
 namespace {
 
-using namespace arraycore;
+using namespace arraycore_detail;
 
 /// Exchanges every element with one at a smaller index: a random cyclic
 /// permutation in which no element stays in place.

@@ -104,7 +104,7 @@ bool Dichotomous(const std::vector<T>& Data, T& v1, T& v2) {
 
 template <class A>
 bool Equal(const A& a, const A& b) {
-  return arraycore::IsRectangular(a) && arraycore::IsRectangular(b) && a == b;
+  return arraycore_detail::IsRectangular(a) && arraycore_detail::IsRectangular(b) && a == b;
 }
 
 // ---------------------------------------------------------------- sorting
@@ -134,7 +134,7 @@ template <class T>
 int32_t CombSortWithIndex(bool Ascending, std::vector<T>& Data, TIntArray& Index) {
   AbortMathProc = false;
   const size_t n = Data.size();
-  TIntArray Positions = arraycore::NewArray<TIntArray>("SortArray", {static_cast<int64_t>(n)});
+  TIntArray Positions = arraycore_detail::NewArray<TIntArray>("SortArray", {static_cast<int64_t>(n)});
   for (size_t k = 0; k < n; ++k) {
     Positions[k] = static_cast<int32_t>(k + 1);
   }
@@ -183,7 +183,7 @@ double LocalMeanOf(const std::vector<T>& Data, int32_t Ix, int32_t Range, int32_
     return 0.0;
   }
   const auto Values = LocalValues(Data, Ix, Range, LowLim, HighLim);
-  return statcore::SumDouble(Values) / static_cast<double>(Values.size());
+  return statcore_detail::SumDouble(Values) / static_cast<double>(Values.size());
 }
 
 template <class T>
@@ -193,7 +193,7 @@ double LocalMedianOf(const std::vector<T>& Data, int32_t Ix, int32_t Range, int3
     return 0.0;
   }
   auto Values = LocalValues(Data, Ix, Range, LowLim, HighLim);
-  statcore::SortNaNLast(Values);
+  statcore_detail::SortNaNLast(Values);
   const size_t m = Values.size();
   return m % 2 == 1 ? Values[m / 2] : (Values[m / 2 - 1] + Values[m / 2]) / 2.0;
 }

@@ -16,7 +16,7 @@ namespace vexa {
 
 namespace {
 
-using namespace arraycore;
+using namespace arraycore_detail;
 
 // ---------------------------------------------------------------- mask shapes
 
@@ -246,7 +246,7 @@ bool IsPermutation(const TIntArray& List) {
 /// (NaN cells ignored); -3 for degenerate data, -2 for an invalid target range.
 template <class TValues>
 int32_t RescaleMap(const TValues& Values, TRescaleMode Mode, double& Offset, double& Factor) {
-  statcore::TShiftedSums Sums;
+  statcore_detail::TShiftedSums Sums;
   double Min = INFINITY;
   double Max = -INFINITY;
   for (const double x : Values) {

@@ -20,27 +20,27 @@ namespace vexa {
 
 namespace {
 
-using arraycore::ElemOf;
-using arraycore::MakeBox;
-using arraycore::RankOf;
-using arraycore::TBox;
-using arraycore::TShape;
+using arraycore_detail::ElemOf;
+using arraycore_detail::MakeBox;
+using arraycore_detail::RankOf;
+using arraycore_detail::TBox;
+using arraycore_detail::TShape;
 
 /// Validation of a box over an array: -1 empty or ragged, -2 range.
 template <class A>
 int32_t CheckBox(const A& Data, const TBox<RankOf<A>>& Box) {
   TShape<RankOf<A>> Shape{};
-  if (!arraycore::TryShape(Data, Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape)) {
     return -1;
   }
-  return arraycore::ValidateBox(Shape, Box);
+  return arraycore_detail::ValidateBox(Shape, Box);
 }
 
 /// Shifted sums of the box (validated by the caller).
 template <class A>
-statcore::TShiftedSums BoxSums(const A& Data, const TBox<RankOf<A>>& Box) {
-  statcore::TShiftedSums Sums;
-  arraycore::ForEachCell(Box, [&Sums](auto x) { Sums.Add(static_cast<double>(x)); }, Data);
+statcore_detail::TShiftedSums BoxSums(const A& Data, const TBox<RankOf<A>>& Box) {
+  statcore_detail::TShiftedSums Sums;
+  arraycore_detail::ForEachCell(Box, [&Sums](auto x) { Sums.Add(static_cast<double>(x)); }, Data);
   return Sums;
 }
 
@@ -72,7 +72,7 @@ int32_t MeanVarOfBox(const A& Data, const TBox<RankOf<A>>& Box, double& Mean, do
   }
   const auto Sums = BoxSums(Data, Box);
   Mean = Sums.Mean();
-  Variance = statcore::FamilyVariance(Sums.Count(), Sums.CentredSquares());
+  Variance = statcore_detail::FamilyVariance(Sums.Count(), Sums.CentredSquares());
   return 0;
 }
 
@@ -86,7 +86,7 @@ int32_t MeanAbsDevOf(const std::vector<T>& Data, int32_t NumData, double& Mad) {
                        : static_cast<size_t>(NumData);
   const std::span<const T> Values(Data.data(), n);
   double Mean = 0.0, Unused = 0.0;
-  statcore::MeanVar(Values, Mean, Unused);
+  statcore_detail::MeanVar(Values, Mean, Unused);
   double Sum = 0.0;
   for (T x : Values) {
     Sum += std::fabs(static_cast<double>(x) - Mean);
@@ -108,16 +108,16 @@ void ClampAndOrder(int64_t Size, int64_t& Low, int64_t& High) {
 
 template <class A>
 double PercentileOf(double p, const A& Data, std::array<int64_t, 2 * RankOf<A>> LowsThenHighs) {
-  const auto Shape = arraycore::RectangularShape(Data, "PercentileArray");
-  if (arraycore::IsEmptyShape(Shape)) {
+  const auto Shape = arraycore_detail::RectangularShape(Data, "PercentileArray");
+  if (arraycore_detail::IsEmptyShape(Shape)) {
     return 0.0;
   }
   auto Box = MakeBox<RankOf<A>>(LowsThenHighs);
   for (size_t k = 0; k < RankOf<A>; ++k) {
     ClampAndOrder(Shape[k], Box.Low[k], Box.High[k]);
   }
-  auto Copy = arraycore::CopyBoxToDoubles("PercentileArray", Data, Box);
-  return statcore::SelectingPercentile(Copy, p);
+  auto Copy = arraycore_detail::CopyBoxToDoubles("PercentileArray", Data, Box);
+  return statcore_detail::SelectingPercentile(Copy, p);
 }
 
 // ---------------------------------------------------------------- extremes
@@ -137,7 +137,7 @@ template <bool Largest, class A>
 bool FindExtreme(const A& Data, const TBox<RankOf<A>>& Box, ElemOf<A>& Value,
                  TShape<RankOf<A>>& Index) {
   bool Found = false;
-  arraycore::ForEachIndexedCell(
+  arraycore_detail::ForEachIndexedCell(
       Box,
       [&](const TShape<RankOf<A>>& Ix, ElemOf<A> x) {
         if (IsNaNCell(x)) {
@@ -161,14 +161,14 @@ using TExtremeResult = std::conditional_t<std::is_same_v<ElemOf<A>, int32_t>, in
 /// MaxArray / MinArray with the indices written to Out (rank entries).
 template <bool Largest, class A>
 TExtremeResult<A> ExtremeOf(const A& Data, std::span<int32_t* const> Out, const char* Routine) {
-  const auto Shape = arraycore::RectangularShape(Data, Routine);
+  const auto Shape = arraycore_detail::RectangularShape(Data, Routine);
   const TExtremeResult<A> Sentinel = Largest ? INT32_MIN : INT32_MAX;
-  if (arraycore::IsEmptyShape(Shape)) {
+  if (arraycore_detail::IsEmptyShape(Shape)) {
     return Sentinel;
   }
   ElemOf<A> Value{};
   TShape<RankOf<A>> Index{};
-  if (!FindExtreme<Largest>(Data, arraycore::WholeBox(Shape), Value, Index)) {
+  if (!FindExtreme<Largest>(Data, arraycore_detail::WholeBox(Shape), Value, Index)) {
     return Sentinel;
   }
   for (size_t k = 0; k < Out.size(); ++k) {
@@ -225,11 +225,11 @@ int32_t MinMaxSpan(std::span<const T> Data, T& Min, T& Max) {
 template <class A>
 int32_t MinMaxWhole(const A& Data, ElemOf<A>& Min, ElemOf<A>& Max) {
   TShape<RankOf<A>> Shape{};
-  if (!arraycore::TryShape(Data, Shape) || arraycore::IsEmptyShape(Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape) || arraycore_detail::IsEmptyShape(Shape)) {
     return -1;
   }
   TShape<RankOf<A>> IxMin{}, IxMax{};
-  MinMaxOfBox(Data, arraycore::WholeBox(Shape), Min, Max, IxMin, IxMax);
+  MinMaxOfBox(Data, arraycore_detail::WholeBox(Shape), Min, Max, IxMin, IxMax);
   return 0;
 }
 
@@ -275,21 +275,21 @@ int32_t CountInBox(const A& Data, const TBox<RankOf<A>>& Box, ElemOf<A> Low, Ele
     return -2;
   }
   int64_t Count = 0;
-  arraycore::ForEachCell(Box, [&](ElemOf<A> v) { Count += (Low <= v && v <= High) ? 1 : 0; }, Data);
+  arraycore_detail::ForEachCell(Box, [&](ElemOf<A> v) { Count += (Low <= v && v <= High) ? 1 : 0; }, Data);
   return SaturatedCount(Count);
 }
 
 template <class A>
 int32_t CountTrue(const A& Data, const TBox<RankOf<A>>& Box) {
   int64_t Count = 0;
-  arraycore::ForEachCell(Box, [&Count](bool b) { Count += b ? 1 : 0; }, Data);
+  arraycore_detail::ForEachCell(Box, [&Count](bool b) { Count += b ? 1 : 0; }, Data);
   return SaturatedCount(Count);
 }
 
 template <class A>
 int32_t CountTrueWhole(const A& Data) {
-  const auto Shape = arraycore::RectangularShape(Data, "CountTrueCellsOfArray");
-  return arraycore::IsEmptyShape(Shape) ? 0 : CountTrue(Data, arraycore::WholeBox(Shape));
+  const auto Shape = arraycore_detail::RectangularShape(Data, "CountTrueCellsOfArray");
+  return arraycore_detail::IsEmptyShape(Shape) ? 0 : CountTrue(Data, arraycore_detail::WholeBox(Shape));
 }
 
 // ---------------------------------------------------------------- histogram
@@ -301,11 +301,11 @@ constexpr int32_t kMaxArrayHistoBins = 1000;
 /// index outside the array (or no cells), -2 a reversed pair.
 template <size_t R>
 int32_t HistogramBox(const TShape<R>& Shape, TBox<R>& Box) {
-  if (arraycore::IsEmptyShape(Shape)) {
+  if (arraycore_detail::IsEmptyShape(Shape)) {
     return -1;
   }
-  if (arraycore::IsZeroBox(Box)) {
-    Box = arraycore::WholeBox(Shape);
+  if (arraycore_detail::IsZeroBox(Box)) {
+    Box = arraycore_detail::WholeBox(Shape);
   }
   for (size_t k = 0; k < R; ++k) {
     const bool Inside = Box.Low[k] >= 0 && Box.Low[k] < Shape[k] && Box.High[k] >= 0 &&
@@ -323,7 +323,7 @@ int32_t HistogramBox(const TShape<R>& Shape, TBox<R>& Box) {
 }
 
 /// The bins of the histogram, or the status that refuses them.
-int32_t HistogramBins(double FirstBin, double LastBin, double BinWidth, statcore::TDoubleBins& Bins) {
+int32_t HistogramBins(double FirstBin, double LastBin, double BinWidth, statcore_detail::TDoubleBins& Bins) {
   if (!(LastBin > FirstBin)) {
     return -3;
   }
@@ -339,22 +339,22 @@ int32_t FrequDist(const A& Data, TBox<RankOf<A>> Box, double FirstBin, double La
                   double BinWidth, TTake&& Take, TIntArray& Histo, int32_t& Underflow,
                   int32_t& Overflow, int32_t& MaxCnt) {
   TShape<RankOf<A>> Shape{};
-  if (!arraycore::TryShape(Data, Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape)) {
     return -1;
   }
   if (const int32_t Status = HistogramBox(Shape, Box); Status != 0) {
     return Status;
   }
-  statcore::TDoubleBins Bins;
+  statcore_detail::TDoubleBins Bins;
   if (const int32_t Status = HistogramBins(FirstBin, LastBin, BinWidth, Bins); Status != 0) {
     return Status;
   }
-  statcore::THistoCounts Counts(Bins.NrBins());
-  arraycore::ForEachIndexedCell(
+  statcore_detail::THistoCounts Counts(Bins.NrBins());
+  arraycore_detail::ForEachIndexedCell(
       Box,
       [&](const TShape<RankOf<A>>& Ix, double v) {
         if (Take(Ix)) {
-          statcore::CountValue(Bins, v, 1, Counts);
+          statcore_detail::CountValue(Bins, v, 1, Counts);
         }
       },
       Data);
@@ -367,7 +367,7 @@ int32_t FrequDist(const A& Data, TBox<RankOf<A>> Box, double FirstBin, double La
 template <class A>
 int32_t TraceOf(const A& Data, ElemOf<A>& Trace) {
   TShape<2> Shape{};
-  if (!arraycore::TryShape(Data, Shape) || arraycore::IsEmptyShape(Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape) || arraycore_detail::IsEmptyShape(Shape)) {
     return -1;
   }
   if (Shape[0] != Shape[1]) {
@@ -375,7 +375,7 @@ int32_t TraceOf(const A& Data, ElemOf<A>& Trace) {
   }
   ElemOf<A> Sum = 0;
   for (size_t i = 0; i < Data.size(); ++i) {
-    Sum = arraycore::CellAdd(Sum, Data[i][i]);
+    Sum = arraycore_detail::CellAdd(Sum, Data[i][i]);
   }
   Trace = Sum;
   return 0;
@@ -384,18 +384,18 @@ int32_t TraceOf(const A& Data, ElemOf<A>& Trace) {
 template <class A>
 int32_t SumMasked(const A& Data, const TBool2DArray& Mask, double& Sum) {
   TShape<2> Shape{}, MaskShape{};
-  if (!arraycore::TryShape(Data, Shape) || arraycore::IsEmptyShape(Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape) || arraycore_detail::IsEmptyShape(Shape)) {
     return -2;
   }
-  const bool MaskRectangular = arraycore::TryShape(Mask, MaskShape);
+  const bool MaskRectangular = arraycore_detail::TryShape(Mask, MaskShape);
   const bool NoMask = Mask.empty();
   if (!NoMask && (!MaskRectangular || MaskShape != Shape)) {
     return -1;
   }
   double Total = 0.0;
   int64_t Count = 0;
-  const auto Box = arraycore::WholeBox(Shape);
-  arraycore::ForEachIndexedCell(
+  const auto Box = arraycore_detail::WholeBox(Shape);
+  arraycore_detail::ForEachIndexedCell(
       Box,
       [&](const TShape<2>& Ix, auto x) {
         if (NoMask || !Mask[static_cast<size_t>(Ix[0])][static_cast<size_t>(Ix[1])]) {
@@ -676,7 +676,7 @@ int32_t CountTrueCellsOfArray(const TBool2DArray& Data) { return CountTrueWhole(
 int32_t CountTrueCellsOfArray(const TBool2DArray& Data, int32_t Lo1, int32_t Lo2, int32_t Hi1,
                               int32_t Hi2) {
   TShape<2> Shape{};
-  if (!arraycore::TryShape(Data, Shape) || arraycore::IsEmptyShape(Shape)) {
+  if (!arraycore_detail::TryShape(Data, Shape) || arraycore_detail::IsEmptyShape(Shape)) {
     return -1;
   }
   auto Box = MakeBox<2>({Lo1, Lo2, Hi1, Hi2});
@@ -687,7 +687,7 @@ int32_t CountTrueCellsOfArray(const TBool2DArray& Data, int32_t Lo1, int32_t Lo2
       std::swap(Box.Low[k], Box.High[k]);
     }
   }
-  if (arraycore::ValidateBox(Shape, Box) != 0) {
+  if (arraycore_detail::ValidateBox(Shape, Box) != 0) {
     return -2;
   }
   return CountTrue(Data, Box);
@@ -712,7 +712,7 @@ int32_t FrequDistOfArray(const TDouble2DArray& Data, const TBool2DArray& Mask, i
                          double BinWidth, TIntArray& Histo, int32_t& Underflow, int32_t& Overflow,
                          int32_t& MaxCnt) {
   TShape<2> Shape{}, MaskShape{};
-  const bool DataOk = arraycore::TryShape(Data, Shape);
+  const bool DataOk = arraycore_detail::TryShape(Data, Shape);
   auto Box = MakeBox<2>({Lo1, Lo2, Hi1, Hi2});
   if (!DataOk) {
     return -1;
@@ -722,11 +722,11 @@ int32_t FrequDistOfArray(const TDouble2DArray& Data, const TBool2DArray& Mask, i
   if (const int32_t Status = HistogramBox(Shape, Probe); Status != 0) {
     return Status;
   }
-  statcore::TDoubleBins Bins;
+  statcore_detail::TDoubleBins Bins;
   if (const int32_t Status = HistogramBins(FirstBin, LastBin, BinWidth, Bins); Status != 0) {
     return Status;
   }
-  if (!arraycore::TryShape(Mask, MaskShape) || MaskShape != Shape) {
+  if (!arraycore_detail::TryShape(Mask, MaskShape) || MaskShape != Shape) {
     return -6;
   }
   return FrequDist(
@@ -749,7 +749,7 @@ double SumOfSquaredDiffs(const TDoubleArray& A, const TDoubleArray& B) {
 
 double SumOfSquaredDiffs(const TDoubleArray& A, const TDouble2DArray& B, int32_t Column) {
   TShape<2> Shape{};
-  if (A.empty() || !arraycore::TryShape(B, Shape) || arraycore::IsEmptyShape(Shape)) {
+  if (A.empty() || !arraycore_detail::TryShape(B, Shape) || arraycore_detail::IsEmptyShape(Shape)) {
     return -1;
   }
   if (Column < 0 || Column >= Shape[0]) {
@@ -772,7 +772,7 @@ int32_t SumArrayMasked(const TInt2DArray& Data, const TBool2DArray& Mask, double
 }
 
 double PearsonCorrCoeffColsOfArray(const TDouble2DArray& Data, int32_t Col1, int32_t Col2) {
-  const auto Shape = arraycore::RectangularShape(Data, "PearsonCorrCoeffColsOfArray");
+  const auto Shape = arraycore_detail::RectangularShape(Data, "PearsonCorrCoeffColsOfArray");
   const int64_t n = Shape[1];
   if (Col1 < 0 || Col1 >= Shape[0] || Col2 < 0 || Col2 >= Shape[0] || n <= 2) {
     return 0.0;

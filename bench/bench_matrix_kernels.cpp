@@ -125,8 +125,8 @@ void BM_Multiply_Eigen(benchmark::State& State) {
 
 /// Multiply at n = 500 on each instruction-set path the processor runs.
 void BM_Multiply_Vexa_Path(benchmark::State& State) {
-  const auto Path = static_cast<vexa::arraycore::TKernelPath>(State.range(0));
-  if (!vexa::arraycore::SetKernelPath(Path)) {
+  const auto Path = static_cast<vexa::arraycore_detail::TKernelPath>(State.range(0));
+  if (!vexa::arraycore_detail::SetKernelPath(Path)) {
     State.SkipWithError("path not available");
     return;
   }
@@ -138,9 +138,9 @@ void BM_Multiply_Vexa_Path(benchmark::State& State) {
     a.Multiply(&b, &res);
     benchmark::DoNotOptimize(res.Elem(1, 1));
   }
-  vexa::arraycore::SetKernelPath(vexa::arraycore::BestKernelPath());
+  vexa::arraycore_detail::SetKernelPath(vexa::arraycore_detail::BestKernelPath());
 }
-BENCHMARK(BM_Multiply_Vexa_Path)->DenseRange(vexa::arraycore::kpPortable, vexa::arraycore::kpAVX512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_Vexa_Path)->DenseRange(vexa::arraycore_detail::kpPortable, vexa::arraycore_detail::kpAVX512)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Multiply_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyArrays_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);

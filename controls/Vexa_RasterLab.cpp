@@ -9,7 +9,6 @@
 #include "foundation/Vexa_errors.h"
 #include "platform/Vexa_strutils.h"
 #include "platform/graphics/Vexa_bitmap.h"
-#include "platform/graphics/Vexa_fontcache.h"
 
 namespace vexa {
 
@@ -184,7 +183,7 @@ int64_t TRasterLab::TextBitLength64(const std::string& AText) const {
   const int64_t step = DotStep();
   int64_t total = 0;
   const int64_t fixed = step * (int64_t{std::clamp(FCharMatrix.FontWidth, 0, 32)} + 1);
-  for (const uint32_t code : fontcache::DecodeText(AText)) {
+  for (const uint32_t code : DecodeUtf8(AText)) {
     if (!FProportional) {
       total += fixed;
       continue;
@@ -245,7 +244,7 @@ int64_t TRasterLab::PaintString64(TCanvas& Canvas, int64_t X, int64_t Y, const s
     FillClipped(Canvas, At - step, clip.Top, At, clip.Bottom);
   };
   stripe(X);
-  for (const uint32_t code : fontcache::DecodeText(AText)) {
+  for (const uint32_t code : DecodeUtf8(AText)) {
     const int64_t width = PaintChar64(Canvas, X, Y, code, X < clip.Right);
     X = AddSat(X, width + step);
     if (X - step < clip.Right) stripe(X);

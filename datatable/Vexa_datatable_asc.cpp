@@ -11,10 +11,10 @@
 #include "datatable/internal/Vexa_datatable_asc.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_storage.h"
+#include "fundora/Vexa_asccore.h"
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
-#include "linalg/internal/Vexa_matfiles_detail.h"
 #include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_fileutils.h"
@@ -25,7 +25,7 @@
 namespace vexa {
 
 using datatable_detail::Ix;
-using namespace matfiles_detail;
+using namespace asccore;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_storage.h"
+#include "fundora/Vexa_csvcore.h"
 #include "linalg/internal/Vexa_matrix_access.h"
 
 namespace vexa {
@@ -38,27 +39,6 @@ char DelimiterChar(TCSVDelimiters d) {
     case csvComma: break;
   }
   return ',';
-}
-
-/// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
-/// quote, CR or LF, or blanks at either end (with blanks as delimiter also
-/// when empty); quotes doubled.
-std::string QuoteCSV(const std::string& Text, char Delim) {
-  // Blank-separated files cannot show an empty field without quotes.
-  const bool Quote = (Delim == ' ' && Text.empty()) || Text.find_first_of(std::string{Delim, '"', '\r', '\n'}) != std::string::npos ||
-                     (!Text.empty() && (IsBlank(Text.front()) || IsBlank(Text.back())));
-  if (!Quote) {
-    return Text;
-  }
-  std::string Out = "\"";
-  for (char ch : Text) {
-    if (ch == '"') {
-      Out += '"';
-    }
-    Out += ch;
-  }
-  Out += '"';
-  return Out;
 }
 
 /// A value with Precision decimals ('.'), shortest exact text for a
@@ -154,95 +134,6 @@ TCellKind ClassifyCell(std::string_view t, bool CommaDecimal, double& Value, std
   return ckText;
 }
 
-/// One parsed field: its text and whether it was quoted (quoted texts keep
-/// their blanks).
-struct TField {
-  std::string Text;
-  bool Quoted = false;
-};
-
-/// Splits the text into records of fields. Returns 0, or −4 for a quote
-/// left open at the end. A record ends at LF, CRLF or CR outside quotes.
-/// With SpaceDelim, runs of blanks separate the fields and blanks at the
-/// ends of a line are ignored.
-int32_t SplitRecords(std::string_view Text, char Delim, std::vector<std::vector<TField>>& Records) {
-  const bool SpaceDelim = Delim == ' ';
-  size_t i = 0;
-  const size_t n = Text.size();
-  while (i < n) {
-    std::vector<TField> Rec;
-    TField Cur;
-    bool HaveField = false;
-    bool EndOfRecord = false;
-    if (SpaceDelim) {
-      while (i < n && IsBlank(Text[i])) {
-        ++i;
-      }
-    }
-    while (i < n && !EndOfRecord) {
-      const char ch = Text[i];
-      if (ch == '"' && TrimBlanks(Cur.Text).empty() && !Cur.Quoted) {
-        // A quoted field: up to the closing quote, "" as one quote.
-        Cur.Text.clear();
-        Cur.Quoted = true;
-        HaveField = true;
-        ++i;
-        bool Closed = false;
-        while (i < n) {
-          if (Text[i] == '"') {
-            if (i + 1 < n && Text[i + 1] == '"') {
-              Cur.Text += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            Closed = true;
-            break;
-          }
-          Cur.Text += Text[i++];
-        }
-        if (!Closed) {
-          return -4;
-        }
-        continue;
-      }
-      if (ch == '\r' || ch == '\n') {
-        ++i;
-        if (ch == '\r' && i < n && Text[i] == '\n') {
-          ++i;
-        }
-        EndOfRecord = true;
-        break;
-      }
-      if (SpaceDelim ? IsBlank(ch) : ch == Delim) {
-        Rec.push_back(std::move(Cur));
-        Cur = TField{};
-        HaveField = false;
-        ++i;
-        if (SpaceDelim) {
-          while (i < n && IsBlank(Text[i])) {
-            ++i;
-          }
-          // Blanks before the end of the line separate nothing.
-        } else {
-          HaveField = true;  // a delimiter always opens one more field
-        }
-        continue;
-      }
-      if (!Cur.Quoted) {
-        Cur.Text += ch;
-      }
-      HaveField = true;
-      ++i;
-    }
-    if (HaveField || !Cur.Text.empty()) {
-      Rec.push_back(std::move(Cur));
-    }
-    Records.push_back(std::move(Rec));
-  }
-  return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- export
@@ -271,14 +162,14 @@ std::string TDataTable::ExportAsCSV(const std::string& FName, int32_t Precision,
     if (OnExportText) {
       OnExportText(this, c, r, Text);
     }
-    return QuoteCSV(Text, Delim);
+    return csvcore::QuoteCSV(Text, Delim);
   };
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
   std::string Line;
   if (IncludeComment) {
-    Out << QuoteCSV(FComment, Delim) << "\r\n";
+    Out << csvcore::QuoteCSV(FComment, Delim) << "\r\n";
   }
   if (IncludeColHeaders) {
     Line.clear();
@@ -291,7 +182,7 @@ std::string TDataTable::ExportAsCSV(const std::string& FName, int32_t Precision,
       First = false;
     };
     if (IncludeRowHeaders) {
-      Add(QuoteCSV("", Delim));
+      Add(csvcore::QuoteCSV("", Delim));
     }
     if (IncludeRowAttributes) {
       Add("attribute");
@@ -396,8 +287,8 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     Text.remove_prefix(3);
   }
   const char Delim = DelimiterChar(Delimiter);
-  std::vector<std::vector<TField>> Records;
-  const int32_t Split = SplitRecords(Text, Delim, Records);
+  std::vector<csvcore::TCSVRecord> Records;
+  const int32_t Split = csvcore::SplitRecords(Text, Delim, Records);
   if (Split != 0) {
     return Split;
   }
@@ -407,14 +298,14 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   if (LastImportLine >= 1) {
     Last = std::min(Last, static_cast<size_t>(LastImportLine));
   }
-  std::vector<std::vector<TField>*> Lines;
+  std::vector<csvcore::TCSVRecord*> Lines;
   for (size_t i = First; i < Last; ++i) {
     // Lines without any field (blank lines) are not rows.
     if (!Records[i].empty()) {
       Lines.push_back(&Records[i]);
     }
   }
-  const std::vector<TField>* Header = nullptr;
+  const csvcore::TCSVRecord* Header = nullptr;
   if (IncludeColHeaders && !Lines.empty()) {
     Header = Lines.front();
     Lines.erase(Lines.begin());
@@ -451,7 +342,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     return -6;
   }
   auto& Values = TMatrixStorageAccess::Cells(*Tmp.FNumData);
-  const auto FieldOf = [&](size_t Row, size_t Col) -> const TField* {
+  const auto FieldOf = [&](size_t Row, size_t Col) -> const csvcore::TCSVField* {
     const auto& L = *Lines[Row];
     return Col + Skip < L.size() ? &L[Col + Skip] : nullptr;
   };
@@ -461,7 +352,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     // nor a word for a missing value; its cells then hold identifiers.
     bool Nominal = false;
     for (size_t r = 0; r < NRows && !Nominal; ++r) {
-      const TField* f = FieldOf(r, c);
+      const csvcore::TCSVField* f = FieldOf(r, c);
       std::string Id;
       double v = 0.0;
       Nominal = f != nullptr && ClassifyCell(TrimBlanks(f->Text), CommaDecimal, v, Id) == ckText;
@@ -471,7 +362,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     }
     const auto Col = static_cast<int32_t>(c + 1);
     for (size_t r = 0; r < NRows; ++r) {
-      const TField* f = FieldOf(r, c);
+      const csvcore::TCSVField* f = FieldOf(r, c);
       const std::string_view t = f == nullptr ? std::string_view{} : TrimBlanks(f->Text);
       std::string Id;
       double v = 0.0;

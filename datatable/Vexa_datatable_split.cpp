@@ -112,7 +112,7 @@ int32_t TDataTable::SplitDataSet(TDataSetSplitMode SplitMode, TDataSelMode SelMo
   } else {
     std::vector<int64_t> Order;
     if (SelMode == selmRandSel) {
-      arraycore::DrawWithoutRepetition(0, n - 1, static_cast<size_t>(n), Order);
+      arraycore_detail::DrawWithoutRepetition(0, n - 1, static_cast<size_t>(n), Order);
     } else {
       for (int32_t i = 0; i < n; ++i) {
         Order.push_back(i);

@@ -131,7 +131,7 @@ namespace {
 
 template <class R>
 int32_t MeanVarOf(const R& Sel, double& Mean, double& Variance) {
-  statcore::MeanVar(Sel, Mean, Variance);
+  statcore_detail::MeanVar(Sel, Mean, Variance);
   return CountOf(Sel);
 }
 
@@ -242,7 +242,7 @@ int32_t TDataTable::MinMaxOfValidCells(int32_t LowCol, int32_t LowRow, int32_t H
 double TDataTable::GeometricMeanOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
                                            int32_t& NumData) const {
   const auto Sel = SelectCells(*this, FCState, LowCol, LowRow, HighCol, HighRow, 0);
-  const double Result = statcore::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Sel);
+  const double Result = statcore_detail::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Sel);
   int32_t NonZero = 0;
   for (double x : Sel) {
     NonZero += x != 0.0 ? 1 : 0;
@@ -254,7 +254,7 @@ double TDataTable::GeometricMeanOfNumCells(int32_t LowCol, int32_t LowRow, int32
 double TDataTable::HarmonicMeanOfNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
                                           int32_t& NumData) const {
   const auto Sel = SelectCells(*this, FCState, LowCol, LowRow, HighCol, HighRow, 0);
-  const double Result = statcore::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Sel);
+  const double Result = statcore_detail::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Sel);
   NumData = CountOf(Sel);
   return Result;
 }
@@ -265,19 +265,19 @@ namespace {
 
 template <class R>
 double PercentileOf(const TComponent& Owner, const R& Sel, double prob, int32_t& NumData) {
-  std::vector<double> Copy = statcore::GuardedCopy<EVexaMatrixError>(Owner, Sel);
+  std::vector<double> Copy = statcore_detail::GuardedCopy<EVexaMatrixError>(Owner, Sel);
   NumData = static_cast<int32_t>(Copy.size());
   if (Copy.empty()) {
     return 0.0;
   }
-  return statcore::InterpolatingPercentile(Copy, prob);
+  return statcore_detail::InterpolatingPercentile(Copy, prob);
 }
 
 template <class R>
 bool QuartilesOf(const TComponent& Owner, const R& Sel, double& Q1, double& Q2, double& Q3, int32_t& NumData) {
-  std::vector<double> Copy = statcore::GuardedCopy<EVexaMatrixError>(Owner, Sel);
+  std::vector<double> Copy = statcore_detail::GuardedCopy<EVexaMatrixError>(Owner, Sel);
   NumData = static_cast<int32_t>(Copy.size());
-  statcore::Quartiles(Copy, Q1, Q2, Q3);
+  statcore_detail::Quartiles(Copy, Q1, Q2, Q3);
   return !Copy.empty();
 }
 

@@ -20,8 +20,8 @@
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
+#include "fundora/Vexa_xmlcore.h"
 #include "linalg/internal/Vexa_matrix_access.h"
-#include "linalg/internal/Vexa_matxml.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_numtext.h"
 #include "platform/Vexa_strutils.h"
@@ -29,7 +29,7 @@
 namespace vexa {
 
 using datatable_detail::Ix;
-namespace mx = matxml_detail;
+using xmlcore::IsXmlSpace;
 
 namespace {
 
@@ -41,8 +41,6 @@ const std::array<std::string, 15> kDTXmlTagNames{"datatable", "/datatable", "com
 
 /// Attribute values per line of the colattrib and rowattrib lists.
 constexpr int32_t kAttribsPerLine = 16;
-
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 /// Whitespace-separated int32 values of a list element: the k-th (0-based)
 /// goes to Store(k). False for a word that is not an int32.
@@ -76,38 +74,6 @@ bool ParseIntList(std::string_view Text, TStore Store) {
   }
 }
 
-enum class TElementAt { Found, None, Malformed };
-
-/// The element that starts at or after From in S (comments, declarations
-/// and processing instructions skipped, "< b >" is text): Tag receives the
-/// position of its '<' and Name the characters after it up to a blank, '/'
-/// or '>' (an end tag keeps its '/'). Malformed: an unterminated comment,
-/// declaration or processing instruction.
-TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name) {
-  size_t Pos = From;
-  while (true) {
-    bool Malformed = false;
-    Pos = mx::NextTagStart(S, Pos, Malformed);
-    if (Pos == std::string::npos) {
-      return Malformed ? TElementAt::Malformed : TElementAt::None;
-    }
-    size_t i = Pos + 1;
-    if (i < S.size() && S[i] == '/') {
-      ++i;
-    }
-    while (i < S.size() && !IsXmlSpace(S[i]) && S[i] != '/' && S[i] != '>' && S[i] != '<') {
-      ++i;
-    }
-    Name = S.substr(Pos + 1, i - Pos - 1);
-    if (Name.empty() || Name == "/") {
-      ++Pos;  // a '<' the tag reader treats as text
-      continue;
-    }
-    Tag = Pos;
-    return TElementAt::Found;
-  }
-}
-
 /// Whether the element the tag reader reported as invalid in S[From, To)
 /// may be skipped: an element whose name is not in the layout, complete
 /// (the reader stopped before the end of S, or the text read ends with the
@@ -116,10 +82,10 @@ TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string
 bool SkippableElement(const std::string& S, size_t From, size_t To) {
   size_t Tag = 0;
   std::string Name;
-  switch (ElementAt(S, From, Tag, Name)) {
-    case TElementAt::None: return true;  // text up to the end
-    case TElementAt::Malformed: return false;
-    case TElementAt::Found: break;
+  switch (xmlcore::ElementAt(S, From, Tag, Name)) {
+    case xmlcore::TElementAt::None: return true;  // text up to the end
+    case xmlcore::TElementAt::Malformed: return false;
+    case xmlcore::TElementAt::Found: break;
   }
   if (Tag >= To) {
     return false;
@@ -172,17 +138,17 @@ void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Em
   if (CreateHeader) {
     Emit("<?xml version=\"1.0\"?>");
   }
-  Emit("<datatable id=\"" + mx::EscapeXmlText(DataID) + "\">");
-  Emit("  <comment>" + mx::EscapeXmlText(FComment) + "</comment>");
+  Emit("<datatable id=\"" + xmlcore::EscapeXmlText(DataID) + "\">");
+  Emit("  <comment>" + xmlcore::EscapeXmlText(FComment) + "</comment>");
   Emit("  <size" + Attr("nc", FNrOfCols) + Attr("nr", FNrOfRows) + "/>");
   Emit("  <colnames>");
   for (int32_t c = 1; c <= FNrOfCols; ++c) {
-    Emit("    <colid" + Attr("ix", c) + ">" + mx::EscapeXmlText(FColName[Ix(c)]) + "</colid>");
+    Emit("    <colid" + Attr("ix", c) + ">" + xmlcore::EscapeXmlText(FColName[Ix(c)]) + "</colid>");
   }
   Emit("  </colnames>");
   Emit("  <rownames>");
   for (int32_t r = 1; r <= FNrOfRows; ++r) {
-    Emit("    <rowid" + Attr("ix", r) + ">" + mx::EscapeXmlText(FRowName[Ix(r)]) + "</rowid>");
+    Emit("    <rowid" + Attr("ix", r) + ">" + xmlcore::EscapeXmlText(FRowName[Ix(r)]) + "</rowid>");
   }
   Emit("  </rownames>");
   const auto List = [&](const char* Name, const std::vector<int32_t>& Values) {
@@ -207,7 +173,7 @@ void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Em
     for (size_t o = 0; o < VType.IDs.size(); ++o) {
       if (!VType.IDs[o].empty()) {
         Emit("  <varid" + Attr("ix", c) + Attr("ord", static_cast<int32_t>(o)) + ">" +
-             mx::EscapeXmlText(VType.IDs[o]) + "</varid>");
+             xmlcore::EscapeXmlText(VType.IDs[o]) + "</varid>");
       }
     }
   }
@@ -226,7 +192,7 @@ void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Em
         Line += Attr("st", St);
       }
       Line += '>';
-      Line += mx::XmlValueText(Values[Ix(c) * nr + Ix(r)], Precision);
+      Line += xmlcore::XmlValueText(Values[Ix(c) * nr + Ix(r)], Precision);
       Line += "</cell>";
       Emit(Line);
     }
@@ -290,19 +256,19 @@ int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const
     case xmlDataTableEndId:
       return 1;
     case xmlComment:
-      SetComment(mx::UnescapeXmlText(Content));
+      SetComment(xmlcore::UnescapeXmlText(Content));
       return 0;
     case xmlSize:
-      if (!mx::IntAttribute(Attr, "nc", c) || !mx::IntAttribute(Attr, "nr", r) || c < 1 || r < 1) {
+      if (!xmlcore::IntAttribute(Attr, "nc", c) || !xmlcore::IntAttribute(Attr, "nr", r) || c < 1 || r < 1) {
         return -1;
       }
       Resize(c, r);
       return 0;
     case xmlColId:
     case xmlRowId:
-      if (mx::IntAttribute(Attr, "ix", c)) {
+      if (xmlcore::IntAttribute(Attr, "ix", c)) {
         if (Tag == xmlColId ? ValidCol(c) : ValidRow(c)) {
-          (Tag == xmlColId ? FColName : FRowName)[Ix(c)] = CutDTText(mx::UnescapeXmlText(Content), kDTNameCapacity);
+          (Tag == xmlColId ? FColName : FRowName)[Ix(c)] = CutDTText(xmlcore::UnescapeXmlText(Content), kDTNameCapacity);
         }
       }
       return 0;
@@ -325,17 +291,17 @@ int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const
       if (Found == MScaleTypeNames.end()) {
         return -1;
       }
-      if (mx::IntAttribute(Attr, "ix", c) && ValidCol(c)) {
+      if (xmlcore::IntAttribute(Attr, "ix", c) && ValidCol(c)) {
         FVType[Ix(c)].MScaleType = static_cast<TMScaleType>(Found - MScaleTypeNames.begin());
       }
       return 0;
     }
     case xmlVarIdentifier: {
       int32_t Ord = 0;
-      if (mx::IntAttribute(Attr, "ix", c) && mx::IntAttribute(Attr, "ord", Ord) && ValidCol(c) && Ord >= 0 &&
+      if (xmlcore::IntAttribute(Attr, "ix", c) && xmlcore::IntAttribute(Attr, "ord", Ord) && ValidCol(c) && Ord >= 0 &&
           Ord < kNrOfNominalIDs) {
         TVTypeSpec& VType = FVType[Ix(c)];
-        std::string ID = CutDTText(mx::UnescapeXmlText(Content), kNominalIDCapacity);
+        std::string ID = CutDTText(xmlcore::UnescapeXmlText(Content), kNominalIDCapacity);
         if (VType.IDs.empty() && !ID.empty()) {
           VType.IDs.assign(static_cast<size_t>(kNrOfNominalIDs), TNominalIDStr{});
         }
@@ -348,14 +314,14 @@ int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const
     case xmlCellID: {
       int32_t St = 0;
       double Value = 0.0;
-      if (!mx::IntAttribute(Attr, "ix", c) || !mx::IntAttribute(Attr, "iy", r) || !ValidCol(c) || !ValidRow(r)) {
+      if (!xmlcore::IntAttribute(Attr, "ix", c) || !xmlcore::IntAttribute(Attr, "iy", r) || !ValidCol(c) || !ValidRow(r)) {
         return 0;  // outside the table: skipped
       }
       std::string StateText;
-      if (mx::AttributeText(Attr, "st", StateText) && (!mx::ParseXmlInt(StateText, St) || St < 0 || St > 255)) {
+      if (xmlcore::AttributeText(Attr, "st", StateText) && (!xmlcore::ParseXmlInt(StateText, St) || St < 0 || St > 255)) {
         return -1;  // a state, when given, is a byte
       }
-      if (!mx::ParseXmlReal(Content, Value)) {
+      if (!xmlcore::ParseXmlReal(Content, Value)) {
         return -1;
       }
       FollowMatrix();
@@ -392,7 +358,7 @@ bool TDataTable::ReadXmlContent(const std::string& Content) {
     ReadElements = [&](const std::string& S, int32_t Item, int32_t Base) -> bool {
       int32_t Pos = 1;
       std::string TagAttr, Text;
-      while (!mx::NoFurtherElement(S, static_cast<size_t>(Pos - 1))) {
+      while (!xmlcore::NoFurtherElement(S, static_cast<size_t>(Pos - 1))) {
         const int32_t Before = Pos;
         const auto Tag = static_cast<TDTxmlTags>(ReadNextTagInString(S, Pos, kDTXmlTagNames, TagAttr, Text));
         if (Tag == xmlInvalid) {
@@ -413,7 +379,7 @@ bool TDataTable::ReadXmlContent(const std::string& Content) {
         }
         if (Tag == xmlSize) {
           int32_t Nc = 0, Nr = 0;
-          if (Sized || !mx::IntAttribute(TagAttr, "nc", Nc) || !mx::IntAttribute(TagAttr, "nr", Nr) || Nc < 1 ||
+          if (Sized || !xmlcore::IntAttribute(TagAttr, "nc", Nc) || !xmlcore::IntAttribute(TagAttr, "nr", Nr) || Nc < 1 ||
               Nr < 1) {
             return false;
           }
@@ -462,30 +428,30 @@ bool TDataTable::ReadFromXMLString(const std::string& InString, int32_t& StartAt
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+  const xmlcore::TRootHandler Read = [this](const std::string&, const std::string& Content) {
     return ReadXmlContent(Content);
   };
-  return mx::FindRootInString(InString, StartAt, kDTXmlTagNames, xmlDataTableId, DataID, Read);
+  return xmlcore::FindRootInString(InString, StartAt, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::ReadFromXMLStream(TStream* InStream, const std::string& DataID) {
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+  const xmlcore::TRootHandler Read = [this](const std::string&, const std::string& Content) {
     return ReadXmlContent(Content);
   };
-  return mx::FindRootInStream(InStream, kDTXmlTagNames, xmlDataTableId, DataID, Read);
+  return xmlcore::FindRootInStream(InStream, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID) {
   if (OnPercentDone) {
     OnPercentDone(this, 0);
   }
-  const mx::TRootHandler Read = [this](const std::string&, const std::string& Content) {
+  const xmlcore::TRootHandler Read = [this](const std::string&, const std::string& Content) {
     return ReadXmlContent(Content);
   };
-  return mx::FindRootInTextFile(InFile, kDTXmlTagNames, xmlDataTableId, DataID, Read);
+  return xmlcore::FindRootInTextFile(InFile, kDTXmlTagNames, xmlDataTableId, DataID, Read);
 }
 
 bool TDataTable::LoadFromXMLFile(const std::string& FName, const std::string& DataID) {

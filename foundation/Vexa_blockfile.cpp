@@ -13,7 +13,7 @@
 #include "platform/Vexa_fileutils.h"
 #include "platform/Vexa_intmath.h"
 
-namespace vexa::blockfile {
+namespace vexa::blockfile_detail {
 
 namespace {
 
@@ -344,4 +344,4 @@ void TValueReader::NextDoubles(double* Dest, size_t Count) {
   }
 }
 
-}  // namespace vexa::blockfile
+}  // namespace vexa::blockfile_detail

@@ -21,7 +21,6 @@
 /// touches the shared progress counter. Everything else is pure.
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -466,16 +465,10 @@ public:
 };
 
 // ======================================================================
-// Test seam
+// Start-up
 // ======================================================================
 // The unit's start-up (package_hooks::InitializeMath1, run when the package
 // loads) seeds LongRand from the platform generator, clears the stored
 // GRandom value, sets MathFeedBackProc to none and builds the constant tables.
-
-namespace detail {
-/// Test seam: replaces the uniform source of GRandom (empty restores the
-/// platform generator).
-void SetGRandomUniformSource(std::function<double()> Source);
-}  // namespace detail
 
 }  // namespace vexa

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "foundation/Vexa_math1.h"
+#include "foundation/internal/Vexa_math1_detail.h"
 #include "platform/Vexa_intmath.h"
 #include "platform/Vexa_random.h"
 
@@ -74,12 +75,12 @@ uint32_t StartupSeed(uint32_t Replacement) {
 
 }  // namespace
 
-namespace detail {
+namespace math1_detail {
 void SetGRandomUniformSource(std::function<double()> Source) {
   GRandomUniform = std::move(Source);
   GaussStore = {};
 }
-}  // namespace detail
+}  // namespace math1_detail
 
 bool BRandom(double p) {
   if (p >= 1) return true;

@@ -4,7 +4,7 @@
 
 #include "foundation/Vexa_math1.h"
 
-namespace vexa::statcore {
+namespace vexa::statcore_detail {
 
 namespace {
 
@@ -258,4 +258,4 @@ THistoClass TIntBins::Classify(int64_t v, int32_t& Bin) const noexcept {
   return hcBin;
 }
 
-}  // namespace vexa::statcore
+}  // namespace vexa::statcore_detail

@@ -31,6 +31,11 @@ inline constexpr int32_t ascCannotOpen = -1;      ///< the file cannot be opened
 inline constexpr int32_t ascBadColumnCount = -2;  ///< line 2 missing or not a valid count
 inline constexpr int32_t ascBadRowCount = -3;     ///< line 3 missing or not a valid count
 inline constexpr int32_t ascBadFlags = -4;        ///< line 4 missing or not 3 or 4 TRUE/FALSE words
+/// Result codes of the data lines and the custom-data block (the readers of
+/// fundora/Vexa_asccore.h); each class adds its own beyond them.
+inline constexpr int32_t ascBadRowAttribute = -5;  ///< a row attribute is not a number
+inline constexpr int32_t ascBadValue = -6;         ///< a value or row name is missing or unreadable
+inline constexpr int32_t ascBadCustData = -9;      ///< malformed custom-data block
 
 /// Longest header line, in bytes. A longer comment is cut to this length;
 /// a longer count or flags line is invalid.

@@ -221,8 +221,8 @@ void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid Ellipsoid, doubl
 
 int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double Height,
                          int32_t TargetDatum, double& LatOut, double& LongOut, double& HeightOut) {
-  const geo_internal::TGeoDatum* source = geo_internal::GeoDatumRow(SourceDatum);
-  const geo_internal::TGeoDatum* target = geo_internal::GeoDatumRow(TargetDatum);
+  const geobasics_detail::TGeoDatum* source = geobasics_detail::GeoDatumRow(SourceDatum);
+  const geobasics_detail::TGeoDatum* target = geobasics_detail::GeoDatumRow(TargetDatum);
   int32_t code = 0;
   if (source == nullptr) code = -1;
   if (target == nullptr) code = -2;
@@ -231,8 +231,8 @@ int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double He
   // Nothing is computed without both rows, whichever code wins.
   if (source == nullptr || target == nullptr) return code;
 
-  const geo_internal::TGeoDatum& src = *source;
-  const geo_internal::TGeoDatum& dst = *target;
+  const geobasics_detail::TGeoDatum& src = *source;
+  const geobasics_detail::TGeoDatum& dst = *target;
 
   double X = 0, Y = 0, Z = 0;
   ToCartesian(Lat, Long, Height, Axes(src.Ellipsoid), X, Y, Z);

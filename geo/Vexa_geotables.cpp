@@ -434,7 +434,7 @@ constexpr std::array<TCountryData, 231> CountryData = {{
     {"Zimbabwe", "zi", "zw", "zwe", -20.0, 30.0, "Harare", -17.8292, 31.054, 1480},
 }};
 
-namespace geo_internal {
+namespace geobasics_detail {
 
 // Name, region, ellipsoid, dX, dY, dZ (m), s (ppm), rx, ry, rz (arc seconds,
 // position vector), EPSG code of the source transformation.
@@ -712,6 +712,6 @@ constexpr std::array<TGeoDatum, 271> GeoDatums = {{
     {"ZANDERIJ", "Suriname", gelInt24, -265.0, 120.0, -358.0, 0.0, 0.0, 0.0, 0.0, 1235},  // 271
 }};
 
-}  // namespace geo_internal
+}  // namespace geobasics_detail
 
 }  // namespace vexa

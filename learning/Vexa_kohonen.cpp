@@ -14,11 +14,11 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
+#include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
-#include "linalg/internal/Vexa_matxml.h"
+#include "fundora/Vexa_xmlcore.h"
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_exceptions.h"
-#include "fundora/Vexa_streams.h"
 #include "platform/Vexa_intmath.h"
 #include "platform/Vexa_numtext.h"
 #include "platform/Vexa_random.h"
@@ -28,7 +28,6 @@ namespace vexa {
 
 namespace {
 
-namespace mx = matxml_detail;
 
 std::unique_ptr<TMat3D> NewWeights(int32_t Nx, int32_t Ny, int32_t Ns) {
   auto W = std::make_unique<TMat3D>(nullptr);
@@ -66,7 +65,7 @@ std::string EscapeComment(const std::string& S) {
     } else if (c == '\r') {
       Result += "&#13;";
     } else {
-      Result += mx::EscapeXml(std::string(1, c));
+      Result += xmlcore::EscapeXml(std::string(1, c));
     }
   }
   return Result;
@@ -81,7 +80,7 @@ std::string UnescapeComment(const std::string& S) {
     const size_t Lf = S.find("&#10;", Pos);
     const size_t Cr = S.find("&#13;", Pos);
     const size_t Next = std::min(Lf, Cr);
-    Result += mx::UnescapeXml(std::string_view(S).substr(Pos, Next == std::string::npos ? std::string::npos
+    Result += xmlcore::UnescapeXml(std::string_view(S).substr(Pos, Next == std::string::npos ? std::string::npos
                                                                                          : Next - Pos));
     if (Next == std::string::npos) {
       break;
@@ -111,7 +110,7 @@ bool ParseValues(const std::string& Text, double* Out, size_t Count) {
     while (End < Text.size() && !IsBlank(Text[End])) {
       ++End;
     }
-    if (n >= Count || !mx::ParseXmlReal(Text.substr(Pos, End - Pos), Out[n])) {
+    if (n >= Count || !xmlcore::ParseXmlReal(Text.substr(Pos, End - Pos), Out[n])) {
       return false;
     }
     ++n;
@@ -368,7 +367,7 @@ void TKohonen::WriteLines(const std::function<void(const std::string&)>& Emit, b
   if (CreateHeader) {
     Emit("<?xml version=\"1.0\"?>");
   }
-  Emit("<kohonen id=\"" + mx::EscapeXml(DataID) + "\">");
+  Emit("<kohonen id=\"" + xmlcore::EscapeXml(DataID) + "\">");
   auto Int = [&](TKohonenXMLTag Tag, int32_t Value) {
     const std::string& Name = kKohonenXMLTagNames[Tag];
     Emit("  <" + Name + ">" + IntToStr(Value) + "</" + Name + ">");
@@ -379,12 +378,12 @@ void TKohonen::WriteLines(const std::function<void(const std::string&)>& Emit, b
   Emit("  <comment>" + EscapeComment(FComment) + "</comment>");
   Int(xmlMaxNeighb, FMaxNeighb);
   Int(xmlMaxSteps, FMaxSteps);
-  Emit("  <maxalpha>" + mx::XmlValueText(FMaxAlpha, -1) + "</maxalpha>");
+  Emit("  <maxalpha>" + xmlcore::XmlValueText(FMaxAlpha, -1) + "</maxalpha>");
   Int(xmlCurStep, FCurStep);
   Emit(std::string("  <cyclic>") + (FCyclic ? "true" : "false") + "</cyclic>");
   for (int32_t s = 1; s <= FNrInSens; ++s) {
-    Emit("  <meanstddev ix=\"" + IntToStr(s) + "\">" + mx::XmlValueText(FMeanVec->Elem(s), -1) + " " +
-         mx::XmlValueText(FStdDevVec->Elem(s), -1) + "</meanstddev>");
+    Emit("  <meanstddev ix=\"" + IntToStr(s) + "\">" + xmlcore::XmlValueText(FMeanVec->Elem(s), -1) + " " +
+         xmlcore::XmlValueText(FStdDevVec->Elem(s), -1) + "</meanstddev>");
   }
   const auto Ns = static_cast<size_t>(FNrInSens);
   const std::span<const double> W = std::as_const(*FKohMat).Data();
@@ -396,7 +395,7 @@ void TKohonen::WriteLines(const std::function<void(const std::string&)>& Emit, b
         if (s > 0) {
           Line += ' ';
         }
-        Line += mx::XmlValueText(w[s], -1);
+        Line += xmlcore::XmlValueText(w[s], -1);
       }
       Emit(Line + "</cell>");
     }
@@ -489,14 +488,14 @@ bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
   };
   int32_t Pos = 1;
   std::string Attr, Text;
-  while (!mx::NoFurtherElement(Content, static_cast<size_t>(Pos - 1))) {
+  while (!xmlcore::NoFurtherElement(Content, static_cast<size_t>(Pos - 1))) {
     const int32_t Tag = ReadNextTagInString(Content, Pos, kKohonenXMLTagNames, Attr, Text);
     switch (Tag) {
       case xmlSizeX:
       case xmlSizeY:
       case xmlNrInsens: {
         int32_t v = 0;
-        if (Started || !mx::ParseXmlInt(Text, v) || v <= 0) {
+        if (Started || !xmlcore::ParseXmlInt(Text, v) || v <= 0) {
           return false;
         }
         (Tag == xmlSizeX ? Out.SizeX : (Tag == xmlSizeY ? Out.SizeY : Out.NrInSens)) = v;
@@ -507,14 +506,14 @@ bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
       case xmlMaxSteps:
       case xmlCurStep: {
         int32_t v = 0;
-        if (!mx::ParseXmlInt(Text, v) || (Tag != xmlMaxNeighb && v < 1)) {
+        if (!xmlcore::ParseXmlInt(Text, v) || (Tag != xmlMaxNeighb && v < 1)) {
           return false;
         }
         (Tag == xmlMaxNeighb ? Out.MaxNeighb : (Tag == xmlMaxSteps ? Out.MaxSteps : Out.CurStep)) = v;
         break;
       }
       case xmlMaxAlpha:
-        if (!mx::ParseXmlReal(Text, Out.MaxAlpha) || !std::isfinite(Out.MaxAlpha)) {
+        if (!xmlcore::ParseXmlReal(Text, Out.MaxAlpha) || !std::isfinite(Out.MaxAlpha)) {
           return false;
         }
         break;
@@ -531,7 +530,7 @@ bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
         break;
       case xmlMeanStdDev: {
         int32_t s = 0;
-        if (!Start() || !mx::IntAttribute(Attr, "ix", s) || s < 1 || s > Out.NrInSens ||
+        if (!Start() || !xmlcore::IntAttribute(Attr, "ix", s) || s < 1 || s > Out.NrInSens ||
             SensorSeen[static_cast<size_t>(s - 1)] != 0) {
           return false;
         }
@@ -546,7 +545,7 @@ bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
       }
       case xmlCell: {
         int32_t x = 0, y = 0;
-        if (!Start() || !mx::IntAttribute(Attr, "ix", x) || !mx::IntAttribute(Attr, "iy", y) || x < 1 ||
+        if (!Start() || !xmlcore::IntAttribute(Attr, "ix", x) || !xmlcore::IntAttribute(Attr, "iy", y) || x < 1 ||
             x > Out.SizeX || y < 1 || y > Out.SizeY) {
           return false;
         }
@@ -603,7 +602,7 @@ void TKohonen::Commit(TLoaded& In) {
 
 bool TKohonen::ReadFromXMLStream(TStream* InStream, const std::string& DataID) {
   TLoaded L;
-  if (!mx::FindRootInStream(InStream, kRootNames, 0, DataID,
+  if (!xmlcore::FindRootInStream(InStream, kRootNames, 0, DataID,
                             [&](const std::string&, const std::string& Content) { return ParseXml(Content, L); })) {
     return false;
   }
@@ -613,7 +612,7 @@ bool TKohonen::ReadFromXMLStream(TStream* InStream, const std::string& DataID) {
 
 bool TKohonen::ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID) {
   TLoaded L;
-  if (!mx::FindRootInTextFile(InFile, kRootNames, 0, DataID,
+  if (!xmlcore::FindRootInTextFile(InFile, kRootNames, 0, DataID,
                               [&](const std::string&, const std::string& Content) { return ParseXml(Content, L); })) {
     return false;
   }

@@ -10,9 +10,9 @@
 
 #include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
+#include "fundora/Vexa_xmlcore.h"
 #include "learning/Vexa_membl.h"
 #include "linalg/internal/Vexa_matrix_access.h"
-#include "linalg/internal/Vexa_matxml.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_textfile.h"
 
@@ -78,7 +78,6 @@ std::string WithoutDataIdKey(const std::string& S) {
 
 bool IsCategorial(TMScaleType St) { return St == stNominal || St == stOrdinal; }
 
-namespace mx = matxml_detail;
 
 std::string LowerAscii(std::string S) {
   for (char& c : S) {
@@ -97,7 +96,7 @@ std::string Element(TMBLxmlTags Tag, const std::string& Value) {
 /// 1-based index of a mode name (any case, blanks around it ignored); 0 when unknown.
 template <size_t N>
 int32_t ModeIndex(const std::string& Value, const std::array<std::string, N>& Names) {
-  return StringIx(StripLTBlanks(mx::UnescapeXmlText(Value)), std::span<const std::string>(Names));
+  return StringIx(StripLTBlanks(xmlcore::UnescapeXmlText(Value)), std::span<const std::string>(Names));
 }
 
 }  // namespace
@@ -286,15 +285,15 @@ void TMemBasedLearner::StoreModelXML(const std::string& FName, const std::string
   TTextWriter F;
   F.Rewrite(FName);
   F.WriteLn("<?xml version=\"1.0\"?>");
-  F.WriteLn("<" + kMBLxmlTagNames[xmlMBLId] + " sig=\"Corvel\" vers=\"1.001\" id=\"" + mx::EscapeXmlText(DataID) +
+  F.WriteLn("<" + kMBLxmlTagNames[xmlMBLId] + " sig=\"Corvel\" vers=\"1.001\" id=\"" + xmlcore::EscapeXmlText(DataID) +
             "\">");
   F.WriteLn("<!-- TMemBasedLearner / Mirovane -->");
-  F.WriteLn(Element(xmlMBLComment, mx::EscapeXmlText(FComment)));
-  F.WriteLn(Element(xmlModelName, mx::EscapeXmlText(FModelName)));
+  F.WriteLn(Element(xmlMBLComment, xmlcore::EscapeXmlText(FComment)));
+  F.WriteLn(Element(xmlModelName, xmlcore::EscapeXmlText(FModelName)));
   F.WriteLn(Element(xmlNumNNb, std::to_string(FNumNearestNb)));
-  F.WriteLn(Element(xmlDistMode, mx::EscapeXmlText(LowerAscii(MBLDistModeID[FDistMode]))));
-  F.WriteLn(Element(xmlSclMode, mx::EscapeXmlText(LowerAscii(MBLScalingModeID[FScalingMode]))));
-  F.WriteLn(Element(xmlLocalModel, mx::EscapeXmlText(LowerAscii(MBLLocalModelID[FLocModel]))));
+  F.WriteLn(Element(xmlDistMode, xmlcore::EscapeXmlText(LowerAscii(MBLDistModeID[FDistMode]))));
+  F.WriteLn(Element(xmlSclMode, xmlcore::EscapeXmlText(LowerAscii(MBLScalingModeID[FScalingMode]))));
+  F.WriteLn(Element(xmlLocalModel, xmlcore::EscapeXmlText(LowerAscii(MBLLocalModelID[FLocModel]))));
   F.WriteLn("<" + kMBLxmlTagNames[xmlModelData] + ">");
   if (!FModelData->WriteToOpenXMLFile(F, false, 10, "MBLModel")) {
     throw EInOutError("Cannot write file \"" + FName + "\"");
@@ -307,10 +306,10 @@ void TMemBasedLearner::StoreModelXML(const std::string& FName, const std::string
 int32_t TMemBasedLearner::ProcessXmlTag(TMBLxmlTags Tag, const std::string& Value, TMBLModel& Model) {
   switch (Tag) {
     case xmlMBLComment:
-      Model.Comment = mx::UnescapeXmlText(Value);
+      Model.Comment = xmlcore::UnescapeXmlText(Value);
       return 0;
     case xmlModelName:
-      Model.ModelName = mx::UnescapeXmlText(Value);
+      Model.ModelName = xmlcore::UnescapeXmlText(Value);
       return 0;
     case xmlModelData: {
       int32_t StartAt = 1;
@@ -333,7 +332,7 @@ int32_t TMemBasedLearner::ProcessXmlTag(TMBLxmlTags Tag, const std::string& Valu
       return 0;
     case xmlNumNNb: {
       int32_t k = 0;
-      if (!mx::ParseXmlInt(Value, k)) {
+      if (!xmlcore::ParseXmlInt(Value, k)) {
         return -1;
       }
       Model.NumNearestNb = k;
@@ -354,10 +353,10 @@ int32_t TMemBasedLearner::LoadModelXML(const std::string& FName, std::string& Da
   }
   F.SkipLine();
   TMBLModel Model = NewModel();
-  const bool Read = mx::FindRootInTextFile(
+  const bool Read = xmlcore::FindRootInTextFile(
       F, kMBLxmlTagNames, xmlMBLId, "", [&](const std::string& Attr, const std::string& Content) {
         std::string IdText;
-        DataId = mx::AttributeText(Attr, "id", IdText) ? mx::UnescapeXmlText(IdText) : std::string();
+        DataId = xmlcore::AttributeText(Attr, "id", IdText) ? xmlcore::UnescapeXmlText(IdText) : std::string();
         int32_t Pos = 1;
         while (true) {
           std::string ElemAttr, Value;

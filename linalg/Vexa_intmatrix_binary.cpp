@@ -18,14 +18,14 @@ constexpr int32_t kLoadIntoSparse = -5;
 
 bool TIntMatrix::ReadBinaryHeader(const std::string& FName, int32_t& NrColumns, int32_t& NrRows,
                                   std::string& DataID, int32_t& Format) {
-  return mb::ReadHeader2D(FName, blockfile::kFormatInt32, NrColumns, NrRows, DataID, Format);
+  return mb::ReadHeader2D(FName, blockfile_detail::kFormatInt32, NrColumns, NrRows, DataID, Format);
 }
 
 bool TIntMatrix::SaveBinary(const std::string& FName) const {
   if (HasNoCells()) {
     return false;  // a sparse matrix without entries: no file a loader accepts
   }
-  return mb::Save2D(FName, FNCol, FNRow, FDataID, blockfile::kFormatInt32,
+  return mb::Save2D(FName, FNCol, FNRow, FDataID, blockfile_detail::kFormatInt32,
                     [this](int32_t Col, int32_t Row) { return StoredCell(Col, Row); });
 }
 
@@ -34,8 +34,8 @@ int32_t TIntMatrix::LoadBinary(const std::string& FName) {
     return kLoadIntoSparse;
   }
   std::vector<int32_t> Cells;
-  blockfile::TBlockHeader Header;
-  if (const int32_t Code = mb::Load2D(FName, blockfile::kFormatInt32, Cells, Header); Code != 0) {
+  blockfile_detail::TBlockHeader Header;
+  if (const int32_t Code = mb::Load2D(FName, blockfile_detail::kFormatInt32, Cells, Header); Code != 0) {
     return Code;
   }
   FData.swap(Cells);

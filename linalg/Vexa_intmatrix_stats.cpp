@@ -127,7 +127,7 @@ void TIntMatrix::MeanVar(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_
   if (HasNoCells()) {
     return;
   }
-  statcore::MeanVarOfRuns(
+  statcore_detail::MeanVarOfRuns(
       [&](auto&& Visit) { ForEachRun(LowCol, LowRow, HighCol, HighRow, Visit); }, Mean, Variance);
 }
 
@@ -143,7 +143,7 @@ int32_t TIntMatrix::Sum(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR) cons
 void TIntMatrix::SkewKurt(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Skewness,
                           double& Kurtosis) const {
   int64_t NumData = 0;
-  statcore::SkewKurtOfRuns([&](auto&& Visit) { ForEachRun(LowCol, LowRow, HighCol, HighRow, Visit); },
+  statcore_detail::SkewKurtOfRuns([&](auto&& Visit) { ForEachRun(LowCol, LowRow, HighCol, HighRow, Visit); },
                            kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
 }
 
@@ -151,19 +151,19 @@ void TIntMatrix::SkewKurtSample(int32_t LowCol, int32_t LowRow, int32_t HighCol,
                                 double& Skewness, double& Kurtosis) const {
   int64_t NumData = 0;
   const bool Computed =
-      statcore::SkewKurtOfRuns([&](auto&& Visit) { ForEachRun(LowCol, LowRow, HighCol, HighRow, Visit); },
+      statcore_detail::SkewKurtOfRuns([&](auto&& Visit) { ForEachRun(LowCol, LowRow, HighCol, HighRow, Visit); },
                                kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
-  statcore::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
+  statcore_detail::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
 }
 
 double TIntMatrix::GeometricMean(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
   const std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  return statcore::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Copy);
+  return statcore_detail::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Copy);
 }
 
 double TIntMatrix::HarmonicMean(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
   const std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  return statcore::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Copy);
+  return statcore_detail::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Copy);
 }
 
 // ---------------------------------------------------------------- order statistics
@@ -174,7 +174,7 @@ double TIntMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32
     return 0.0;
   }
   std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  return statcore::SelectingPercentile(Copy, prob);
+  return statcore_detail::SelectingPercentile(Copy, prob);
 }
 
 double TIntMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
@@ -198,7 +198,7 @@ double TIntMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32
     const int32_t r = LowRow + Random(Height);
     x = StoredCell(c, r);
   }
-  return statcore::SelectingPercentile(Sample, prob);
+  return statcore_detail::SelectingPercentile(Sample, prob);
 }
 
 bool TIntMatrix::Quartiles(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Q1,
@@ -210,7 +210,7 @@ bool TIntMatrix::Quartiles(int32_t LowCol, int32_t LowRow, int32_t HighCol, int3
     return false;
   }
   std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  statcore::Quartiles(Copy, Q1, Q2, Q3);
+  statcore_detail::Quartiles(Copy, Q1, Q2, Q3);
   return true;
 }
 
@@ -246,7 +246,7 @@ void TIntMatrix::MeanVec(TDims Dim, TVector* Means) const {
   const int32_t Length = Rows ? FNCol : FNRow;
   std::vector<double> Mean = NewFlatStorage<EVexaMatrixError, double>(*this, {std::max(Count, 0)});
   for (int32_t i = 1; i <= Count; ++i) {
-    statcore::TShiftedSums Sums;
+    statcore_detail::TShiftedSums Sums;
     for (int32_t k = 1; k <= Length; ++k) {
       Sums.Add(Rows ? StoredCell(k, i) : StoredCell(i, k));
     }
@@ -274,7 +274,7 @@ int32_t TIntMatrix::EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, const TIntAr
   };
   // orVertical: one value per row, aggregated across the columns.
   TDoubleArray Values;
-  const int32_t Result = arraycore::EdgeVectorCore(FNCol, FNRow, CellAt, Orient == orVertical, EdgeOp,
+  const int32_t Result = arraycore_detail::EdgeVectorCore(FNCol, FNRow, CellAt, Orient == orVertical, EdgeOp,
                                                    std::span<const int32_t>(EdgeIx), 1, Values);
   const auto n = static_cast<int32_t>(Values.size());
   Dest->Resize(n);

@@ -32,7 +32,7 @@ public:
   }
   void SetCell(const TXmlIndex& Ix, const std::string& Text) override {
     int32_t Value = 0;
-    if (ParseXmlInt(Text, Value)) {
+    if (xmlcore::ParseXmlInt(Text, Value)) {
       FMatrix.SetElem(Ix[0], Ix[1], Value);
     }
   }
@@ -56,7 +56,7 @@ public:
   void ResizeZeroed(const TXmlIndex& /*Dims*/) override { FCells.clear(); }
   void SetCell(const TXmlIndex& Ix, const std::string& Text) override {
     int32_t Value = 0;
-    if (ParseXmlInt(Text, Value)) {
+    if (xmlcore::ParseXmlInt(Text, Value)) {
       FCells.push_back({Ix[0], Ix[1], Value});
     }
   }
@@ -109,13 +109,13 @@ TCellWriter IntMatrixCells(const TIntMatrix& Matrix) {
   return [&Matrix](TXmlMatrixWriter& Writer) {
     if (Matrix.IsSparse()) {
       for (const TSpMatElemInt& Entry : Matrix.SparseEntries()) {
-        Writer.Cell({Entry.colidx, Entry.rowidx, 1, 1}, XmlValueText(Entry.value));
+        Writer.Cell({Entry.colidx, Entry.rowidx, 1, 1}, xmlcore::XmlValueText(Entry.value));
       }
       return;
     }
     for (int32_t c = 1; c <= Matrix.NrOfColumns(); ++c) {
       for (int32_t r = 1; r <= Matrix.NrOfRows(); ++r) {
-        Writer.Cell({c, r, 1, 1}, XmlValueText(Matrix.Elem(c, r)));
+        Writer.Cell({c, r, 1, 1}, xmlcore::XmlValueText(Matrix.Elem(c, r)));
       }
     }
   };

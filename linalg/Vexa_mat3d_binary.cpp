@@ -7,7 +7,7 @@
 
 namespace vexa {
 
-namespace bf = blockfile;
+namespace bf = blockfile_detail;
 
 bool TMat3D::ReadBinaryHeader(const std::string& FName, int32_t& NrColumns, int32_t& NrRows, int32_t& NrLayers,
                               int32_t& NrTimeSlots, std::string& DataID, int32_t& Format) {

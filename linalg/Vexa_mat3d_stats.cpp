@@ -84,19 +84,19 @@ void TMat3D::MeanVar(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t Hi
                      int32_t HighLayer, double& Mean, double& Variance) const {
   const TBox3D Box = ValidBox(*this, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer);
   mat3d_detail::TProgressTicker Progress(mat3d_detail::BoxCount(Box));
-  statcore::TShiftedSums Sums;
+  statcore_detail::TShiftedSums Sums;
   mat3d_detail::ForEachInBox(Box, [&](size_t Offset) {
     Sums.Add(FData[Offset]);
     Progress.Tick();
   });
   Mean = Sums.Mean();
-  Variance = statcore::FamilyVariance(Sums.Count(), Sums.CentredSquares());
+  Variance = statcore_detail::FamilyVariance(Sums.Count(), Sums.CentredSquares());
 }
 
 double TMat3D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
                           int32_t LowLayer, int32_t HighLayer) const {
   std::vector<double> Copy = BoxCopy(*this, ValidBox(*this, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer));
-  return statcore::SelectingPercentile(Copy, prob);
+  return statcore_detail::SelectingPercentile(Copy, prob);
 }
 
 double TMat3D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
@@ -119,7 +119,7 @@ double TMat3D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t 
     const int32_t l = LowLayer + Random(Depth);
     x = FData[CellIndex(c, r, l)];
   }
-  return statcore::SelectingPercentile(Sample, prob);
+  return statcore_detail::SelectingPercentile(Sample, prob);
 }
 
 }  // namespace vexa

@@ -24,7 +24,7 @@ public:
   }
   void SetCell(const TXmlIndex& Ix, const std::string& Text) override {
     double Value = 0.0;
-    if (ParseXmlReal(Text, Value)) {
+    if (xmlcore::ParseXmlReal(Text, Value)) {
       FMatrix.SetElem(Ix[0], Ix[1], Ix[2], Value);
     }
   }
@@ -56,7 +56,7 @@ TCellWriter Mat3DCells(const TMat3D& Matrix) {
     for (int32_t c = 1; c <= Matrix.NrOfColumns(); ++c) {
       for (int32_t r = 1; r <= Matrix.NrOfRows(); ++r) {
         for (int32_t l = 1; l <= Matrix.NrOfLayers(); ++l) {
-          Writer.Cell({c, r, l, 1}, XmlValueText(Matrix.Elem(c, r, l), -1));
+          Writer.Cell({c, r, l, 1}, xmlcore::XmlValueText(Matrix.Elem(c, r, l), -1));
         }
       }
     }

@@ -13,7 +13,7 @@
 
 namespace vexa {
 
-namespace bf = blockfile;
+namespace bf = blockfile_detail;
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 
 /// True when Arr is exactly [NrCols][NrRows] (a ragged array never is).
 bool HasLayerShape(const TDouble2DArray& Arr, int32_t NrCols, int32_t NrRows) {
-  arraycore::TShape<2> Shape{};
-  return arraycore::TryShape(Arr, Shape) && Shape[0] == NrCols && Shape[1] == NrRows;
+  arraycore_detail::TShape<2> Shape{};
+  return arraycore_detail::TryShape(Arr, Shape) && Shape[0] == NrCols && Shape[1] == NrRows;
 }
 
 /// True when Low..High lies on the axis 1..N after the (0, 0) rule and the

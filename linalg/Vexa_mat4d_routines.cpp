@@ -20,8 +20,8 @@ bool IsRangeInside(int64_t Low, int64_t High, int64_t Count) noexcept {
 /// the array is ragged or an index lies outside it or a pair is reversed.
 bool IsLayerRectInside(const TDouble3DArray& Arr3D, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                        int32_t HighRow, int32_t Layer) {
-  arraycore::TShape<3> Shape{};
-  return arraycore::TryShape(Arr3D, Shape) && IsRangeInside(LowCol, HighCol, Shape[0]) &&
+  arraycore_detail::TShape<3> Shape{};
+  return arraycore_detail::TryShape(Arr3D, Shape) && IsRangeInside(LowCol, HighCol, Shape[0]) &&
          IsRangeInside(LowRow, HighRow, Shape[1]) && IsRangeInside(Layer, Layer, Shape[2]);
 }
 
@@ -53,7 +53,7 @@ void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr2D, int32_t LowCol
     return;
   }
   auto Result =
-      arraycore::NewArray<TDouble2DArray>("CopyMatrixToArray", {Span(LowCol, HighCol), Span(LowRow, HighRow)});
+      arraycore_detail::NewArray<TDouble2DArray>("CopyMatrixToArray", {Span(LowCol, HighCol), Span(LowRow, HighRow)});
   for (int32_t c = LowCol; c <= HighCol; ++c) {
     TDoubleArray& Column = Result[static_cast<size_t>(c - LowCol)];
     for (int32_t r = LowRow; r <= HighRow; ++r) {
@@ -69,7 +69,7 @@ void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr3D, TDouble2DArray& Arr2D, i
     return;
   }
   auto Result =
-      arraycore::NewArray<TDouble2DArray>("CopyArr3DLayerToArr2D", {Span(LowCol, HighCol), Span(LowRow, HighRow)});
+      arraycore_detail::NewArray<TDouble2DArray>("CopyArr3DLayerToArr2D", {Span(LowCol, HighCol), Span(LowRow, HighRow)});
   const auto l = static_cast<size_t>(Layer);
   for (int32_t c = LowCol; c <= HighCol; ++c) {
     const TDouble2DArray& Column = Arr3D[static_cast<size_t>(c)];

@@ -89,7 +89,7 @@ double GuessAbundantValue(const std::array<double, kAbundantProbes>& Probes) {
       return x;
     }
   }
-  return *std::min_element(Probes.begin(), Probes.end(), statcore::TNaNLastLess());
+  return *std::min_element(Probes.begin(), Probes.end(), statcore_detail::TNaNLastLess());
 }
 
 /// Rank round(prob·n/100) (ties to even), limited to 0 … n − 1; prob clamped to 0 … 100.
@@ -148,13 +148,13 @@ void TMat4D::MeanVar(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t Hi
                      double& Variance) const {
   const TBox4D Box = ValidBox(*this, {LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer, LowTimeSlot, HighTimeSlot});
   mat3d_detail::TProgressTicker Progress(mat3d_detail::BoxCount(Box));
-  statcore::TShiftedSums Sums;
+  statcore_detail::TShiftedSums Sums;
   mat3d_detail::ForEachInBox(Box, [&](size_t Offset) {
     Sums.Add(FData[Offset]);
     Progress.Tick();
   });
   Mean = Sums.Mean();
-  Variance = statcore::FamilyVariance(Sums.Count(), Sums.CentredSquares());
+  Variance = statcore_detail::FamilyVariance(Sums.Count(), Sums.CentredSquares());
 }
 
 double TMat4D::Sum(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow, int32_t LowLayer,
@@ -207,7 +207,7 @@ double TMat4D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t 
   if (SelectionRank(prob, Copy.size()) < Equal) {
     return Abundant;
   }
-  return statcore::SelectingPercentile(Copy, prob);
+  return statcore_detail::SelectingPercentile(Copy, prob);
 }
 
 double TMat4D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
@@ -218,10 +218,10 @@ double TMat4D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t 
   const TBox4D Box = R.Box(*this);
   if (SampleSize <= 0 || static_cast<uint64_t>(SampleSize) >= mat3d_detail::BoxCount(Box) || std::isnan(prob)) {
     std::vector<double> Copy = BoxCopy(*this, Box);
-    return statcore::SelectingPercentile(Copy, prob);
+    return statcore_detail::SelectingPercentile(Copy, prob);
   }
   std::vector<double> Sample = RandomSample(*this, R, SampleSize);
-  return statcore::SelectingPercentile(Sample, prob);
+  return statcore_detail::SelectingPercentile(Sample, prob);
 }
 
 double TMat4D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
@@ -241,7 +241,7 @@ double TMat4D::Percentile(double prob, int32_t LowCol, int32_t HighCol, int32_t 
                        static_cast<int32_t>(Values.size()) - 1, AbundantVal);
   }
   // Beyond the index range of QuickSelect: the plain selection of the same rank.
-  return statcore::SelectingPercentile(Values, prob);
+  return statcore_detail::SelectingPercentile(Values, prob);
 }
 
 }  // namespace vexa

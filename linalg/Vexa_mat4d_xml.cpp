@@ -24,7 +24,7 @@ public:
   }
   void SetCell(const TXmlIndex& Ix, const std::string& Text) override {
     double Value = 0.0;
-    if (ParseXmlReal(Text, Value)) {
+    if (xmlcore::ParseXmlReal(Text, Value)) {
       FMatrix.SetElem(Ix[0], Ix[1], Ix[2], Ix[3], Value);
     }
   }
@@ -57,7 +57,7 @@ TCellWriter Mat4DCells(const TMat4D& Matrix) {
       for (int32_t l = 1; l <= Matrix.NrOfLayers(); ++l) {
         for (int32_t r = 1; r <= Matrix.NrOfRows(); ++r) {
           for (int32_t c = 1; c <= Matrix.NrOfColumns(); ++c) {
-            Writer.Cell({c, r, l, t}, XmlValueText(Matrix.Elem(c, r, l, t), -1));
+            Writer.Cell({c, r, l, t}, xmlcore::XmlValueText(Matrix.Elem(c, r, l, t), -1));
           }
         }
       }

@@ -31,7 +31,7 @@ double Dot(std::span<const double> a, std::span<const double> b) noexcept {
 /// Acc[i] += a[i]·Factor, with the vectorised kernel of the array routines
 /// (Acc is always a temporary, so the two never overlap).
 void AddScaled(std::span<double> Acc, std::span<const double> a, double Factor) noexcept {
-  arraycore::AddScaled(Acc.data(), a.data(), Factor, Acc.size());
+  arraycore_detail::AddScaled(Acc.data(), a.data(), Factor, Acc.size());
 }
 
 /// Writes Values to the elements 1.. of Vec, resized first (its own events),
@@ -55,14 +55,14 @@ std::vector<double> VectorValues(const TMatrix& Owner, const TVector& Vec) {
 /// Result (zero on entry) += A·B through the blocked kernel, A being M × K
 /// and B K × N; false, with nothing done, when the product is small enough
 /// for the direct loops.
-bool KernelProduct(const TMatrix& Owner, size_t M, size_t N, size_t K, const arraycore::TMatView& A,
-                   const arraycore::TMatView& B, std::vector<double>& Result) {
-  if (arraycore::UseDirectProduct(M, N, K)) {
+bool KernelProduct(const TMatrix& Owner, size_t M, size_t N, size_t K, const arraycore_detail::TMatView& A,
+                   const arraycore_detail::TMatView& B, std::vector<double>& Result) {
+  if (arraycore_detail::UseDirectProduct(M, N, K)) {
     return false;
   }
   std::vector<double> Work = NewFlatStorage<EVexaMatrixError, double>(
-      Owner, {static_cast<int64_t>(arraycore::ProductWorkspace(M, N, K))});
-  arraycore::ProductAccumulate(M, N, K, A, B, arraycore::OutView(Result.data(), M), false, Work.data());
+      Owner, {static_cast<int64_t>(arraycore_detail::ProductWorkspace(M, N, K))});
+  arraycore_detail::ProductAccumulate(M, N, K, A, B, arraycore_detail::OutView(Result.data(), M), false, Work.data());
   return true;
 }
 
@@ -129,8 +129,8 @@ bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
   std::vector<double> Result = NewBuffer(ResCols, FNRow);
   const auto Rows = static_cast<size_t>(FNRow);
   if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
-                    arraycore::ColumnsView(FData.data(), Rows),
-                    arraycore::ColumnsView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
+                    arraycore_detail::ColumnsView(FData.data(), Rows),
+                    arraycore_detail::ColumnsView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
                     Result)) {
     MatRes->StoreResult(ResCols, FNRow, Result);
     Changed();
@@ -157,8 +157,8 @@ bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
   const auto Rows = static_cast<size_t>(FNRow);
   // Cell (k, j) of MatBᵀ is row j of MatB's column k.
   if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
-                    arraycore::ColumnsView(FData.data(), Rows),
-                    arraycore::TransposedView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
+                    arraycore_detail::ColumnsView(FData.data(), Rows),
+                    arraycore_detail::TransposedView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
                     Result)) {
     MatRes->StoreResult(ResCols, FNRow, Result);
     Changed();
@@ -183,8 +183,8 @@ bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) const {
   std::vector<double> Result = NewBuffer(ResCols, FNCol);
   const auto Rows = static_cast<size_t>(FNRow);
   if (KernelProduct(*this, static_cast<size_t>(FNCol), static_cast<size_t>(ResCols), Rows,
-                    arraycore::TransposedView(FData.data(), Rows),
-                    arraycore::ColumnsView(MatB->FData.data(), Rows), Result)) {
+                    arraycore_detail::TransposedView(FData.data(), Rows),
+                    arraycore_detail::ColumnsView(MatB->FData.data(), Rows), Result)) {
     MatRes->StoreResult(ResCols, FNCol, Result);
     return true;
   }

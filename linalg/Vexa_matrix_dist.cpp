@@ -29,7 +29,7 @@ double TMatrix::DistanceOfObjects(TDistMode Mode, int32_t obj1, int32_t obj2) {
     }
     return Distance;
   }
-  return arraycore::ObjectDistanceCore(
+  return arraycore_detail::ObjectDistanceCore(
       Mode, 1, FNCol, [&](int64_t c) { return Elem(static_cast<int32_t>(c), obj1); },
       [&](int64_t c) { return Elem(static_cast<int32_t>(c), obj2); });
 }
@@ -120,9 +120,9 @@ __attribute__((target("avx512f"))) VEXA_VECTORISE void PairSumsAVX512(
 template <TPairSum Kind>
 TPairSums PairSumsFor() {
 #if defined(__x86_64__) || defined(__i386__)
-  switch (arraycore::KernelPath()) {
-    case arraycore::kpAVX512: return PairSumsAVX512<Kind>;
-    case arraycore::kpAVX2: return PairSumsAVX2<Kind>;
+  switch (arraycore_detail::KernelPath()) {
+    case arraycore_detail::kpAVX512: return PairSumsAVX512<Kind>;
+    case arraycore_detail::kpAVX2: return PairSumsAVX2<Kind>;
     default: break;
   }
 #endif
@@ -252,7 +252,7 @@ bool DrawIndices(int32_t Available, int32_t Count, bool InOrder, bool Repeated, 
     return true;
   }
   std::vector<int64_t> Drawn;
-  if (!arraycore::DrawWithoutRepetition(1, Available, static_cast<size_t>(Count), Drawn)) {
+  if (!arraycore_detail::DrawWithoutRepetition(1, Available, static_cast<size_t>(Count), Drawn)) {
     return false;
   }
   std::transform(Drawn.begin(), Drawn.end(), Indices.begin(), [](int64_t v) { return static_cast<int32_t>(v); });
@@ -315,7 +315,7 @@ int32_t TMatrix::EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, const TIntArray
   };
   // orVertical: one value per row, aggregated across the columns.
   TDoubleArray Values;
-  const int32_t Result = arraycore::EdgeVectorCore(FNCol, FNRow, CellAt, Orient == orVertical, EdgeOp,
+  const int32_t Result = arraycore_detail::EdgeVectorCore(FNCol, FNRow, CellAt, Orient == orVertical, EdgeOp,
                                                    std::span<const int32_t>(EdgeIx), 1, Values);
   const auto n = static_cast<int32_t>(Values.size());
   Dest->Resize(n);

@@ -201,7 +201,7 @@ double TMatrix::Norm(TNormType nt) const {
     case ntSpectral: {
       TDouble2DArray U, V;
       TDoubleArray W;
-      if (svd::SingularValueDecomposition(CellsAsArray(), U, W, V) != svd::svdConverged) {
+      if (svd_detail::SingularValueDecomposition(CellsAsArray(), U, W, V) != svd_detail::svdConverged) {
         throw EVexaMatrixError(sNearSingular);
       }
       return *std::max_element(W.begin(), W.end());

@@ -242,13 +242,13 @@ void SquareBlock(const double* X, size_t Rows, size_t n, size_t j0, size_t j1, d
     const size_t g = std::min(kGroupsPerPass, Groups - g0);
     for (size_t l = 0; l < 4; ++l) {
       // Row t of this pass is row 4·(g0 + t) + l of X.
-      arraycore::TMatView A = arraycore::TransposedView(X, Rows);
+      arraycore_detail::TMatView A = arraycore_detail::TransposedView(X, Rows);
       A.Offset = 4 * g0 + l;
       A.Stride = 4;
-      arraycore::TMatView B = arraycore::ColumnsView(X + j0 * Rows, Rows);
+      arraycore_detail::TMatView B = arraycore_detail::ColumnsView(X + j0 * Rows, Rows);
       B.Offset = 4 * g0 + l;
       B.Stride = 4;
-      arraycore::ProductAccumulate(j1, w, g, A, B, arraycore::OutView(Lane[l], j1), false,
+      arraycore_detail::ProductAccumulate(j1, w, g, A, B, arraycore_detail::OutView(Lane[l], j1), false,
                                    Buf.Work.data(), static_cast<int64_t>(j0));
     }
   }
@@ -295,7 +295,7 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int32_t NThreads) const {
   std::vector<TSquareBuffers> Sets(Workers);
   for (TSquareBuffers& Set : Sets) {
     Set.Lanes = NewBuffer(4 * static_cast<int64_t>(Widest), n);
-    Set.Work = NewBuffer(static_cast<int64_t>(arraycore::ProductWorkspace(Order, Widest, PassRows)), 1);
+    Set.Work = NewBuffer(static_cast<int64_t>(arraycore_detail::ProductWorkspace(Order, Widest, PassRows)), 1);
   }
   TBufferPool Pool(Sets);
   const double* Cells = FData.data();

@@ -74,7 +74,7 @@ private:
   size_t FFirst, FEnd, FHeight, FSkip;
 };
 
-static_assert(statcore::ValueRange<TRectangleView>);
+static_assert(statcore_detail::ValueRange<TRectangleView>);
 
 /// Resizes an optional output vector to Count elements and writes Values.
 void StoreOptional(TVector* Vec, std::span<const double> Values) {
@@ -95,7 +95,7 @@ std::vector<double> TMatrix::RectangleCopy(int32_t LowCol, int32_t LowRow, int32
                                            int32_t HighRow) const {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
-  return statcore::GuardedCopy<EVexaMatrixError>(
+  return statcore_detail::GuardedCopy<EVexaMatrixError>(
       *this, TRectangleView(FData, FNRow, LowCol, LowRow, HighCol, HighRow));
 }
 
@@ -109,37 +109,37 @@ std::vector<double> TMatrix::RectangleCopy(int32_t LowCol, int32_t LowRow, int32
 void TMatrix::MeanVar(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Mean,
                       double& Variance) const {
   VEXA_RECTANGLE(LowCol, LowRow, HighCol, HighRow);
-  statcore::MeanVar(Cells, Mean, Variance);
+  statcore_detail::MeanVar(Cells, Mean, Variance);
 }
 
 double TMatrix::Sum(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR) const {
   VEXA_RECTANGLE(LoC, LoR, HiC, HiR);
-  return statcore::SumDouble(Cells);
+  return statcore_detail::SumDouble(Cells);
 }
 
 void TMatrix::SkewKurt(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Skewness,
                        double& Kurtosis) const {
   VEXA_RECTANGLE(LowCol, LowRow, HighCol, HighRow);
   int64_t NumData = 0;
-  statcore::SkewKurtIntern(Cells, kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
+  statcore_detail::SkewKurtIntern(Cells, kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
 }
 
 void TMatrix::SkewKurtSample(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
                              double& Skewness, double& Kurtosis) const {
   VEXA_RECTANGLE(LowCol, LowRow, HighCol, HighRow);
   int64_t NumData = 0;
-  const bool Computed = statcore::SkewKurtIntern(Cells, kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
-  statcore::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
+  const bool Computed = statcore_detail::SkewKurtIntern(Cells, kMatrixSkewKurtMinCount, Skewness, Kurtosis, NumData);
+  statcore_detail::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
 }
 
 double TMatrix::GeometricMean(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
   VEXA_RECTANGLE(LowCol, LowRow, HighCol, HighRow);
-  return statcore::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Cells);
+  return statcore_detail::GeometricMean<EVexaMatrixError>(*this, "GeometricMean", Cells);
 }
 
 double TMatrix::HarmonicMean(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
   VEXA_RECTANGLE(LowCol, LowRow, HighCol, HighRow);
-  return statcore::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Cells);
+  return statcore_detail::HarmonicMean<EVexaMatrixError>(*this, "HarmonicMean", Cells);
 }
 
 // ---------------------------------------------------------------- order statistics
@@ -147,7 +147,7 @@ double TMatrix::HarmonicMean(int32_t LowCol, int32_t LowRow, int32_t HighCol, in
 double TMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                            int32_t HighRow) const {
   std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  return statcore::SelectingPercentile(Copy, prob);
+  return statcore_detail::SelectingPercentile(Copy, prob);
 }
 
 double TMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
@@ -177,13 +177,13 @@ double TMatrix::Percentile(double prob, int32_t LowCol, int32_t LowRow, int32_t 
   if (static_cast<double>(Negatives) / Size < Fraction && Fraction < static_cast<double>(Negatives + Zeros) / Size) {
     return 0.0;
   }
-  return statcore::SelectingPercentile(Sample, prob);
+  return statcore_detail::SelectingPercentile(Sample, prob);
 }
 
 bool TMatrix::Quartiles(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, double& Q1, double& Q2,
                         double& Q3) const {
   std::vector<double> Copy = RectangleCopy(LowCol, LowRow, HighCol, HighRow);
-  statcore::Quartiles(Copy, Q1, Q2, Q3);
+  statcore_detail::Quartiles(Copy, Q1, Q2, Q3);
   return true;
 }
 
@@ -192,14 +192,14 @@ bool TMatrix::Quartiles(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t
 bool TMatrix::Histogram(int32_t LoX, int32_t LoY, int32_t HiX, int32_t HiY, double FirstBin, double LastBin,
                         double BinWidth, TIntArray& Histo, int32_t& Underflow, int32_t& Overflow,
                         int32_t& MaxCnt) const {
-  statcore::TDoubleBins Bins;
+  statcore_detail::TDoubleBins Bins;
   if (!Bins.Setup(FirstBin, LastBin, BinWidth)) {
     return false;
   }
   VEXA_RECTANGLE(LoX, LoY, HiX, HiY);
-  statcore::THistoCounts Counts(Bins.NrBins());
+  statcore_detail::THistoCounts Counts(Bins.NrBins());
   for (const double v : Cells) {
-    statcore::CountValue(Bins, v, 1, Counts);
+    statcore_detail::CountValue(Bins, v, 1, Counts);
   }
   Counts.WriteOut(Histo, Underflow, Overflow, MaxCnt);
   return true;
@@ -252,11 +252,11 @@ void LineMeanVars(std::span<const double> Data, int32_t NrCols, int32_t NrRows, 
   const auto Height = static_cast<size_t>(NrRows);
   if (!Rows) {
     for (size_t c = 0; c < Means.size(); ++c) {
-      statcore::MeanVar(Data.subspan(c * Height, Height), Means[c], Variances[c]);
+      statcore_detail::MeanVar(Data.subspan(c * Height, Height), Means[c], Variances[c]);
     }
     return;
   }
-  std::vector<statcore::TShiftedSums> Sums(Height);
+  std::vector<statcore_detail::TShiftedSums> Sums(Height);
   for (size_t c = 0; c < static_cast<size_t>(NrCols); ++c) {
     for (size_t r = 0; r < Height; ++r) {
       Sums[r].Add(Data[c * Height + r]);
@@ -264,7 +264,7 @@ void LineMeanVars(std::span<const double> Data, int32_t NrCols, int32_t NrRows, 
   }
   for (size_t r = 0; r < Height; ++r) {
     Means[r] = Sums[r].Mean();
-    Variances[r] = statcore::FamilyVariance(Sums[r].Count(), Sums[r].CentredSquares());
+    Variances[r] = statcore_detail::FamilyVariance(Sums[r].Count(), Sums[r].CentredSquares());
   }
 }
 
@@ -338,8 +338,8 @@ void TMatrix::QNormalizeLines(bool Rows, double RefQuant, TVector* Medians, TVec
     for (int32_t k = 1; k <= Length; ++k) {
       Line[static_cast<size_t>(k - 1)] = Rows ? Cell(k, i) : Cell(i, k);
     }
-    const double Quantile = statcore::SelectingPercentile(Line, RefQuant);
-    const double Med = statcore::SelectingPercentile(Line, 50.0);
+    const double Quantile = statcore_detail::SelectingPercentile(Line, RefQuant);
+    const double Med = statcore_detail::SelectingPercentile(Line, 50.0);
     const double Diff = std::fabs(Med - Quantile);
     Median[static_cast<size_t>(i - 1)] = Med;
     QuantDiff[static_cast<size_t>(i - 1)] = Diff;

@@ -22,7 +22,7 @@ public:
   }
   void SetCell(const TXmlIndex& Ix, const std::string& Text) override {
     double Value = 0.0;
-    if (ParseXmlReal(Text, Value)) {
+    if (xmlcore::ParseXmlReal(Text, Value)) {
       FMatrix.SetElem(Ix[0], Ix[1], Value);
     }
   }
@@ -85,7 +85,7 @@ TCellWriter MatrixCells(const TMatrix& Matrix) {
     const int32_t Decimals = Matrix.Precision(2);
     for (int32_t c = 1; c <= Matrix.NrOfColumns(); ++c) {
       for (int32_t r = 1; r <= Matrix.NrOfRows(); ++r) {
-        Writer.Cell({c, r, 1, 1}, XmlValueText(Matrix.Elem(c, r), Decimals));
+        Writer.Cell({c, r, 1, 1}, xmlcore::XmlValueText(Matrix.Elem(c, r), Decimals));
       }
     }
   };

@@ -10,7 +10,7 @@
 #include "foundation/Vexa_progress.h"
 #include "foundation/Vexa_storage.h"
 
-namespace vexa::svd {
+namespace vexa::svd_detail {
 
 namespace {
 
@@ -502,4 +502,4 @@ TSvdStatus SvdLeastSquares(const TDouble2DArray& A, const TDoubleArray& b, TDoub
   }
 }
 
-}  // namespace vexa::svd
+}  // namespace vexa::svd_detail

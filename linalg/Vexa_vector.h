@@ -24,6 +24,7 @@
 
 #include "foundation/Vexa_container.h"
 #include "foundation/Vexa_errors.h"
+#include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_datastreams.h"
 
@@ -71,9 +72,9 @@ inline constexpr int32_t vcSourceMissing = -1;   ///< nil source vector or empty
 inline constexpr int32_t vcSourceRange = -2;     ///< a source index outside the source
 inline constexpr int32_t vcDestRange = -3;       ///< the destination index outside this vector
 
-/// Result codes of ImportASC beyond those of ReadHeaderOfASC (-1..-4).
-inline constexpr int32_t ascBadRowAttribute = -5;  ///< a row attribute is not a number
-inline constexpr int32_t ascBadValue = -6;         ///< a value is missing or not a number
+/// Result codes of ImportASC beyond those of ReadHeaderOfASC (-1..-4) and
+/// of the data lines (ascBadRowAttribute -5, ascBadValue -6, in
+/// fundora/Vexa_filesys.h).
 inline constexpr int32_t ascTooManyColumns = -7;   ///< more than one column
 inline constexpr int32_t ascFileNotFound = -8;     ///< the file does not exist
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "foundation/Vexa_math1.h"
+#include "fundora/Vexa_asccore.h"
 #include "fundora/Vexa_dstruct.h"
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_streams.h"
@@ -24,6 +25,7 @@ namespace vexa {
 
 using namespace vector_detail;
 using namespace fileio_detail;
+using namespace asccore;
 
 // ---------------------------------------------------------------- streams
 

@@ -20,59 +20,59 @@ constexpr int64_t kVectorSkewKurtMinCount = 4;
 
 template <class Self, class TElem>
 std::vector<double> TVectorBase<Self, TElem>::SortableCopy(int32_t LowElem, int32_t HighElem) const {
-  return statcore::GuardedCopy<EVexaVectorError>(*this, RangeValues(LowElem, HighElem));
+  return statcore_detail::GuardedCopy<EVexaVectorError>(*this, RangeValues(LowElem, HighElem));
 }
 
 template <class Self, class TElem>
 void TVectorBase<Self, TElem>::MeanVar(int32_t LowElem, int32_t HighElem, double& Mean, double& Variance) const {
-  statcore::MeanVar(RangeValues(LowElem, HighElem), Mean, Variance);
+  statcore_detail::MeanVar(RangeValues(LowElem, HighElem), Mean, Variance);
 }
 
 template <class Self, class TElem>
 typename TVectorBase<Self, TElem>::TAccum TVectorBase<Self, TElem>::Sum(int32_t LowElem, int32_t HighElem) const {
   if constexpr (kIsReal<TElem>) {
-    return statcore::SumDouble(RangeValues(LowElem, HighElem));
+    return statcore_detail::SumDouble(RangeValues(LowElem, HighElem));
   } else {
-    return statcore::SumWrapped(RangeValues(LowElem, HighElem));
+    return statcore_detail::SumWrapped(RangeValues(LowElem, HighElem));
   }
 }
 
 template <class Self, class TElem>
 double TVectorBase<Self, TElem>::GeometricMean(int32_t LowElem, int32_t HighElem) const {
-  return statcore::GeometricMean<EVexaVectorError>(*this, "GeometricMean", RangeValues(LowElem, HighElem));
+  return statcore_detail::GeometricMean<EVexaVectorError>(*this, "GeometricMean", RangeValues(LowElem, HighElem));
 }
 
 template <class Self, class TElem>
 double TVectorBase<Self, TElem>::HarmonicMean(int32_t LowElem, int32_t HighElem) const {
-  return statcore::HarmonicMean<EVexaVectorError>(*this, "HarmonicMean", RangeValues(LowElem, HighElem));
+  return statcore_detail::HarmonicMean<EVexaVectorError>(*this, "HarmonicMean", RangeValues(LowElem, HighElem));
 }
 
 template <class Self, class TElem>
 typename TVectorBase<Self, TElem>::TAccum TVectorBase<Self, TElem>::Mode(int32_t LowElem, int32_t HighElem) const {
   std::vector<double> Copy = SortableCopy(LowElem, HighElem);
   // The mode is one of the values, so the conversion back is exact.
-  return static_cast<TAccum>(statcore::Mode(Copy));
+  return static_cast<TAccum>(statcore_detail::Mode(Copy));
 }
 
 template <class Self, class TElem>
 bool TVectorBase<Self, TElem>::Quartiles(int32_t LowElem, int32_t HighElem, double& Q1, double& Q2,
                                          double& Q3) const {
   std::vector<double> Copy = SortableCopy(LowElem, HighElem);
-  statcore::Quartiles(Copy, Q1, Q2, Q3);
+  statcore_detail::Quartiles(Copy, Q1, Q2, Q3);
   return true;
 }
 
 template <class Self, class TElem>
 double TVectorBase<Self, TElem>::Percentile(double prob, int32_t LowElem, int32_t HighElem) const {
   std::vector<double> Copy = SortableCopy(LowElem, HighElem);
-  return statcore::InterpolatingPercentile(Copy, prob);
+  return statcore_detail::InterpolatingPercentile(Copy, prob);
 }
 
 template <class Self, class TElem>
 void TVectorBase<Self, TElem>::SkewKurt(int32_t LowElem, int32_t HighElem, double& Skewness,
                                         double& Kurtosis) const {
   int64_t NumData = 0;
-  statcore::SkewKurtIntern(RangeValues(LowElem, HighElem), kVectorSkewKurtMinCount, Skewness, Kurtosis,
+  statcore_detail::SkewKurtIntern(RangeValues(LowElem, HighElem), kVectorSkewKurtMinCount, Skewness, Kurtosis,
                            NumData);
 }
 
@@ -80,9 +80,9 @@ template <class Self, class TElem>
 void TVectorBase<Self, TElem>::SkewKurtSample(int32_t LowElem, int32_t HighElem, double& Skewness,
                                               double& Kurtosis) const {
   int64_t NumData = 0;
-  const bool Computed = statcore::SkewKurtIntern(RangeValues(LowElem, HighElem), kVectorSkewKurtMinCount,
+  const bool Computed = statcore_detail::SkewKurtIntern(RangeValues(LowElem, HighElem), kVectorSkewKurtMinCount,
                                                  Skewness, Kurtosis, NumData);
-  statcore::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
+  statcore_detail::SampleCorrection(Computed, NumData, Skewness, Kurtosis);
 }
 
 // ---------------------------------------------------------------- histograms
@@ -91,7 +91,7 @@ template <class Self, class TElem>
 bool TVectorBase<Self, TElem>::Histogram(int32_t FirstElem, int32_t LastElem, TBin FirstBin, TBin LastBin,
                                          TBin BinWidth, TIntArray& Histo, int32_t& Underflow,
                                          int32_t& Overflow, int32_t& MaxCnt) const {
-  using TBins = std::conditional_t<kIsReal<TElem>, statcore::TDoubleBins, statcore::TIntBins>;
+  using TBins = std::conditional_t<kIsReal<TElem>, statcore_detail::TDoubleBins, statcore_detail::TIntBins>;
   TBins Bins;
   if (!Bins.Setup(FirstBin, LastBin, BinWidth)) {
     if constexpr (kIsReal<TElem>) {
@@ -100,7 +100,7 @@ bool TVectorBase<Self, TElem>::Histogram(int32_t FirstElem, int32_t LastElem, TB
       throw EVexaVectorError(ComponentMessage(*this, ".Histogram\": invalid number of bins"));
     }
   }
-  statcore::THistoCounts Counts(Bins.NrBins());
+  statcore_detail::THistoCounts Counts(Bins.NrBins());
   // The element range is taken as given: the part inside the vector is
   // counted value by value, the indices outside it all read as the value 0.
   const int64_t First = FirstElem, Last = LastElem;
@@ -109,11 +109,11 @@ bool TVectorBase<Self, TElem>::Histogram(int32_t FirstElem, int32_t LastElem, TB
     const int64_t Inside1 = std::min<int64_t>(Last, FNElem);
     const int64_t InsideCount = Inside1 >= Inside0 ? Inside1 - Inside0 + 1 : 0;
     for (int64_t i = Inside0; i <= Inside1; ++i) {
-      statcore::CountValue(Bins, FVec[static_cast<size_t>(i - 1)], 1, Counts);
+      statcore_detail::CountValue(Bins, FVec[static_cast<size_t>(i - 1)], 1, Counts);
     }
     const int64_t OutsideCount = (Last - First + 1) - InsideCount;
     if (OutsideCount > 0) {
-      statcore::CountValue(Bins, TElem{0}, OutsideCount, Counts);
+      statcore_detail::CountValue(Bins, TElem{0}, OutsideCount, Counts);
     }
   }
   Counts.WriteOut(Histo, Underflow, Overflow, MaxCnt);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vexa {
 
@@ -26,5 +27,11 @@ bool SameText(const std::string& A, const std::string& B);
 /// 1-based position of the first occurrence of SubStr in S; 0 when SubStr is
 /// empty or does not occur.
 int32_t Pos(const std::string& SubStr, const std::string& S);
+
+/// The code points of UTF-8 text, as fonts draw it: a valid sequence gives
+/// its code point; a byte that does not begin one (stray continuation bytes,
+/// overlong forms, surrogates, values beyond 10FFFF, cut sequences) gives
+/// itself, read as Latin-1.
+std::vector<uint32_t> DecodeUtf8(const std::string& Text);
 
 }  // namespace vexa

@@ -10,7 +10,7 @@ Writes
   tests/statistics/distributions_reference.inc  chi², F, binomial, U, Shapiro-Wilk
   tests/statistics/critical_reference.inc       Kolmogorov-Smirnov p-values (scipy), Grubbs,
                                                 Dean-Dixon and Durbin-Watson values
-  statistics/internal/Vexa_statis_tables.cpp    the Wilcoxon signed-rank, Dean-Dixon and
+  statistics/Vexa_statis_tables.cpp             the Wilcoxon signed-rank, Dean-Dixon and
                                                 Durbin-Watson tables
 
 The rows of the Wilcoxon, Dean-Dixon and Durbin-Watson tables printed in the
@@ -30,7 +30,7 @@ import scipy.stats
 mp.mp.dps = 50
 
 OUT_TESTS = "tests/statistics/"
-OUT_TABLES = "statistics/internal/Vexa_statis_tables.cpp"
+OUT_TABLES = "statistics/Vexa_statis_tables.cpp"
 
 
 def fmt(v):

@@ -960,7 +960,7 @@ def write_cpp(datums, countries):
           f'{num(c["clat"])}, {num(c["clon"])}, {cstr(c["capital"])}, {num(c["caplat"])}, '
           f'{num(c["caplon"])}, {c["alt"]}}},\n')
     w('}};\n\n')
-    w('namespace geo_internal {\n\n')
+    w('namespace geobasics_detail {\n\n')
     w('// Name, region, ellipsoid, dX, dY, dZ (m), s (ppm), rx, ry, rz (arc seconds,\n')
     w('// position vector), EPSG code of the source transformation.\n')
     w('constexpr std::array<TGeoDatum, 271> GeoDatums = {{\n')
@@ -968,7 +968,7 @@ def write_cpp(datums, countries):
         w(f'    {{{cstr(d["name"])}, {cstr(d["region"])}, {d["ellipsoid"]}, {num(d["dx"])}, '
           f'{num(d["dy"])}, {num(d["dz"])}, {num(d["s"])}, {num(d["rx"])}, {num(d["ry"])}, '
           f'{num(d["rz"])}, {d["epsg"]}}},  // {i}\n')
-    w('}};\n\n}  // namespace geo_internal\n\n}  // namespace vexa\n')
+    w('}};\n\n}  // namespace geobasics_detail\n\n}  // namespace vexa\n')
     path = os.path.join(ROOT, 'geo', 'Vexa_geotables.cpp')
     with open(path, 'w') as f:
         f.write(''.join(out))

@@ -160,9 +160,8 @@ bool DurbinWatsonCrit5pct(int32_t n, int32_t k, double& dL, double& dU);
 /// not fit in 32 bits.
 int32_t WilcoxonSRQuantile(int32_t n, double alpha, bool twoSided);
 
-/// Fisher's separation of two classes (m1 − m2)²/max(s1² + s2², 1e−6); the
-/// multivariate routines' function (analysis/Vexa_multivar.h), declared
-/// here for the statistics users.
+/// Fisher's separation of two classes (m1 − m2)²/max(s1² + s2², 1e−6), also
+/// a multivariate routine (its only declaration).
 double CalcFishQ(double mean1, double mean2, double sd1, double sd2);
 
 }  // namespace vexa

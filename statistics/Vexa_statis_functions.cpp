@@ -9,7 +9,7 @@
 #include "foundation/Vexa_errors.h"
 #include "platform/Vexa_intmath.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 
@@ -292,6 +292,11 @@ double HyperGeoDistriDensity(double p, int32_t npop, int32_t nsample, int32_t k)
   return std::exp(LnGamma(dM + 1.0) - LnGamma(dk + 1.0) - LnGamma(dM - dk + 1.0) + LnGamma(dN - dM + 1.0) -
                   LnGamma(dn - dk + 1.0) - LnGamma(dN - dM - dn + dk + 1.0) - LnGamma(dN + 1.0) +
                   LnGamma(dn + 1.0) + LnGamma(dN - dn + 1.0));
+}
+
+double CalcFishQ(double mean1, double mean2, double sd1, double sd2) {
+  const double d = mean1 - mean2;
+  return d * d / std::max(sd1 * sd1 + sd2 * sd2, 1e-6);
 }
 
 }  // namespace vexa

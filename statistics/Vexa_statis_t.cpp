@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 

@@ -16,7 +16,7 @@
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 
@@ -303,7 +303,7 @@ int32_t WilcoxonSignedRankTest(const TDoubleArray& x, const TDoubleArray& y, dou
   for (size_t i = 0; i < m; ++i) {
     Order[i] = i;
   }
-  const statcore::TNaNLastLess Less;
+  const statcore_detail::TNaNLastLess Less;
   std::sort(Order.begin(), Order.end(),
             [&](size_t a, size_t b) { return Less(std::fabs(Diff[a]), std::fabs(Diff[b])); });
   double Sum = 0.0;
@@ -324,7 +324,7 @@ int32_t WilcoxonSignedRankTest(const TDoubleArray& x, const TDoubleArray& y, dou
   PosRankSum = Sum;
   double Q1 = 0.0;
   double Q3 = 0.0;
-  statcore::Quartiles(Diff, Q1, MedianDiff, Q3);
+  statcore_detail::Quartiles(Diff, Q1, MedianDiff, Q3);
   const int32_t mm = static_cast<int32_t>(std::min<size_t>(m, INT32_MAX));
   const int32_t T = WilcoxonSRQuantile(mm, alpha, !OneSided);
   const int64_t Total = int64_t{mm} * (int64_t{mm} + 1) / 2;

@@ -13,10 +13,10 @@
 /// loops, which then index without further checks.
 ///
 /// @code
-/// auto Shape = arraycore::RectangularShape(A, "MeanArray");  // raises when ragged
-/// arraycore::TBox<2> Box = arraycore::MakeBox<2>({lo1, lo2, hi1, hi2});
-/// if (int32_t Status = arraycore::ValidateBox(Shape, Box); Status != 0) return Status;
-/// arraycore::ForEachCell(Box, [&](auto x) { Sum += x; }, A);
+/// auto Shape = arraycore_detail::RectangularShape(A, "MeanArray");  // raises when ragged
+/// arraycore_detail::TBox<2> Box = arraycore_detail::MakeBox<2>({lo1, lo2, hi1, hi2});
+/// if (int32_t Status = arraycore_detail::ValidateBox(Shape, Box); Status != 0) return Status;
+/// arraycore_detail::ForEachCell(Box, [&](auto x) { Sum += x; }, A);
 /// @endcode
 
 #include <algorithm>
@@ -40,7 +40,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_intmath.h"
 
-namespace vexa::arraycore {
+namespace vexa::arraycore_detail {
 
 /// Number of nesting levels of an array type (TDouble2DArray: 2).
 template <class A>
@@ -55,8 +55,6 @@ template <size_t R>
 using TShape = std::array<int64_t, R>;
 
 // ---------------------------------------------------------------- shapes
-
-namespace detail {
 
 /// True when every sub-array of Arr has the sizes Shape[Level..].
 template <class A, size_t R>
@@ -89,14 +87,12 @@ void FirstSizes(const A& Arr, TShape<R>& Shape, size_t Level) {
   }
 }
 
-}  // namespace detail
-
 /// The sizes of Arr taken from its first sub-arrays; false when another
 /// sub-array differs from them (a ragged array). Shape is written in both cases.
 template <class A>
 bool TryShape(const A& Arr, TShape<RankOf<A>>& Shape) {
-  detail::FirstSizes(Arr, Shape, 0);
-  return detail::HasShape(Arr, Shape, 0);
+  FirstSizes(Arr, Shape, 0);
+  return HasShape(Arr, Shape, 0);
 }
 
 /// True when Arr is rectangular (every sub-array as long as its first sibling).
@@ -205,8 +201,6 @@ int32_t ValidateBox(const TShape<R>& Shape, const TBox<R>& Box) noexcept {
 
 // ---------------------------------------------------------------- walking
 
-namespace detail {
-
 template <size_t Level, size_t R, class F, class... As>
 void WalkLevel(const TBox<R>& Box, TShape<R>& Index, F& Visit, As&... Arrays) {
   for (int64_t i = Box.Low[Level]; i <= Box.High[Level]; ++i) {
@@ -220,8 +214,6 @@ void WalkLevel(const TBox<R>& Box, TShape<R>& Index, F& Visit, As&... Arrays) {
   }
 }
 
-}  // namespace detail
-
 /// Calls Visit(Index, cell...) for every index of Box in index order (last
 /// index fastest), with the cell of each array at that index. The arrays
 /// must hold every index of the box (validate first). Cells of non-const
@@ -231,7 +223,7 @@ template <size_t R, class F, class... As>
 void ForEachIndexedCell(const TBox<R>& Box, F&& Visit, As&... Arrays) {
   static_assert(sizeof...(As) > 0);
   TShape<R> Index{};
-  detail::WalkLevel<0>(Box, Index, Visit, Arrays...);
+  WalkLevel<0>(Box, Index, Visit, Arrays...);
 }
 
 /// As ForEachIndexedCell without the index: Visit(cell...).
@@ -374,8 +366,6 @@ double ObjectDistanceCore(TDistMode Mode, int64_t First, int64_t Last, TX&& X, T
 
 // ---------------------------------------------------------------- definitions
 
-namespace detail {
-
 /// Running aggregate of one edge vector.
 class TEdgeAggregate {
 public:
@@ -407,10 +397,8 @@ private:
   double FMin = uc_MaxDouble;
   double FMax = -uc_MaxDouble;
   double FSum = 0.0;
-  statcore::TShiftedSums FSums;
+  statcore_detail::TShiftedSums FSums;
 };
-
-}  // namespace detail
 
 template <class TCell>
 int32_t EdgeVectorCore(int64_t L1, int64_t L2, TCell&& Cell, bool AcrossFirstIndex, TEdgeOp Op,
@@ -420,7 +408,7 @@ int32_t EdgeVectorCore(int64_t L1, int64_t L2, TCell&& Cell, bool AcrossFirstInd
   TDoubleArray Result = NewArray<TDoubleArray>("EdgeVector", {NrResults});
   bool SkippedIndex = false;
   for (int64_t Line = 0; Line < NrResults; ++Line) {
-    detail::TEdgeAggregate Aggregate(Op);
+    TEdgeAggregate Aggregate(Op);
     auto AddCell = [&](int64_t k) {
       Aggregate.Add(AcrossFirstIndex ? Cell(k, Line) : Cell(Line, k));
     };
@@ -468,4 +456,4 @@ double ObjectDistanceCore(TDistMode Mode, int64_t First, int64_t Last, TX&& X, T
   return 0.0;
 }
 
-}  // namespace vexa::arraycore
+}  // namespace vexa::arraycore_detail

@@ -11,7 +11,7 @@
 
 #include "arrays/internal/Vexa_arraycore.h"
 
-namespace vexa::arraycore {
+namespace vexa::arraycore_detail {
 
 /// Shape of Arr when it is rectangular and has cells; false otherwise (the
 /// status routines report a ragged array like an empty one).
@@ -27,4 +27,4 @@ bool NonEmptyShape(const A& Arr, TShape<RankOf<A>>& Shape) {
 /// unchanged) when the range holds fewer than Count values.
 bool DrawWithoutRepetition(int64_t Low, int64_t High, size_t Count, std::vector<int64_t>& Values);
 
-}  // namespace vexa::arraycore
+}  // namespace vexa::arraycore_detail

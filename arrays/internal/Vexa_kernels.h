@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace vexa::arraycore {
+namespace vexa::arraycore_detail {
 
 /// Read access to a matrix operand whose columns are stored contiguously
 /// (or with a fixed stride). Element (r, c) of the operand is
@@ -132,4 +132,4 @@ inline bool UseDirectProduct(size_t M, size_t N, size_t K) noexcept {
   return NK <= kSmallProduct && M <= kSmallProduct / NK;
 }
 
-}  // namespace vexa::arraycore
+}  // namespace vexa::arraycore_detail

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "fundora/Vexa_csvcore.h"
 #include "linalg/internal/Vexa_matrix_access.h"
 
 namespace vexa {
@@ -71,19 +72,9 @@ std::string DefaultName(char Prefix, int64_t Index);
 
 inline size_t Ix(int32_t OneBased) { return static_cast<size_t>(OneBased - 1); }
 
-/// Blank or tab: what the text readers trim from fields.
-inline bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-/// t without leading and trailing blanks and tabs.
-inline std::string_view TrimBlanks(std::string_view t) {
-  while (!t.empty() && IsBlank(t.front())) {
-    t.remove_prefix(1);
-  }
-  while (!t.empty() && IsBlank(t.back())) {
-    t.remove_suffix(1);
-  }
-  return t;
-}
+/// Blank or tab, and trimming them: the text readers' rule for fields.
+using csvcore::IsBlank;
+using csvcore::TrimBlanks;
 
 }  // namespace datatable_detail
 

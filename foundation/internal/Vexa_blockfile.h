@@ -36,7 +36,7 @@
 #include "foundation/Vexa_storage.h"
 #include "platform/Vexa_datastreams.h"
 
-namespace vexa::blockfile {
+namespace vexa::blockfile_detail {
 
 /// Size of one record.
 inline constexpr int64_t kRecordSize = 4096;
@@ -190,4 +190,4 @@ private:
   size_t FUsed = 0;
 };
 
-}  // namespace vexa::blockfile
+}  // namespace vexa::blockfile_detail

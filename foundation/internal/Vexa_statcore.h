@@ -26,7 +26,7 @@
 #include "platform/Vexa_classes.h"
 #include "platform/Vexa_intmath.h"
 
-namespace vexa::statcore {
+namespace vexa::statcore_detail {
 
 /// A range of values that can be walked more than once.
 template <class R>
@@ -346,4 +346,4 @@ void CountValue(const TBins& Bins, TValue v, int64_t Count, THistoCounts& Counts
   }
 }
 
-}  // namespace vexa::statcore
+}  // namespace vexa::statcore_detail

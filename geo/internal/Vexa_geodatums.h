@@ -10,7 +10,7 @@
 
 #include "geo/Vexa_geobasics.h"
 
-namespace vexa::geo_internal {
+namespace vexa::geobasics_detail {
 
 /// One datum and its seven-parameter shift to WGS 84, position-vector
 /// convention: X' = T + (1 + s·10⁻⁶)·R·X with R = [[1, −rz, ry], [rz, 1, −rx],
@@ -42,4 +42,4 @@ inline const TGeoDatum* GeoDatumRow(int32_t Index) {
   return &GeoDatums[static_cast<size_t>(Index - 1)];
 }
 
-}  // namespace vexa::geo_internal
+}  // namespace vexa::geobasics_detail

@@ -95,37 +95,7 @@ inline std::string PlainTextValue(double x, int32_t Width, int32_t Precision) {
   return Text;
 }
 
-/// A value of an ASC data line: "NAN" and "###" stand for missing values and
-/// give 0; integers are rounded ties to even, saturating.
-inline bool ParseASCValue(const std::string& Word, double& Value) {
-  const std::string Text = StripLTBlanks(Word);
-  if (Text == "NAN" || Text == "###") {
-    Value = 0.0;
-    return true;
-  }
-  return TryStrToFloat(Text, Value, '.');
-}
-inline bool ParseASCValue(const std::string& Word, int32_t& Value) {
-  double Real = 0.0;
-  if (!ParseASCValue(Word, Real)) {
-    return false;
-  }
-  Value = RoundToInt32(Real);
-  return true;
-}
-
 // ---------------------------------------------------------------- text files
-
-/// Skips Count lines; false when the text ends first.
-inline bool SkipLines(TTextReader& Reader, int Count) {
-  std::string Line;
-  for (int i = 0; i < Count; ++i) {
-    if (!Reader.ReadLine(Line)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 /// Counts the words left in Reader, stopping at Limit.
 inline int64_t CountWords(TTextReader& Reader, int64_t Limit) {
@@ -136,8 +106,5 @@ inline int64_t CountWords(TTextReader& Reader, int64_t Limit) {
   }
   return Count;
 }
-
-/// The number of lines of the ASC header.
-inline constexpr int kASCHeaderLines = 4;
 
 }  // namespace vexa::fileio_detail

@@ -15,7 +15,7 @@
 
 namespace vexa::matbinary_detail {
 
-namespace bf = blockfile;
+namespace bf = blockfile_detail;
 
 /// The header of a block file as ReadBinaryHeader reports it; true when it
 /// describes 2-D data of Format. False (outputs unchanged) without a header.

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the matrix units (not installed): the stream, plain text and
-// ASC formats of the 2-D matrices, shared by TMatrix and TIntMatrix. Readers
+// ASC formats of the 2-D matrices, shared by TMatrix and TIntMatrix (the ASC
+// pieces every ASC reader shares are in fundora/Vexa_asccore.h). Readers
 // fill a TCellRect (nothing of the matrix changes while reading); the class
 // then merges it into a guarded new buffer and commits it in one step.
 
@@ -13,6 +14,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
+#include "fundora/Vexa_asccore.h"
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_stringl.h"
 #include "linalg/Vexa_vector.h"
@@ -25,10 +27,11 @@
 namespace vexa::matfiles_detail {
 
 using namespace fileio_detail;
+using namespace asccore;
 
-/// Result codes of the matrices' ImportASC beyond the vector's.
+/// Result code of the matrices' ImportASC beyond the vector's and the ASC
+/// core's (ascBadCustData −9 in fundora/Vexa_filesys.h).
 inline constexpr int32_t ascNominalColumns = -7;  ///< nominal variables flagged
-inline constexpr int32_t ascBadCustData = -9;     ///< malformed custom-data block
 
 /// A rectangle of cells read from a file: its corners (1-based, inclusive)
 /// and the cells column by column.
@@ -196,122 +199,6 @@ bool ReadTextFile(const std::string& FileName, TCellRect<TElem>& Rect) {
 
 // ---------------------------------------------------------------- ASC
 
-/// A custom-data field: in double quotes, quotes doubled, line ends as blanks.
-inline std::string QuoteField(const std::string& Field) {
-  std::string Result = "\"";
-  for (const char c : Field) {
-    if (c == '"') {
-      Result += "\"\"";
-    } else {
-      Result += (c == '\r' || c == '\n') ? ' ' : c;
-    }
-  }
-  return Result + "\"";
-}
-
-/// Splits a custom-data line into exactly Count quoted fields separated by
-/// tabs; false for anything else.
-inline bool SplitQuotedFields(const std::string& Line, size_t Count, std::vector<std::string>& Fields) {
-  Fields.clear();
-  size_t Pos = 0;
-  while (Pos < Line.size() || Fields.size() < Count) {
-    if (Fields.size() == Count || Pos >= Line.size() || Line[Pos] != '"') {
-      return false;
-    }
-    std::string Field;
-    ++Pos;
-    while (true) {
-      if (Pos >= Line.size()) {
-        return false;  // no closing quote
-      }
-      if (Line[Pos] == '"') {
-        if (Pos + 1 < Line.size() && Line[Pos + 1] == '"') {
-          Field += '"';
-          Pos += 2;
-          continue;
-        }
-        ++Pos;
-        break;
-      }
-      Field += Line[Pos++];
-    }
-    Fields.push_back(std::move(Field));
-    if (Pos < Line.size()) {
-      if (Line[Pos] != '\t' || Pos + 1 == Line.size()) {
-        return false;
-      }
-      ++Pos;
-    }
-  }
-  return Fields.size() == Count;
-}
-
-/// Reads a field as QuoteField writes it, from Pos: blanks and tabs before
-/// the opening quote are skipped, a doubled quote inside stands for one.
-/// Pos moves past the closing quote; false (Pos unchanged) when the next
-/// other character is not a quote or the quote is not closed.
-inline bool ParseQuotedField(const std::string& Line, size_t& Pos, std::string& Field) {
-  size_t At = Pos;
-  while (At < Line.size() && (Line[At] == ' ' || Line[At] == '\t')) {
-    ++At;
-  }
-  if (At >= Line.size() || Line[At] != '"') {
-    return false;
-  }
-  std::string Text;
-  for (++At; At < Line.size(); ++At) {
-    if (Line[At] == '"') {
-      if (At + 1 < Line.size() && Line[At + 1] == '"') {
-        Text += '"';
-        ++At;
-        continue;
-      }
-      Field = std::move(Text);
-      Pos = At + 1;
-      return true;
-    }
-    Text += Line[At];
-  }
-  return false;
-}
-
-/// The header lines of an ASC file, shared by the matrices and the data
-/// table: the comment (CR and LF as blanks; when empty "Exported by Vexa
-/// <ClassName> component: <FName>"), the counts and the flags line (the
-/// flag words, then the legend). WriteLn takes one line at a time.
-template <class TWriteLn>
-void WriteASCHeader(TWriteLn&& WriteLn, const std::string& Comment, const char* ClassName, const std::string& FName,
-                    int32_t NrColumns, int32_t NrRows, const std::string& Flags) {
-  std::string FirstLine = ReplaceCharInString(ReplaceCharInString(Comment, '\n', ' '), '\r', ' ');
-  if (FirstLine.empty()) {
-    FirstLine = std::string("Exported by Vexa ") + ClassName + " component: " + FName;
-  }
-  WriteLn(FirstLine);
-  WriteLn(IntToStr(NrColumns) + "\t;nr. of columns");
-  WriteLn(IntToStr(NrRows) + "\t;nr. of rows");
-  WriteLn(Flags + "\t;row attributes, column names, row names, nominal variables");
-}
-
-/// The custom-data block: "CUSTDATA<tab>cols<tab>rows" and one line of
-/// quoted fields per row (shorter columns padded with empty fields).
-template <class TWriteLn>
-void WriteCustDataBlock(TWriteLn&& WriteLn, const TStr2DArray& CustData) {
-  size_t Rows = 0;
-  for (const TStrArray& Column : CustData) {
-    Rows = std::max(Rows, Column.size());
-  }
-  const size_t Cols = Rows == 0 ? 0 : CustData.size();
-  WriteLn("CUSTDATA\t" + IntToStr(static_cast<int64_t>(Cols)) + "\t" + IntToStr(static_cast<int64_t>(Rows)));
-  for (size_t r = 0; r < Rows; ++r) {
-    std::string Line;
-    for (size_t c = 0; c < Cols; ++c) {
-      const TStrArray& Column = CustData[c];
-      Line += QuoteField(r < Column.size() ? Column[r] : std::string()) + (c + 1 < Cols ? "\t" : "");
-    }
-    WriteLn(Line);
-  }
-}
-
 /// Writes the ASC file: the header with the matrix's counts, one line per row
 /// (values separated by tabs; reals through strff with width 12 and
 /// Precision decimals, integers plain), then, when CustData is given, the
@@ -347,151 +234,6 @@ int32_t WriteASC(const M& Matrix, const char* ClassName, const std::string& FNam
   } catch (const EInOutError&) {
     return -1;
   }
-}
-
-/// The next line that holds more than blanks and tabs; false at the end.
-inline bool NextNonBlankLine(TTextReader& Reader, std::string& Line) {
-  while (Reader.ReadLine(Line)) {
-    if (!StripLTBlanks(Line).empty()) {
-      return true;
-    }
-  }
-  return false;
-}
-
-/// The words of a text separated by blanks and tabs.
-inline std::vector<std::string> WordsOf(const std::string& Text) {
-  std::vector<std::string> Words;
-  for (std::string& Field : Tokenize(Text, " \t")) {
-    if (!Field.empty()) {
-      Words.push_back(std::move(Field));
-    }
-  }
-  return Words;
-}
-
-/// The row attribute and row name of an ASC data line (when the header
-/// announces them).
-struct TASCRowHeads {
-  double Attribute = 0.0;
-  std::string Name;
-};
-
-/// One data line of an ASC file: optional row attribute (−5 when not a
-/// number), optional quoted row name (quotes inside doubled), then exactly
-/// Cols values (−6 otherwise). Heads, when given, receives attribute and
-/// name; Missing, when given, flags the values written as NAN or ###.
-template <class TElem>
-int32_t ParseASCRow(const std::string& Line, const TASCHeader& Header, std::vector<TElem>& Row,
-                    TASCRowHeads* Heads = nullptr, std::vector<uint8_t>* Missing = nullptr) {
-  size_t Pos = 0;
-  TASCRowHeads Read;
-  if (Header.RowAttributes) {
-    while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t')) {
-      ++Pos;
-    }
-    const size_t End = std::min(Line.find_first_of(" \t", Pos), Line.size());
-    if (Pos == End || !TryStrToFloat(Line.substr(Pos, End - Pos), Read.Attribute, '.')) {
-      return ascBadRowAttribute;
-    }
-    Pos = End;
-  }
-  if (Header.RowNames && !ParseQuotedField(Line, Pos, Read.Name)) {
-    return ascBadValue;
-  }
-  const std::vector<std::string> Words = WordsOf(Line.substr(Pos));
-  if (Words.size() != static_cast<size_t>(Header.NrColumns)) {
-    return ascBadValue;
-  }
-  Row.resize(Words.size());
-  if (Missing != nullptr) {
-    Missing->assign(Words.size(), 0);
-  }
-  for (size_t c = 0; c < Words.size(); ++c) {
-    if (!ParseASCValue(Words[c], Row[c])) {
-      return ascBadValue;
-    }
-    if (Missing != nullptr && (Words[c] == "NAN" || Words[c] == "###")) {
-      (*Missing)[c] = 1;
-    }
-  }
-  if (Heads != nullptr) {
-    *Heads = std::move(Read);
-  }
-  return 0;
-}
-
-/// The column names line of an ASC file: Count quoted names (quotes inside
-/// doubled), or with AllowBare also Count words separated by blanks and
-/// tabs. False for another number of names.
-inline bool ParseASCColumnNames(const std::string& Line, int32_t Count, bool AllowBare,
-                                std::vector<std::string>& Names) {
-  Names.clear();
-  size_t Pos = 0;
-  while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t')) {
-    ++Pos;
-  }
-  if (Pos < Line.size() && Line[Pos] != '"' && AllowBare) {
-    Names = WordsOf(Line);
-    return Names.size() == static_cast<size_t>(Count);
-  }
-  std::string Name;
-  for (int32_t c = 0; c < Count; ++c) {
-    if (!ParseQuotedField(Line, Pos, Name)) {
-      return false;
-    }
-    Names.push_back(std::move(Name));
-  }
-  return true;
-}
-
-/// The keyword that opens the data table's block after the rows.
-inline constexpr const char* kASCTableBlock = "DATATABLE";
-
-/// Reads the custom-data block whose first line ("CUSTDATA cols rows") is
-/// Line: rows lines of cols quoted fields follow; ascBadCustData otherwise.
-inline int32_t ReadCustDataBlock(TTextReader& Reader, const std::string& Line, TStr2DArray& CustData) {
-  const std::vector<std::string> Words = WordsOf(Line);
-  int32_t Cols = 0, Rows = 0;
-  if (Words.size() != 3 || Words[0] != "CUSTDATA" || !TryStrToInt(Words[1], Cols) ||
-      !TryStrToInt(Words[2], Rows) || Cols < 0 || Rows < 0 || (Cols == 0) != (Rows == 0)) {
-    return ascBadCustData;
-  }
-  // Rows are read line by line, so the text's size bounds what is allocated.
-  std::vector<std::vector<std::string>> ByRow;
-  std::vector<std::string> Fields;
-  std::string Next;
-  for (int32_t r = 0; r < Rows; ++r) {
-    if (!Reader.ReadLine(Next) || !SplitQuotedFields(Next, static_cast<size_t>(Cols), Fields)) {
-      return ascBadCustData;
-    }
-    ByRow.push_back(Fields);
-  }
-  TStr2DArray Result(static_cast<size_t>(Cols), TStrArray(static_cast<size_t>(Rows)));
-  for (size_t r = 0; r < ByRow.size(); ++r) {
-    for (size_t c = 0; c < ByRow[r].size(); ++c) {
-      Result[c][r] = std::move(ByRow[r][c]);
-    }
-  }
-  CustData = std::move(Result);
-  return 0;
-}
-
-/// Reads the custom-data block after the rows: absent (nothing but blank
-/// lines left, or the data table's block next) gives an empty CustData;
-/// otherwise "CUSTDATA cols rows" and rows lines of cols quoted fields, else
-/// ascBadCustData.
-inline int32_t ReadCustData(TTextReader& Reader, TStr2DArray& CustData) {
-  CustData.clear();
-  std::string Line;
-  if (!NextNonBlankLine(Reader, Line)) {
-    return 0;
-  }
-  const std::vector<std::string> Words = WordsOf(Line);
-  if (!Words.empty() && Words[0] == kASCTableBlock) {
-    return 0;
-  }
-  return ReadCustDataBlock(Reader, Line, CustData);
 }
 
 /// Reads an ASC file into Rect (the whole matrix). Codes: −8 missing file,

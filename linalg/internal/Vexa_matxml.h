@@ -1,6 +1,7 @@
 #pragma once
-// Internal to the matrix units (not installed): the XML core shared by
-// TMatrix, TIntMatrix, TMat3D and TMat4D. Each class supplies a small target
+// Internal to the matrix units (not installed): the matrix XML shared by
+// TMatrix, TIntMatrix, TMat3D and TMat4D, on the XML text core of the base
+// package (fundora/Vexa_xmlcore.h). Each class supplies a small target
 // (resize with zero fill, write one cell) and a commit of a loaded
 // temporary; the tag handling, the reading loop with its checks and the
 // writing live here once.
@@ -8,10 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
-#include <string_view>
 
+#include "fundora/Vexa_xmlcore.h"
 #include "linalg/Vexa_matxmltag.h"
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_textfile.h"
@@ -48,65 +48,18 @@ bool EffectiveDims(const TXmlIndex& Pending, int Rank, TXmlIndex& Dims);
 int32_t ProcessTag(TXmlPending& State, TXmlTarget& Target, int Rank, int32_t Tag, const std::string& Attr,
                    const std::string& Content);
 
-// ---------------------------------------------------------------- values
-
-/// A real cell value: decimal text with '.', or INF, -INF, NAN (any case);
-/// blanks and line ends around it are ignored.
-bool ParseXmlReal(const std::string& Text, double& Value);
-/// An integer cell value in the int32 range; blanks and line ends around it
-/// are ignored.
-bool ParseXmlInt(const std::string& Text, int32_t& Value);
-/// Cell text of a real value: the shortest text that reads back to the same
-/// double when Decimals < 0, else fixed notation with Decimals decimals;
-/// INF, -INF, NAN for the values without digits.
-std::string XmlValueText(double Value, int32_t Decimals);
-std::string XmlValueText(int32_t Value);
-
-// ---------------------------------------------------------------- text helpers
-// Shared by the other XML forms of the package (self-organising map, ...).
-
-/// Text with & < > and " replaced by their entities.
-std::string EscapeXml(const std::string& S);
-/// Text with the five predefined entities replaced by their characters;
-/// other '&' sequences stay as they are.
-std::string UnescapeXml(std::string_view S);
-/// Text for element content and attribute values that must come back byte
-/// for byte: & < > " ' as entities and the control bytes 0..31 as decimal
-/// character references (&#9;), so that line ends and tabs survive readers
-/// that normalise them. Other bytes are written as they are.
-std::string EscapeXmlText(const std::string& S);
-/// Inverse of EscapeXmlText: the five predefined entities and decimal or
-/// hexadecimal character references (&#n;, &#xh;) of code points up to
-/// 10FFFF (below 128 as the byte itself, others in UTF-8). References to
-/// surrogates or beyond 10FFFF and any other '&' stay as they are.
-std::string UnescapeXmlText(std::string_view S);
-/// The integer value of attribute Name (a whole word followed by '=' and a
-/// quote); false when absent, unreadable or outside the int32 range.
-bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
-/// The text of attribute Name as it stands (not unescaped); false when absent.
-bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
-/// The id attribute of a start tag, unescaped; empty when absent.
-std::string IdAttribute(std::string_view Attr);
-/// Position of the next '<' at or after Pos in S that starts a tag, not a
-/// comment, declaration or processing instruction (those are skipped);
-/// npos when there is none. Malformed is set when one of them is
-/// unterminated (npos is returned then too).
-size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
-/// True when S holds from Pos on nothing but text, comments, declarations
-/// and processing instructions, i.e. no further element.
-bool NoFurtherElement(const std::string& S, size_t Pos);
-
 // ---------------------------------------------------------------- reading
 
 /// Tag handler of the temporary that a reader fills.
 using TTagHandler = std::function<int32_t(int32_t Tag, const std::string& Attr, const std::string& Content)>;
 /// Reads a matrix element from an element source into a temporary and
 /// commits it; supplied by each class.
-class TXmlElementSource;
+using xmlcore::TXmlElementSource;
 using TMatrixReader = std::function<bool(TXmlElementSource& Source)>;
 
 /// Reads the first matrix element of Source whose id equals DataID (any
-/// matrix when DataID is empty), descending into unknown enclosing elements.
+/// matrix when DataID is empty), descending into unknown enclosing elements
+/// (the root search of the XML text core).
 /// The matrix's own tags go to Handler, framed by xmlMatBegin and xmlMatEnd.
 /// True, with FoundID, when the element was complete: dimensions given
 /// before the first cell and valid for Rank, no unknown or malformed element
@@ -118,26 +71,6 @@ bool ReadMatrix(TXmlElementSource& Source, const std::string& DataID, int Rank, 
 /// position (false for nullptr) and from an open text file.
 bool ReadXmlFromStream(TStream* InStream, const TMatrixReader& ReadOne);
 bool ReadXmlFromTextFile(TTextReader& InFile, const TMatrixReader& ReadOne);
-
-/// Reads the content of a root element found by FindRootIn...; false when
-/// it is not acceptable.
-using TRootHandler = std::function<bool(const std::string& Attr, const std::string& Content)>;
-/// The root search of ReadMatrix for any vocabulary: the first element with
-/// index RootTag in TagNames (whose last name stands for every other element)
-/// whose id equals DataID (any when DataID is empty), descending into unknown
-/// enclosing elements. Its attributes and whole content go to ReadRoot, whose
-/// result is returned; false when no such element comes (or for nullptr and a
-/// closed file). The input is read up to the end of that element.
-bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
-                      const std::string& DataID, const TRootHandler& ReadRoot);
-bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
-                        const std::string& DataID, const TRootHandler& ReadRoot);
-/// The same in a string from the 1-based position StartAt (below 1 counts
-/// as 1). On success StartAt is moved just past the end tag of the element
-/// read (for an element found inside an enclosing one whose content cannot
-/// be located in S, past the enclosing element); otherwise it is unchanged.
-bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
-                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot);
 
 // ---------------------------------------------------------------- writing
 

@@ -30,7 +30,7 @@
 
 #include "fundora/Vexa_vexabase.h"
 
-namespace vexa::svd {
+namespace vexa::svd_detail {
 
 /// Outcome of SingularValueDecomposition.
 enum TSvdStatus : uint8_t { svdConverged, svdNotConverged, svdAborted, svdBadShape, svdOutOfMemory };
@@ -61,4 +61,4 @@ inline constexpr double kSingularThreshold = 1e-14;
 TSvdStatus SvdLeastSquares(const TDouble2DArray& A, const TDoubleArray& b, TDoubleArray& Coeffs,
                            TDoubleArray& StdErrors, bool& NearSingular);
 
-}  // namespace vexa::svd
+}  // namespace vexa::svd_detail

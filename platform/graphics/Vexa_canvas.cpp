@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/graphics/Vexa_raster.h"
+#include "platform/graphics/internal/Vexa_raster.h"
 
 namespace vexa {
 
-using raster::int128;
-using raster::TDeviceRect;
-using raster::TLineWalk;
-using raster::TSpanSet;
+using raster_detail::int128;
+using raster_detail::TDeviceRect;
+using raster_detail::TLineWalk;
+using raster_detail::TSpanSet;
 
 // ---------------------------------------------------------------- pen and brush
 
@@ -202,7 +202,7 @@ void TCanvas::PaintSpan(int64_t Y, int64_t X0, int64_t X1, uint32_t Pixel, bool 
     return;
   }
   for (int64_t x = X0; x < X1; ++x)
-    row[x] = 0xFF000000u | raster::ApplyPenMode(mode, Pixel, row[x]);
+    row[x] = 0xFF000000u | raster_detail::ApplyPenMode(mode, Pixel, row[x]);
 }
 
 void TCanvas::PaintSpans(const TSpanSet& Spans, TColor Color, bool UsePenMode) {
@@ -311,7 +311,7 @@ void TCanvas::DrawThinLine(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64
   for (int64_t i = first; i < last; ++i) {
     if (!DashOn(style, DashPhase + i)) continue;
     uint32_t& target = PixelAt(walk.X(i), walk.Y(i));
-    target = mode == pmCopy ? pixel : 0xFF000000u | raster::ApplyPenMode(mode, pixel, target);
+    target = mode == pmCopy ? pixel : 0xFF000000u | raster_detail::ApplyPenMode(mode, pixel, target);
   }
   DashPhase += walk.Steps();
 }
@@ -444,10 +444,10 @@ void TCanvas::EllipseSpans(int64_t L, int64_t T, int64_t R, int64_t B, TSpanSet&
   const int64_t rowFrom = std::max(outer.Top, clip.Top), rowTo = std::min(outer.Bottom, clip.Bottom);
   for (int64_t y = rowFrom; y < rowTo; ++y) {
     int64_t ox0 = 0, ox1 = 0, ix0 = 0, ix1 = 0;
-    if (!raster::EllipseRowSpan(outer.Left, outer.Top, outer.Right, outer.Bottom, y, ox0, ox1))
+    if (!raster_detail::EllipseRowSpan(outer.Left, outer.Top, outer.Right, outer.Bottom, y, ox0, ox1))
       continue;
     const bool hasInner =
-        raster::EllipseRowSpan(inner.Left, inner.Top, inner.Right, inner.Bottom, y, ix0, ix1);
+        raster_detail::EllipseRowSpan(inner.Left, inner.Top, inner.Right, inner.Bottom, y, ix0, ix1);
     auto add = [&](TSpanSet& set, int64_t a, int64_t b) {
       set.Add(y, std::max(a, clip.Left), std::min(b, clip.Right));
     };

@@ -24,10 +24,10 @@
 
 namespace vexa {
 
-namespace raster {
+namespace raster_detail {
 struct TDeviceRect;
 class TSpanSet;
-}  // namespace raster
+}  // namespace raster_detail
 
 /// Dash patterns (width-1 pens): dash 18 on 6 off, dot 3/3, dash-dot 9/6/3/6,
 /// dash-dot-dot 9/3/3/3/3/3; gaps are left untouched. psInsideFrame draws solid.
@@ -193,8 +193,8 @@ public:
   void Assign(const TPersistent& Source) override;
 
 private:
-  using TDeviceRect = raster::TDeviceRect;
-  using TSpanSet = raster::TSpanSet;
+  using TDeviceRect = raster_detail::TDeviceRect;
+  using TSpanSet = raster_detail::TSpanSet;
 
   TDeviceRect AreaRect() const;
   TDeviceRect DeviceClip() const;

@@ -6,13 +6,13 @@
 
 #include "platform/Vexa_intmath.h"
 #include "platform/graphics/Vexa_canvas.h"
-#include "platform/graphics/Vexa_raster.h"
+#include "platform/graphics/internal/Vexa_raster.h"
 
 namespace vexa {
 
-using raster::int128;
-using raster::TDeviceRect;
-using raster::TSpanSet;
+using raster_detail::int128;
+using raster_detail::TDeviceRect;
+using raster_detail::TSpanSet;
 
 namespace {
 
@@ -266,7 +266,7 @@ void TCanvas::BlitStretched(const TDeviceRect& Dest, bool MirrorX, bool MirrorY,
       if (halftone && xs.Count[col] > 0 && ys.Count[row] > 0) source = HalftonePixel(Picture, xs, col, ys, row);
       uint32_t& d = target[col];
       const uint32_t alpha = rop == 0xCC ? (source & 0xFF000000u) : (d & 0xFF000000u);
-      d = alpha | raster::ApplyRop3(rop, pattern, source, d);
+      d = alpha | raster_detail::ApplyRop3(rop, pattern, source, d);
     }
   }
 }

@@ -5,12 +5,13 @@
 #include <numbers>
 
 #include "platform/graphics/Vexa_canvas.h"
-#include "platform/graphics/Vexa_fontcache.h"
-#include "platform/graphics/Vexa_raster.h"
+#include "platform/Vexa_strutils.h"
+#include "platform/graphics/internal/Vexa_fontcache.h"
+#include "platform/graphics/internal/Vexa_raster.h"
 
 namespace vexa {
 
-using raster::TDeviceRect;
+using raster_detail::TDeviceRect;
 
 namespace {
 
@@ -104,9 +105,9 @@ uint32_t BlendInk(uint32_t Ink, uint32_t Dest, uint32_t Coverage) {
 }  // namespace
 
 TSize TCanvas::TextExtent(const std::string& Text) {
-  const auto face = fontcache::FaceFor(*FFont);
+  const auto face = fontcache_detail::FaceFor(*FFont);
   int64_t width = 0;
-  for (const uint32_t code : fontcache::DecodeText(Text)) width += face->Advance(code);
+  for (const uint32_t code : DecodeUtf8(Text)) width += face->Advance(code);
   return TSize{static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
                face->Ascent() + face->Descent()};
 }
@@ -125,8 +126,8 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
 
 void TCanvas::DrawText(int32_t X, int32_t Y, const std::string& Text, const TRect* Clip,
                        bool FillClip) {
-  const auto face = fontcache::FaceFor(*FFont);
-  const std::vector<uint32_t> codes = fontcache::DecodeText(Text);
+  const auto face = fontcache_detail::FaceFor(*FFont);
+  const std::vector<uint32_t> codes = DecodeUtf8(Text);
   int64_t width = 0;
   for (const uint32_t code : codes) width += face->Advance(code);
   const int64_t height = face->Ascent() + face->Descent();
@@ -156,7 +157,7 @@ void TCanvas::DrawText(int32_t X, int32_t Y, const std::string& Text, const TRec
   int64_t penX = 0;
   for (const uint32_t code : codes) {
     const auto shared = face->Glyph(code, smooth);
-    const fontcache::TGlyph& glyph = *shared;
+    const fontcache_detail::TGlyph& glyph = *shared;
     const int64_t left = penX + glyph.Left, top = int64_t{face->Ascent()} - glyph.Top;
     penX += glyph.Advance;
     if (glyph.Width == 0 || glyph.Rows == 0) continue;

@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "platform/Vexa_intmath.h"
-#include "platform/graphics/Vexa_fontcache.h"
+#include "platform/graphics/internal/Vexa_fontcache.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
@@ -200,7 +200,7 @@ std::string ResolveFontFile(const std::string& Name, TFontStyles Style) {
 
 // ---------------------------------------------------------------- faces and glyphs
 
-namespace fontcache {
+namespace fontcache_detail {
 
 namespace {
 
@@ -360,35 +360,6 @@ std::shared_ptr<TSizedFace> FaceFor(const TFont& Font) {
   return face;
 }
 
-std::vector<uint32_t> DecodeText(const std::string& Text) {
-  std::vector<uint32_t> codes;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(Text.data());
-  const size_t n = Text.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char lead = bytes[i];
-    size_t length = 0;
-    uint32_t code = 0, minimum = 0;
-    if (lead < 0x80) { codes.push_back(lead); ++i; continue; }
-    if ((lead & 0xE0) == 0xC0) { length = 2; code = lead & 0x1F; minimum = 0x80; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; code = lead & 0x0F; minimum = 0x800; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; code = lead & 0x07; minimum = 0x10000; }
-    bool valid = length > 0 && i + length <= n;
-    for (size_t k = 1; valid && k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) valid = false;
-      else code = (code << 6) | (bytes[i + k] & 0x3F);
-    }
-    valid = valid && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (valid) {
-      codes.push_back(code);
-      i += length;
-    } else {
-      codes.push_back(lead);  // not UTF-8: the byte as Latin-1
-      ++i;
-    }
-  }
-  return codes;
-}
-
-}  // namespace fontcache
+}  // namespace fontcache_detail
 
 }  // namespace vexa

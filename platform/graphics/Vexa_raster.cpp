@@ -1,9 +1,9 @@
-#include "platform/graphics/Vexa_raster.h"
+#include "platform/graphics/internal/Vexa_raster.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vexa::raster {
+namespace vexa::raster_detail {
 
 TDeviceRect TDeviceRect::Intersect(const TDeviceRect& R) const {
   return {std::max(Left, R.Left), std::max(Top, R.Top), std::min(Right, R.Right),
@@ -225,4 +225,4 @@ bool EllipseRowSpan(int64_t L, int64_t T, int64_t R, int64_t B, int64_t Y, int64
   return X0 < X1;
 }
 
-}  // namespace vexa::raster
+}  // namespace vexa::raster_detail

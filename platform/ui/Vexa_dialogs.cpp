@@ -56,7 +56,7 @@ TEdit* AddEdit(TForm& Form, const std::string& Name, const std::string& Text, co
   edit->SetBoundsRect(Bounds);
   edit->SetAutoSelect(false);
   edit->SetText(Text);
-  edit->SetSelStart(static_cast<int32_t>(framework::CodePointCount(Text)));
+  edit->SetSelStart(static_cast<int32_t>(editbuffer_detail::CodePointCount(Text)));
   return edit;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/ui/Vexa_headless.h"
-#include "platform/graphics/Vexa_fontcache.h"
+#include "platform/Vexa_strutils.h"
 
-namespace vexa::framework {
+namespace vexa::editbuffer_detail {
 
 std::vector<size_t> CodePointStarts(const std::string& Text) {
   // The font decoder reads a valid sequence as its code point and any other
@@ -13,7 +13,7 @@ std::vector<size_t> CodePointStarts(const std::string& Text) {
   // valid sequence of that length; otherwise it was a single stray byte.
   std::vector<size_t> starts;
   size_t offset = 0;
-  for (const uint32_t code : fontcache::DecodeText(Text)) {
+  for (const uint32_t code : DecodeUtf8(Text)) {
     starts.push_back(offset);
     const std::string encoded = EncodeUtf8(code);
     offset += Text.compare(offset, encoded.size(), encoded) == 0 ? encoded.size() : 1;
@@ -54,4 +54,4 @@ std::string TEditBuffer::Removed(size_t From, size_t To) const {
   return FText.substr(0, ByteOffset(From)) + FText.substr(ByteOffset(std::max(From, To)));
 }
 
-}  // namespace vexa::framework
+}  // namespace vexa::editbuffer_detail

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vexa::framework {
+namespace vexa::editbuffer_detail {
 
 /// Byte offsets of the code points of Text, followed by Text.size().
 std::vector<size_t> CodePointStarts(const std::string& Text);
@@ -53,4 +53,4 @@ private:
 /// Number of code points of a text (the edit's way of counting).
 size_t CodePointCount(const std::string& Text);
 
-}  // namespace vexa::framework
+}  // namespace vexa::editbuffer_detail

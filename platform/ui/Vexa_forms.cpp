@@ -62,18 +62,18 @@ TModalState& ModalState() {
 
 TForm* TopModalForm() { return ModalState().Stack.empty() ? nullptr : ModalState().Stack.back(); }
 
-bool HasOverlays(const TForm& Form) { return framework::MenuOpenOn(Form) || framework::DropDownOpenOn(Form); }
+bool HasOverlays(const TForm& Form) { return framework_detail::MenuOpenOn(Form) || framework_detail::DropDownOpenOn(Form); }
 
 void PaintOverlays(const TForm& Form, TBitmap& Dest) {
-  framework::PaintDropDownOverlay(Form, Dest);
-  framework::PaintMenuOverlays(Form, Dest);
+  framework_detail::PaintDropDownOverlay(Form, Dest);
+  framework_detail::PaintMenuOverlays(Form, Dest);
 }
 
-namespace framework {
+namespace framework_detail {
 
 void PaintTree(TControl& Control, const TRect& Clip) { TControlPainter::Paint(Control, Clip); }
 
-}  // namespace framework
+}  // namespace framework_detail
 
 TModalHandler SetModalHandler(TModalHandler Handler) {
   TModalHandler old = std::move(ModalState().Handler);
@@ -98,8 +98,8 @@ TForm::~TForm() {
       Application().HandleException(this);
     }
   }
-  framework::CloseMenusOf(*this);
-  framework::CloseDropDownsOf(*this);
+  framework_detail::CloseMenusOf(*this);
+  framework_detail::CloseDropDownsOf(*this);
   if (Visible()) Backend().FormHidden(*this);
   std::erase(ModalState().Stack, this);
   Screen().RemoveForm(this);
@@ -152,8 +152,8 @@ void TForm::SetVisible(bool Value) {
     Backend().FormShown(*this);
     Screen().SetActiveForm(this);
   } else {
-    framework::CloseMenusOf(*this);
-    framework::CloseDropDownsOf(*this);
+    framework_detail::CloseMenusOf(*this);
+    framework_detail::CloseDropDownsOf(*this);
     if (OnHide) OnHide(this);
     Backend().FormHidden(*this);
     if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
@@ -252,7 +252,7 @@ bool TForm::PaintPending() {
   FFullPaintNeeded = false;
   FDirty = TRect{};
   if (area.IsEmpty()) return false;
-  framework::PaintTree(*this, area);
+  framework_detail::PaintTree(*this, area);
   if (Visible()) Backend().FormPainted(*this, area);
   return true;
 }
@@ -260,7 +260,7 @@ bool TForm::PaintPending() {
 void TForm::PaintTo(TBitmap& Dest) {
   PaintPending();
   Dest.Assign(FSurface);
-  framework::PaintOverlays(*this, Dest);
+  framework_detail::PaintOverlays(*this, Dest);
 }
 
 // ------------------------------------------------------------ TApplication

@@ -5,7 +5,7 @@
 #include "platform/ui/Vexa_input.h"
 #include "platform/ui/Vexa_timers.h"
 #include "platform/ui/internal/Vexa_framework.h"
-#include "platform/graphics/Vexa_fontcache.h"
+#include "platform/Vexa_strutils.h"
 
 namespace vexa {
 
@@ -155,7 +155,7 @@ TShiftState TInputSimulator::ButtonsHeld() const {
 }
 
 TForm* TInputSimulator::KeyForm() const {
-  if (TForm* modal = framework::TopModalForm()) return modal;
+  if (TForm* modal = framework_detail::TopModalForm()) return modal;
   if (TForm* active = Screen().ActiveForm()) return active;
   return Form();
 }
@@ -233,7 +233,7 @@ void TInputSimulator::TypeChar(char32_t Char) {
 }
 
 void TInputSimulator::Type(const std::string& Text) {
-  for (const uint32_t c : fontcache::DecodeText(Text)) {
+  for (const uint32_t c : DecodeUtf8(Text)) {
     if (const uint16_t key = KeyOfChar(c)) PressKey(key);
     else TypeChar(c);
   }

@@ -243,7 +243,7 @@ void DrawLevel(TCanvas& Canvas, const TLevel& Level) {
 
 }  // namespace
 
-namespace framework {
+namespace framework_detail {
 
 bool MenuMouseMove(TForm& Form, TPoint P) {
   if (!IsOpenOn(Form)) return false;
@@ -316,7 +316,7 @@ void CloseMenusOf(const TForm& Form) {
   if (IsOpenOn(Form)) CloseAll(true);
 }
 
-}  // namespace framework
+}  // namespace framework_detail
 
 // -------------------------------------------------------------- TPopupMenu
 

@@ -159,7 +159,7 @@ protected:
   /// Handles caret keys for one-line editing; true when Key was one.
   virtual bool NavigationKey(uint16_t Key, TShiftState Shift);
 
-  framework::TEditBuffer FBuffer;
+  editbuffer_detail::TEditBuffer FBuffer;
 
 private:
   void BlinkTick(TMessage& Message);
@@ -405,7 +405,7 @@ private:
   int32_t FTopIndex = 0;
   bool FDropping = false;  // DropDown runs
   TCanvas* FDrawCanvas = nullptr;
-  framework::TEditBuffer FEdit;  // text and caret of the csDropDown field
+  editbuffer_detail::TEditBuffer FEdit;  // text and caret of the csDropDown field
 };
 
 class TComboBox : public TCustomComboBox {

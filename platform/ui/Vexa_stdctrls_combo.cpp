@@ -128,7 +128,7 @@ public:
 
 // ------------------------------------------------------ framework entries
 
-namespace framework {
+namespace framework_detail {
 
 bool DropDownMouseMove(TForm& Form, TPoint P) {
   if (!TComboDropDown::OpenOn(Form)) return false;
@@ -214,7 +214,7 @@ void CloseDropDownsOf(const TForm& Form) {
   if (TComboDropDown::OpenOn(Form)) TComboDropDown::Close(true);
 }
 
-}  // namespace framework
+}  // namespace framework_detail
 
 // --------------------------------------------------------- TCustomComboBox
 
@@ -280,7 +280,7 @@ void TCustomComboBox::SetTextKeepingIndex(const std::string& Value) { TCustomCon
 
 void TCustomComboBox::TextChanged() {
   TCustomControl::TextChanged();
-  FEdit.Reset(Text(), framework::CodePointCount(Text()));
+  FEdit.Reset(Text(), editbuffer_detail::CodePointCount(Text()));
 }
 
 bool TCustomComboBox::DroppedDown() const { return TComboDropDown::Open() == this; }
@@ -309,7 +309,7 @@ void TCustomComboBox::OpenList() {
   TForm* form = GetParentForm(this);
   if (!form) return;
   if (TComboDropDown::Open()) TComboDropDown::Close(true);  // one list at a time
-  if (framework::TopModalForm() && framework::TopModalForm() != form) return;
+  if (framework_detail::TopModalForm() && framework_detail::TopModalForm() != form) return;
   const TRect field = FormRect();
   // Rows times their height in 64 bits; a list taller than the form is cut to it.
   const int64_t rowsHeight = int64_t{TComboDropDown::VisibleRows(*this)} * FItemHeight + 2;

@@ -128,7 +128,7 @@ void TCustomEdit::Change() {
 void TCustomEdit::UserEdit(const std::string& NewText, size_t NewCaret) {
   if (FReadOnly) return;
   if (FMaxLength > 0 && NewText.size() > Text().size() &&
-      framework::CodePointCount(NewText) > static_cast<size_t>(FMaxLength))
+      editbuffer_detail::CodePointCount(NewText) > static_cast<size_t>(FMaxLength))
     return;
   FModified = true;
   if (NewText == Text()) {

@@ -17,7 +17,7 @@
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_input.h"
 #include "platform/graphics/Vexa_clipbrd.h"
-#include "platform/graphics/Vexa_fontcache.h"
+#include "platform/Vexa_strutils.h"
 
 // Xlib defines macros named like framework members (KeyPress, None, ...):
 // it comes after the framework's headers.
@@ -106,7 +106,7 @@ TShiftStateItem ShiftItemOf(TMouseButton Button) {
 /// Latin-1 bytes of UTF-8 text; characters beyond Latin-1 become '?'.
 std::string Latin1Of(const std::string& Utf8) {
   std::string out;
-  for (const uint32_t c : fontcache::DecodeText(Utf8)) out += static_cast<char>(c <= 0xFF ? c : '?');
+  for (const uint32_t c : DecodeUtf8(Utf8)) out += static_cast<char>(c <= 0xFF ? c : '?');
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the statistics unit (not installed): the generated critical-value
-// tables (statistics/internal/Vexa_statis_tables.cpp, written by
+// tables (statistics/Vexa_statis_tables.cpp, written by
 // scripts/generate_statistics_tables.py).
 
 #include <cstdint>

@@ -278,17 +278,17 @@ TEST_F(CurveFitTest, SolverAgreesWithTheMinimumNormSolution) {
   const TDoubleArray b = {1, 2, 3};
   TDoubleArray c, se;
   bool Near = false;
-  ASSERT_EQ(svd::SvdLeastSquares(A, b, c, se, Near), svd::svdConverged);
+  ASSERT_EQ(svd_detail::SvdLeastSquares(A, b, c, se, Near), svd_detail::svdConverged);
   EXPECT_TRUE(Near);
   EXPECT_NEAR(c[0], 0.2, 1e-15);
   EXPECT_NEAR(c[1], 0.4, 1e-15);
   // Standard errors of y = c0 + c1 x on x = 0, 1, 2: √(5/6) and √(1/2).
   const TDouble2DArray B = {{1, 1, 1}, {0, 1, 2}};
-  ASSERT_EQ(svd::SvdLeastSquares(B, b, c, se, Near), svd::svdConverged);
+  ASSERT_EQ(svd_detail::SvdLeastSquares(B, b, c, se, Near), svd_detail::svdConverged);
   EXPECT_FALSE(Near);
   EXPECT_NEAR(se[0], std::sqrt(5.0 / 6.0), 1e-15);
   EXPECT_NEAR(se[1], std::sqrt(0.5), 1e-15);
-  EXPECT_EQ(svd::SvdLeastSquares(B, TDoubleArray{1, 2}, c, se, Near), svd::svdBadShape);
+  EXPECT_EQ(svd_detail::SvdLeastSquares(B, TDoubleArray{1, 2}, c, se, Near), svd_detail::svdBadShape);
 }
 
 TEST_F(CurveFitTest, AbortedPolynomialFitLeavesZerosAndNoModel) {

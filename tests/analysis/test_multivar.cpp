@@ -389,11 +389,6 @@ TEST_F(MultivarTest, CalcRanksWithTiesAliasedAndNaN) {
   EXPECT_EQ(CalcRanks(nullptr, &r), 0.0);
 }
 
-TEST_F(MultivarTest, CalcFishQ) {
-  EXPECT_DOUBLE_EQ(CalcFishQ(3.0, 1.0, 1.0, 1.0), 2.0);
-  EXPECT_DOUBLE_EQ(CalcFishQ(1.0, 1.5, 0.0, 0.0), 0.25 / 1e-6);  // the floor of the variance sum
-}
-
 // ---------------------------------------------------------------- kernels and curves
 
 TEST_F(MultivarTest, GaussKernels) {

@@ -12,7 +12,7 @@ namespace vexa::testing {
 /// An array of type A with the given dimensions (outermost first), cells 0.
 template <class A>
 A Shaped(std::vector<size_t> Dims) {
-  if constexpr (arraycore::RankOf<A> == 1) {
+  if constexpr (arraycore_detail::RankOf<A> == 1) {
     return A(Dims[0]);
   } else {
     const size_t Count = Dims[0];
@@ -24,14 +24,14 @@ A Shaped(std::vector<size_t> Dims) {
 /// A cubic array of type A with Size indices per dimension.
 template <class A>
 A Cube(size_t Size) {
-  return Shaped<A>(std::vector<size_t>(arraycore::RankOf<A>, Size));
+  return Shaped<A>(std::vector<size_t>(arraycore_detail::RankOf<A>, Size));
 }
 
 /// The cells of A as doubles, in index order (last index fastest).
 template <class A>
 std::vector<double> Cells(const A& Arr) {
   std::vector<double> Values;
-  if constexpr (arraycore::RankOf<A> == 1) {
+  if constexpr (arraycore_detail::RankOf<A> == 1) {
     for (const auto v : Arr) {
       Values.push_back(static_cast<double>(v));
     }
@@ -47,9 +47,9 @@ std::vector<double> Cells(const A& Arr) {
 /// A (for rank >= 2) with its last column one cell short: a ragged array.
 template <class A>
 A MakeRagged(A Arr) {
-  if constexpr (arraycore::RankOf<A> == 2) {
+  if constexpr (arraycore_detail::RankOf<A> == 2) {
     Arr.back().pop_back();
-  } else if constexpr (arraycore::RankOf<A> > 2) {
+  } else if constexpr (arraycore_detail::RankOf<A> > 2) {
     Arr.back() = MakeRagged(Arr.back());
   }
   return Arr;

@@ -12,8 +12,8 @@
 namespace vexa {
 namespace {
 
-using arraycore::ElemOf;
-using arraycore::RankOf;
+using arraycore_detail::ElemOf;
+using arraycore_detail::RankOf;
 using testing::Cells;
 using testing::Cube;
 using testing::MakeRagged;

@@ -8,7 +8,7 @@
 
 #include "arrays/internal/Vexa_arraycore.h"
 
-namespace vexa::arraycore {
+namespace vexa::arraycore_detail {
 namespace {
 
 TEST(ArrayCore, ShapeOfRectangularAndRaggedArrays) {
@@ -165,4 +165,4 @@ TEST(ArrayCore, NewArrayIsGuarded) {
 }
 
 }  // namespace
-}  // namespace vexa::arraycore
+}  // namespace vexa::arraycore_detail

@@ -22,12 +22,12 @@
 namespace vexa {
 namespace {
 
-using arraycore::TKernelPath;
+using arraycore_detail::TKernelPath;
 
 /// Every path this processor runs, the portable one first.
 std::vector<TKernelPath> RunnablePaths() {
   std::vector<TKernelPath> Paths;
-  for (int p = arraycore::kpPortable; p <= arraycore::BestKernelPath(); ++p) {
+  for (int p = arraycore_detail::kpPortable; p <= arraycore_detail::BestKernelPath(); ++p) {
     Paths.push_back(static_cast<TKernelPath>(p));
   }
   return Paths;
@@ -36,7 +36,7 @@ std::vector<TKernelPath> RunnablePaths() {
 /// Restores the best path when a test ends.
 class KernelPaths : public ::testing::Test {
 protected:
-  void TearDown() override { arraycore::SetKernelPath(arraycore::BestKernelPath()); }
+  void TearDown() override { arraycore_detail::SetKernelPath(arraycore_detail::BestKernelPath()); }
 };
 
 /// The same bits, or both NaN (a NaN's payload is not part of the result).
@@ -110,22 +110,22 @@ std::vector<std::tuple<size_t, size_t, size_t>> ProductSizes(std::mt19937_64& Ge
 }
 
 TEST_F(KernelPaths, BestPathIsTheOneInUseAndUnsupportedPathsAreRefused) {
-  EXPECT_EQ(arraycore::KernelPath(), arraycore::BestKernelPath());
+  EXPECT_EQ(arraycore_detail::KernelPath(), arraycore_detail::BestKernelPath());
   for (TKernelPath Path : RunnablePaths()) {
-    EXPECT_TRUE(arraycore::SetKernelPath(Path));
-    EXPECT_EQ(arraycore::KernelPath(), Path);
+    EXPECT_TRUE(arraycore_detail::SetKernelPath(Path));
+    EXPECT_EQ(arraycore_detail::KernelPath(), Path);
   }
-  if (arraycore::BestKernelPath() < arraycore::kpAVX512) {
-    const TKernelPath Before = arraycore::KernelPath();
-    EXPECT_FALSE(arraycore::SetKernelPath(arraycore::kpAVX512));
-    EXPECT_EQ(arraycore::KernelPath(), Before);
+  if (arraycore_detail::BestKernelPath() < arraycore_detail::kpAVX512) {
+    const TKernelPath Before = arraycore_detail::KernelPath();
+    EXPECT_FALSE(arraycore_detail::SetKernelPath(arraycore_detail::kpAVX512));
+    EXPECT_EQ(arraycore_detail::KernelPath(), Before);
   }
 }
 
 TEST_F(KernelPaths, MultiplyArraysIsThePlainLoopBitForBitOnEveryPath) {
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(20261213);
     for (const auto& [Rows, Cols, Inner] : ProductSizes(Gen, 30)) {
       SCOPED_TRACE(std::to_string(Rows) + " × " + std::to_string(Inner) + " times " +
@@ -142,7 +142,7 @@ TEST_F(KernelPaths, MultiplyArraysIsThePlainLoopBitForBitOnEveryPath) {
 TEST_F(KernelPaths, KernelStartsFromTheStoredValueAndSubtracts) {
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(77);
     for (const auto& [Rows, Cols, Inner] : ProductSizes(Gen, 10)) {
       SCOPED_TRACE(std::to_string(Rows) + ", " + std::to_string(Cols) + ", " + std::to_string(Inner));
@@ -164,10 +164,10 @@ TEST_F(KernelPaths, KernelStartsFromTheStoredValueAndSubtracts) {
         for (auto& Col : C) {
           CCols.push_back(Col.data());
         }
-        std::vector<double> Work(arraycore::ProductWorkspace(Rows, Cols, Inner));
-        arraycore::ProductAccumulate(Rows, Cols, Inner, arraycore::ColumnsView(AFlat.data(), Rows + 3),
-                                     arraycore::ColumnsView(BFlat.data(), Inner + 1),
-                                     arraycore::OutView(CCols.data()), Subtract, Work.data());
+        std::vector<double> Work(arraycore_detail::ProductWorkspace(Rows, Cols, Inner));
+        arraycore_detail::ProductAccumulate(Rows, Cols, Inner, arraycore_detail::ColumnsView(AFlat.data(), Rows + 3),
+                                     arraycore_detail::ColumnsView(BFlat.data(), Inner + 1),
+                                     arraycore_detail::OutView(CCols.data()), Subtract, Work.data());
         EXPECT_TRUE(SameCells(C, PlainProduct(A, B, Subtract, &Start)));
       }
     }
@@ -179,7 +179,7 @@ TEST_F(KernelPaths, TransposedAndStridedOperands) {
   // row of its columns from row 1: the same cells as the plain loop.
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(5);
     const size_t Rows = 37, Cols = 23, Inner = 71;
     const TDouble2DArray A = RandomArray(Inner, Rows, Gen);
@@ -195,13 +195,13 @@ TEST_F(KernelPaths, TransposedAndStridedOperands) {
         BStrided[c * (2 * Inner + 1) + 1 + 2 * k] = B[c][k];
       }
     }
-    arraycore::TMatView BView = arraycore::ColumnsView(BStrided.data(), 2 * Inner + 1);
+    arraycore_detail::TMatView BView = arraycore_detail::ColumnsView(BStrided.data(), 2 * Inner + 1);
     BView.Offset = 1;
     BView.Stride = 2;
     std::vector<double> C(Rows * Cols, 0.0);
-    std::vector<double> Work(arraycore::ProductWorkspace(Rows, Cols, Inner));
-    arraycore::ProductAccumulate(Rows, Cols, Inner, arraycore::TransposedView(AT.data(), Inner), BView,
-                                 arraycore::OutView(C.data(), Rows), false, Work.data());
+    std::vector<double> Work(arraycore_detail::ProductWorkspace(Rows, Cols, Inner));
+    arraycore_detail::ProductAccumulate(Rows, Cols, Inner, arraycore_detail::TransposedView(AT.data(), Inner), BView,
+                                 arraycore_detail::OutView(C.data(), Rows), false, Work.data());
     TDouble2DArray Nested(Cols, TDoubleArray(Rows));
     for (size_t c = 0; c < Cols; ++c) {
       std::copy(C.begin() + static_cast<ptrdiff_t>(c * Rows), C.begin() + static_cast<ptrdiff_t>((c + 1) * Rows),
@@ -219,7 +219,7 @@ TEST_F(KernelPaths, SpecialValuesFollowThePlainLoop) {
   const std::vector<double> Values = {0.0, -0.0, 1.0, -1.0, Inf, -Inf, std::nan(""), Tiny, -3 * Tiny, 1e308};
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(9);
     std::uniform_int_distribution<size_t> Pick(0, Values.size() - 1);
     TDouble2DArray A(40, TDoubleArray(41)), B(19, TDoubleArray(40));

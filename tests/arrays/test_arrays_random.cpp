@@ -18,8 +18,8 @@
 namespace vexa {
 namespace {
 
-using arraycore::ElemOf;
-using arraycore::RankOf;
+using arraycore_detail::ElemOf;
+using arraycore_detail::RankOf;
 using testing::Cells;
 using testing::Cube;
 using testing::MakeRagged;
@@ -227,18 +227,18 @@ TEST(Resample, CodesInCheckOrderLeaveTheOutputs) {
 
 TEST(DrawWithoutRepetition, DistinctValuesFromAnyRange) {
   std::vector<int64_t> Values{42};
-  EXPECT_FALSE(arraycore::DrawWithoutRepetition(1, 3, 4, Values));
+  EXPECT_FALSE(arraycore_detail::DrawWithoutRepetition(1, 3, 4, Values));
   EXPECT_EQ(Values, std::vector<int64_t>{42});
-  ASSERT_TRUE(arraycore::DrawWithoutRepetition(1, 3, 3, Values));
+  ASSERT_TRUE(arraycore_detail::DrawWithoutRepetition(1, 3, 3, Values));
   std::sort(Values.begin(), Values.end());
   EXPECT_EQ(Values, (std::vector<int64_t>{1, 2, 3}));
   // A range far wider than memory could hold as a list.
-  ASSERT_TRUE(arraycore::DrawWithoutRepetition(-(int64_t{1} << 40), int64_t{1} << 40, 1000, Values));
+  ASSERT_TRUE(arraycore_detail::DrawWithoutRepetition(-(int64_t{1} << 40), int64_t{1} << 40, 1000, Values));
   EXPECT_EQ(std::set<int64_t>(Values.begin(), Values.end()).size(), 1000u);
   // Each of three values comes first about a third of the time.
   int First[3] = {0, 0, 0};
   for (int Trial = 0; Trial < 3000; ++Trial) {
-    ASSERT_TRUE(arraycore::DrawWithoutRepetition(0, 2, 2, Values));
+    ASSERT_TRUE(arraycore_detail::DrawWithoutRepetition(0, 2, 2, Values));
     ++First[Values[0]];
   }
   for (const int Count : First) {

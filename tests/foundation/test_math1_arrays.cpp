@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Vexa_math1.h"
+#include "foundation/internal/Vexa_math1_detail.h"
 #include "platform/Vexa_random.h"
 
 namespace vexa {
@@ -206,10 +207,10 @@ TEST(Math1Random, GeneratorsAreSafeAndReproducible) {
   // GRandom: the pair (0.5, 0.5) gives s = 0; it is drawn again.
   std::vector<double> uniforms = {0.5, 0.5, 0.75, 0.5};
   size_t next = 0;
-  detail::SetGRandomUniformSource([&] { return uniforms[next++ % uniforms.size()]; });
+  math1_detail::SetGRandomUniformSource([&] { return uniforms[next++ % uniforms.size()]; });
   const double g1 = GRandom();
   const double g2 = GRandom();
-  detail::SetGRandomUniformSource(nullptr);
+  math1_detail::SetGRandomUniformSource(nullptr);
   // v1 = 0.5, v2 = 0: f = sqrt(-2 ln 0.25 / 0.25); returned v2·f = 0, stored v1·f.
   EXPECT_EQ(g1, 0);
   EXPECT_NEAR(g2, 0.5 * std::sqrt(-2 * std::log(0.25) / 0.25), 1e-15);

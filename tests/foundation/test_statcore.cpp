@@ -9,7 +9,7 @@
 
 #include "foundation/internal/Vexa_statcore.h"
 
-namespace vexa::statcore {
+namespace vexa::statcore_detail {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -57,4 +57,4 @@ TEST(StatCore, VarianceRuleAndSampleCorrection) {
 }
 
 }  // namespace
-}  // namespace vexa::statcore
+}  // namespace vexa::statcore_detail

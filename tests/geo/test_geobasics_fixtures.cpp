@@ -194,7 +194,7 @@ TEST(GeoFixtures, DatumShifts) {
       // The reversed parameters miss the exact inverse by second-order terms,
       // chiefly rotation times translation: 1 cm, or 1.5 |r|·|T| for the rows
       // with large rotations (RT90: 7″ and 700 m give 2.4 cm).
-      const auto& d = geo_internal::GeoDatums[static_cast<size_t>(row - 1)];
+      const auto& d = geobasics_detail::GeoDatums[static_cast<size_t>(row - 1)];
       const double r = std::hypot(d.RX, d.RY, d.RZ) * std::numbers::pi / 648000;
       const double bound = std::max(1e-2, 1.5 * r * std::hypot(d.DX, d.DY, d.DZ));
       const double miss = std::hypot(GroundDistance(la, lo, l.Num(8), l.Num(9), gelWGS84), he - l.Num(10));

@@ -17,7 +17,7 @@
 namespace vexa {
 namespace {
 
-using geo_internal::GeoDatums;
+using geobasics_detail::GeoDatums;
 
 struct TEllipsoidCase {
   TGeoEllipsoid Member;
@@ -437,8 +437,8 @@ TEST(GeoTables, DatumNamesAndRegions) {
     EXPECT_STREQ(GeoDatums[i].Name, kDatumNames[i].first);
     EXPECT_STREQ(GeoDatums[i].Region, kDatumNames[i].second);
     EXPECT_LT(static_cast<int>(GeoDatums[i].Ellipsoid), GeoEllipsoidCount);
-    EXPECT_LE(std::strlen(GeoDatums[i].Name), size_t{geo_internal::DatumNameCapacity});
-    EXPECT_LE(std::strlen(GeoDatums[i].Region), size_t{geo_internal::DatumRegionCapacity});
+    EXPECT_LE(std::strlen(GeoDatums[i].Name), size_t{geobasics_detail::DatumNameCapacity});
+    EXPECT_LE(std::strlen(GeoDatums[i].Region), size_t{geobasics_detail::DatumRegionCapacity});
     // Every row but WGS 84 itself names the EPSG transformation its values come from.
     if (i + 1 != 269) {
       EXPECT_GT(GeoDatums[i].Epsg, 0);
@@ -447,12 +447,12 @@ TEST(GeoTables, DatumNamesAndRegions) {
 }
 
 TEST(GeoTables, DatumRowsAreOneBased) {
-  EXPECT_EQ(geo_internal::GeoDatumRow(0), nullptr);
-  EXPECT_EQ(geo_internal::GeoDatumRow(272), nullptr);
-  EXPECT_EQ(geo_internal::GeoDatumRow(-2147483647 - 1), nullptr);
-  ASSERT_NE(geo_internal::GeoDatumRow(1), nullptr);
-  EXPECT_STREQ(geo_internal::GeoDatumRow(1)->Name, "ACCRA");
-  EXPECT_STREQ(geo_internal::GeoDatumRow(271)->Name, "ZANDERIJ");
+  EXPECT_EQ(geobasics_detail::GeoDatumRow(0), nullptr);
+  EXPECT_EQ(geobasics_detail::GeoDatumRow(272), nullptr);
+  EXPECT_EQ(geobasics_detail::GeoDatumRow(-2147483647 - 1), nullptr);
+  ASSERT_NE(geobasics_detail::GeoDatumRow(1), nullptr);
+  EXPECT_STREQ(geobasics_detail::GeoDatumRow(1)->Name, "ACCRA");
+  EXPECT_STREQ(geobasics_detail::GeoDatumRow(271)->Name, "ZANDERIJ");
 }
 
 struct TDatumCase {
@@ -513,11 +513,11 @@ TEST(GeoTables, CountryNamesInOrderAndCapacities) {
     const TCountryData& c = CountryData[i];
     SCOPED_TRACE(std::to_string(i) + " " + kCountryNames[i]);
     EXPECT_STREQ(c.Name, kCountryNames[i]);
-    EXPECT_LE(std::strlen(c.Name), size_t{geo_internal::CountryNameCapacity});
-    EXPECT_LE(std::strlen(c.Fips10), size_t{geo_internal::CountryFipsCapacity});
-    EXPECT_EQ(std::strlen(c.ISO3166_2), size_t{geo_internal::CountryIso2Capacity});
-    EXPECT_EQ(std::strlen(c.ISO3166_3), size_t{geo_internal::CountryIso3Capacity});
-    EXPECT_LE(std::strlen(c.Capital), size_t{geo_internal::CountryCapitalCapacity});
+    EXPECT_LE(std::strlen(c.Name), size_t{geobasics_detail::CountryNameCapacity});
+    EXPECT_LE(std::strlen(c.Fips10), size_t{geobasics_detail::CountryFipsCapacity});
+    EXPECT_EQ(std::strlen(c.ISO3166_2), size_t{geobasics_detail::CountryIso2Capacity});
+    EXPECT_EQ(std::strlen(c.ISO3166_3), size_t{geobasics_detail::CountryIso3Capacity});
+    EXPECT_LE(std::strlen(c.Capital), size_t{geobasics_detail::CountryCapitalCapacity});
     EXPECT_TRUE(c.CLat >= -90 && c.CLat <= 90 && c.CLong >= -180 && c.CLong <= 180);
     EXPECT_TRUE(c.CapLat >= -90 && c.CapLat <= 90 && c.CapLong >= -180 && c.CapLong <= 180);
     if (i > 0) {

@@ -23,13 +23,13 @@
 namespace vexa {
 namespace {
 
-using arraycore::TKernelPath;
+using arraycore_detail::TKernelPath;
 using vexa::testing::CellsOf;
 using vexa::testing::TCols;
 
 std::vector<TKernelPath> RunnablePaths() {
   std::vector<TKernelPath> Paths;
-  for (int p = arraycore::kpPortable; p <= arraycore::BestKernelPath(); ++p) {
+  for (int p = arraycore_detail::kpPortable; p <= arraycore_detail::BestKernelPath(); ++p) {
     Paths.push_back(static_cast<TKernelPath>(p));
   }
   return Paths;
@@ -38,7 +38,7 @@ std::vector<TKernelPath> RunnablePaths() {
 class MatrixKernels : public vexa::testing::TMathStateTest {
 protected:
   void TearDown() override {
-    arraycore::SetKernelPath(arraycore::BestKernelPath());
+    arraycore_detail::SetKernelPath(arraycore_detail::BestKernelPath());
     TMathStateTest::TearDown();
   }
 };
@@ -132,7 +132,7 @@ std::vector<std::tuple<size_t, size_t, size_t>> Sizes(std::mt19937_64& Gen, int 
 TEST_F(MatrixKernels, ProductsArePlainLoopsBitForBitOnEveryPath) {
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(4242);
     for (const auto& [Rows, Cols, Inner] : Sizes(Gen, 12)) {
       SCOPED_TRACE(std::to_string(Rows) + ", " + std::to_string(Cols) + ", " + std::to_string(Inner));
@@ -175,7 +175,7 @@ TEST_F(MatrixKernels, SquareIsItsDocumentedSumOnEveryPathAndThreadCount) {
   }
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     for (const auto& [n, m] : Shapes) {
       SCOPED_TRACE(std::to_string(n) + " columns, " + std::to_string(m) + " rows");
       const TCols X = RandomCells(n, m, Gen);
@@ -254,7 +254,7 @@ double IdentityResidual(const TCols& A, const TCols& X) {
 TEST_F(MatrixKernels, InverseAcrossPanelEdgesOnEveryPath) {
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(31);
     for (size_t n : {1, 2, 95, 96, 97, 131, 193}) {
       SCOPED_TRACE(n);
@@ -313,7 +313,7 @@ TEST_F(MatrixKernels, DistanceMatrixCellsAreTheDistancesOfObjectsBitForBit) {
   d.Resize(static_cast<int32_t>(Objects), static_cast<int32_t>(Objects));
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
-    ASSERT_TRUE(arraycore::SetKernelPath(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     for (TDistMode Mode : {dmTanimoto, dmManhattan, dmEuclidean, dmSqrEuclidean, dmDice}) {
       SCOPED_TRACE(static_cast<int>(Mode));
       ASSERT_EQ(m.CalcDistMat(Mode, &d), 0);

@@ -17,7 +17,7 @@
 namespace vexa {
 namespace {
 
-using svd::SingularValueDecomposition;
+using svd_detail::SingularValueDecomposition;
 
 /// The package's [column][row] array from a matrix written row by row.
 TDouble2DArray FromRows(const std::vector<std::vector<double>>& Rows) {
@@ -68,7 +68,7 @@ TEST_F(SvdTest, SingularValuesReconstructionAndOrthogonality) {
     const size_t m = A[0].size();
     TDouble2DArray U, V;
     TDoubleArray W;
-    ASSERT_EQ(SingularValueDecomposition(A, U, W, V), svd::svdConverged);
+    ASSERT_EQ(SingularValueDecomposition(A, U, W, V), svd_detail::svdConverged);
     ASSERT_EQ(U.size(), n);
     ASSERT_EQ(U[0].size(), m);
     ASSERT_EQ(W.size(), n);
@@ -115,7 +115,7 @@ TEST_F(SvdTest, OneProgressStepPerOuterStepAndAbortKeepsOutputs) {
   TDoubleArray W;
   int Calls = 0;
   MathFeedBackProc = [&Calls](double) { ++Calls; };
-  ASSERT_EQ(SingularValueDecomposition(A, U, W, V), svd::svdConverged);
+  ASSERT_EQ(SingularValueDecomposition(A, U, W, V), svd_detail::svdConverged);
   // n steps each for bidiagonalisation, V, U (min(m, n) = n) and the diagonal.
   EXPECT_EQ(Calls, 12);
   EXPECT_EQ(ProcStat.load(), 12.0);
@@ -131,7 +131,7 @@ TEST_F(SvdTest, OneProgressStepPerOuterStepAndAbortKeepsOutputs) {
         AbortMathProc = true;
       }
     };
-    EXPECT_EQ(SingularValueDecomposition(A, U2, W2, V2), svd::svdAborted);
+    EXPECT_EQ(SingularValueDecomposition(A, U2, W2, V2), svd_detail::svdAborted);
     EXPECT_EQ(Calls, AbortAt);
     EXPECT_EQ(U2, TDouble2DArray{{7.0}});
     EXPECT_EQ(V2, TDouble2DArray{{8.0}});
@@ -142,9 +142,9 @@ TEST_F(SvdTest, OneProgressStepPerOuterStepAndAbortKeepsOutputs) {
 TEST_F(SvdTest, HostileInputsEndWithAStatus) {
   TDouble2DArray U, V;
   TDoubleArray W;
-  EXPECT_EQ(SingularValueDecomposition({}, U, W, V), svd::svdBadShape);
-  EXPECT_EQ(SingularValueDecomposition({{}}, U, W, V), svd::svdBadShape);
-  EXPECT_EQ(SingularValueDecomposition({{1.0, 2.0}, {3.0}}, U, W, V), svd::svdBadShape);
+  EXPECT_EQ(SingularValueDecomposition({}, U, W, V), svd_detail::svdBadShape);
+  EXPECT_EQ(SingularValueDecomposition({{}}, U, W, V), svd_detail::svdBadShape);
+  EXPECT_EQ(SingularValueDecomposition({{1.0, 2.0}, {3.0}}, U, W, V), svd_detail::svdBadShape);
   EXPECT_TRUE(U.empty());
 
   const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -152,7 +152,7 @@ TEST_F(SvdTest, HostileInputsEndWithAStatus) {
   for (double Bad : {NaN, Inf, -Inf}) {
     SCOPED_TRACE(Bad);
     TDouble2DArray A = FromRows({{1, 2, 3}, {4, Bad, 6}, {7, 8, 10}});
-    EXPECT_EQ(SingularValueDecomposition(A, U, W, V), svd::svdNotConverged);
+    EXPECT_EQ(SingularValueDecomposition(A, U, W, V), svd_detail::svdNotConverged);
     EXPECT_EQ(W.size(), 3u);
   }
 }

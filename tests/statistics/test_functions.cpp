@@ -5,7 +5,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 #include "support/VexaTestKit.h"
 
 namespace {

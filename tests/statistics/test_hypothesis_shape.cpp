@@ -93,9 +93,9 @@ TEST(DeanDixonTest, SizeMessagesTiesAndLevels) {
 
 // ------------------------------------------------------ skewness, kurtosis
 
-TEST(CalcFishQ, ReachableThroughTheStatisticsHeader) {
+TEST(CalcFishQ, SeparationWithVarianceFloor) {
   EXPECT_DOUBLE_EQ(CalcFishQ(3.0, 1.0, 1.0, 1.0), 2.0);
-  EXPECT_DOUBLE_EQ(CalcFishQ(1.0, 1.5, 0.0, 0.0), 0.25 / 1e-6);
+  EXPECT_DOUBLE_EQ(CalcFishQ(1.0, 1.5, 0.0, 0.0), 0.25 / 1e-6);  // the floor of the variance sum
 }
 
 TEST(ShapeTests, SkewnessAndKurtosisMatchHighPrecision) {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 #include "support/VexaTestKit.h"
 
 namespace {

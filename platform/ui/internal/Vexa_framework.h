@@ -14,7 +14,7 @@ class TForm;
 class TControl;
 }  // namespace vexa
 
-namespace vexa::framework {
+namespace vexa::framework_detail {
 
 // Popup menus (Vexa_menus.cpp). Each returns true when an open menu on the
 // form consumed the input.
@@ -48,4 +48,4 @@ using vexa::HasOverlays;
 using vexa::PaintOverlays;
 using vexa::TopModalForm;
 
-}  // namespace vexa::framework
+}  // namespace vexa::framework_detail

@@ -3,14 +3,14 @@
 /// Rasteriser building blocks shared by the canvas sources: 64-bit device
 /// rectangles, row span sets, the raster operations and Bresenham lines in
 /// closed form (so a line can start iterating at its first visible pixel).
-/// Internal to the graphics library.
+/// Internal to the graphics library (not installed).
 
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
-namespace vexa::raster {
+namespace vexa::raster_detail {
 
 __extension__ typedef __int128 int128;
 
@@ -84,4 +84,4 @@ private:
 bool EllipseRowSpan(int64_t L, int64_t T, int64_t R, int64_t B, int64_t Y, int64_t& X0,
                     int64_t& X1);
 
-}  // namespace vexa::raster
+}  // namespace vexa::raster_detail

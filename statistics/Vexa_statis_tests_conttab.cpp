@@ -10,7 +10,7 @@
 
 #include "fundora/Vexa_lnfactorial.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 

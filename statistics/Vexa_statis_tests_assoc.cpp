@@ -31,7 +31,7 @@ double InterceptFor(const TDoubleArray& x, const TDoubleArray& y, double Slope) 
   for (size_t i = 0; i < x.size(); ++i) {
     Residuals[i] = y[i] - Slope * x[i];
   }
-  return statcore::SelectingPercentile(Residuals, 50.0);
+  return statcore_detail::SelectingPercentile(Residuals, 50.0);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ double GiniCoeff(const TDoubleArray& Data) {
     return 0.0;
   }
   std::vector<double> Sorted(Data);
-  statcore::SortNaNLast(Sorted);
+  statcore_detail::SortNaNLast(Sorted);
   // Σᵢⱼ |xᵢ − xⱼ| = 2·Σᵢ (2i − n − 1)·x₍ᵢ₎ for the sorted values, i = 1 … n.
   double Sum = 0.0;
   double Weighted = 0.0;
@@ -163,7 +163,7 @@ int32_t PercentileOfArray(const TDoubleArray& Data, double Percent, int32_t Firs
     return Status;
   }
   std::vector<double> Slice(Data.begin() + First, Data.begin() + Last + 1);
-  Value = statcore::SelectingPercentile(Slice, Percent);
+  Value = statcore_detail::SelectingPercentile(Slice, Percent);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/Vexa_math2.h"
 #include "analysis/internal/Vexa_curvefit_detail.h"
+#include "fundora/Vexa_asccore.h"
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_stringl.h"
 #include "linalg/Vexa_matrix.h"
@@ -18,7 +19,8 @@ namespace vexa {
 
 namespace {
 
-using namespace matfiles_detail;
+using namespace asccore;
+using matfiles_detail::ascNominalColumns;
 
 /// Reads one column name at Pos (1-based): quoted, or a bare word up to the
 /// next blank or tab.

@@ -51,7 +51,7 @@ std::vector<double> ValuesOf(const TVector& V) {
 bool RidgeCore(const TDouble2DArray& A, const std::vector<double>& y, double Lambda, std::vector<double>& b) {
   TDouble2DArray U, V;
   TDoubleArray W;
-  if (svd::SingularValueDecomposition(A, U, W, V) != svd::svdConverged) {
+  if (svd_detail::SingularValueDecomposition(A, U, W, V) != svd_detail::svdConverged) {
     return false;
   }
   const size_t p = A.size(), n = y.size();
@@ -77,7 +77,7 @@ bool RidgeCore(const TDouble2DArray& A, const std::vector<double>& y, double Lam
 /// SSE and the discarded flag; false when the decomposition fails.
 bool LeastSquares(const TDouble2DArray& A, const std::vector<double>& y, TDoubleArray& c, TDoubleArray& se,
                   double& SSE, bool& Dropped) {
-  if (svd::SvdLeastSquares(A, y, c, se, Dropped) != svd::svdConverged) {
+  if (svd_detail::SvdLeastSquares(A, y, c, se, Dropped) != svd_detail::svdConverged) {
     return false;
   }
   SSE = 0.0;
@@ -101,7 +101,7 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W) {
   }
   TDouble2DArray Cols, U, Vs;
   TDoubleArray w;
-  if (!ColumnsOf(*A, Cols) || svd::SingularValueDecomposition(Cols, U, w, Vs) != svd::svdConverged) {
+  if (!ColumnsOf(*A, Cols) || svd_detail::SingularValueDecomposition(Cols, U, w, Vs) != svd_detail::svdConverged) {
     return false;
   }
   const size_t n = w.size(), m = static_cast<size_t>(A->NrOfRows());
@@ -134,7 +134,7 @@ bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const
   const std::vector<double> w = ValuesOf(*W), b = ValuesOf(*B);
   double wMax = 0.0;
   for (double v : w) wMax = std::max(wMax, v);
-  const double Thresh = svd::kSingularThreshold * wMax;
+  const double Thresh = svd_detail::kSingularThreshold * wMax;
   const size_t N = static_cast<size_t>(n), M = static_cast<size_t>(m);
   const auto Uc = CellsOf(*U), Vc = CellsOf(*V);
   std::vector<double> x(N, 0.0), se(N, 0.0);
@@ -398,7 +398,7 @@ bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardi
     // q: the dominant right singular vector of S (p × m).
     TDouble2DArray U, V;
     TDoubleArray W;
-    if (svd::SingularValueDecomposition(S, U, W, V) != svd::svdConverged) {
+    if (svd_detail::SingularValueDecomposition(S, U, W, V) != svd_detail::svdConverged) {
       return false;
     }
     const size_t k = static_cast<size_t>(std::max_element(W.begin(), W.end()) - W.begin());
@@ -497,7 +497,7 @@ bool VertexCompAnalysis(const TMatrix* Data, int32_t NumEndmembers, bool LowSNR,
   }
   TDouble2DArray U, V;
   TDoubleArray W;
-  if (svd::SingularValueDecomposition(Src, U, W, V) != svd::svdConverged) {
+  if (svd_detail::SingularValueDecomposition(Src, U, W, V) != svd_detail::svdConverged) {
     return false;
   }
   std::vector<size_t> Order(W.size());
@@ -540,7 +540,7 @@ bool VertexCompAnalysis(const TMatrix* Data, int32_t NumEndmembers, bool LowSNR,
   for (size_t e = 0; e < P; ++e) {
     TDouble2DArray Ua, Va;
     TDoubleArray Wa;
-    if (svd::SingularValueDecomposition(A, Ua, Wa, Va) != svd::svdConverged) {
+    if (svd_detail::SingularValueDecomposition(A, Ua, Wa, Va) != svd_detail::svdConverged) {
       return false;
     }
     const double wMax = *std::max_element(Wa.begin(), Wa.end());
@@ -571,14 +571,14 @@ bool VertexCompAnalysis(const TMatrix* Data, int32_t NumEndmembers, bool LowSNR,
     for (size_t b = 0; b < Lb; ++b) E[e][b] = R[b][static_cast<size_t>(Ix[e] - 1)];
   TDouble2DArray Ue, Ve;
   TDoubleArray We;
-  if (svd::SingularValueDecomposition(E, Ue, We, Ve) != svd::svdConverged) {
+  if (svd_detail::SingularValueDecomposition(E, Ue, We, Ve) != svd_detail::svdConverged) {
     return false;
   }
   const double weMax = *std::max_element(We.begin(), We.end());
   std::vector<double> Ab(P * N, 0.0);  // column e (endmember) at e·N
   for (size_t i = 0; i < N; ++i) {
     for (size_t k = 0; k < P; ++k) {
-      if (!(We[k] >= svd::kSingularThreshold * weMax) || We[k] == 0.0) continue;
+      if (!(We[k] >= svd_detail::kSingularThreshold * weMax) || We[k] == 0.0) continue;
       double s = 0.0;
       for (size_t b = 0; b < Lb; ++b) s += Ue[k][b] * R[b][i];
       s /= We[k];

@@ -1,7 +1,8 @@
 #pragma once
 /// @file
 /// Faces and rendered glyphs of the fonts a canvas draws with, cached by
-/// font file, pixel size and style. Internal to the graphics library.
+/// font file, pixel size and style. Internal to the graphics library (not
+/// installed).
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,7 @@
 
 #include "platform/graphics/Vexa_fonts.h"
 
-namespace vexa::fontcache {
+namespace vexa::fontcache_detail {
 
 /// A rendered glyph: coverage 0 ... 255 per pixel, placed relative to the
 /// pen position on the baseline.
@@ -43,7 +44,4 @@ public:
 /// no usable font file exists. Em sizes are limited to 1 ... 2048 pixels.
 std::shared_ptr<TSizedFace> FaceFor(const TFont& Font);
 
-/// Code points of UTF-8 text; bytes that do not form valid UTF-8 read as Latin-1.
-std::vector<uint32_t> DecodeText(const std::string& Text);
-
-}  // namespace vexa::fontcache
+}  // namespace vexa::fontcache_detail

@@ -313,8 +313,8 @@ void MovingMedianSmooth(const TVector* SourceVec, int32_t first, int32_t last, T
                     // multiset; a marker iterator stays on rank h while values
                     // enter and leave (node handles are reused: no allocation
                     // per step).
-                    using TSet = std::multiset<double, statcore::TNaNLastLess>;
-                    const statcore::TNaNLastLess Less;
+                    using TSet = std::multiset<double, statcore_detail::TNaNLastLess>;
+                    const statcore_detail::TNaNLastLess Less;
                     const size_t w = 2 * h + 1;
                     TSet Window(x.begin(), x.begin() + static_cast<ptrdiff_t>(w));
                     auto Mid = std::next(Window.begin(), static_cast<ptrdiff_t>(h));

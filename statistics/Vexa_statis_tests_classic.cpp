@@ -10,7 +10,7 @@
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_intmath.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 

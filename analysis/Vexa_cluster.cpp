@@ -724,7 +724,7 @@ void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int32_t k, TKn
       }
       TDoubleArray Coeffs, StdErr;
       bool NearSingular = false;
-      if (svd::SvdLeastSquares(A, y, Coeffs, StdErr, NearSingular) == svd::svdConverged) {
+      if (svd_detail::SvdLeastSquares(A, y, Coeffs, StdErr, NearSingular) == svd_detail::svdConverged) {
         const std::vector<double> t = TermsOf([&](int32_t c) { return Query->Elem(c); });
         double e = 0.0;
         for (size_t j = 0; j < Terms; ++j) e += Coeffs[j] * t[j];

@@ -520,7 +520,7 @@ bool PseudoInverse(const TMatrix* Mat, TMatrix* PInv, double Thresh) {
   for (size_t c = 0; c < N; ++c) {
     std::copy_n(Cells.begin() + static_cast<ptrdiff_t>(c * M), M, A[c].begin());
   }
-  if (svd::SingularValueDecomposition(A, U, W, V) != svd::svdConverged) {
+  if (svd_detail::SingularValueDecomposition(A, U, W, V) != svd_detail::svdConverged) {
     return false;
   }
   double wMax = 0.0;
@@ -636,11 +636,6 @@ double CalcRanks(const TVector* Data, TVector* Ranks) {
   }
   StoreVector(*Ranks, Result);
   return TieTerm;
-}
-
-double CalcFishQ(double mean1, double mean2, double sd1, double sd2) {
-  const double d = mean1 - mean2;
-  return d * d / std::max(sd1 * sd1 + sd2 * sd2, 1e-6);
 }
 
 // ====================================================================== kernels and curves

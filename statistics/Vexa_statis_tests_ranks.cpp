@@ -11,7 +11,7 @@
 #include "datatable/Vexa_datatable.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 

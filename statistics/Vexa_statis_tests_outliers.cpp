@@ -13,7 +13,7 @@
 #include "foundation/internal/Vexa_statcore.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 
@@ -103,7 +103,7 @@ int32_t GrubbsTest(const TVector& Data, double alpha, double& G, int32_t& Outlie
 
 double PerformKSNormalityTest(TDoubleArray& Data, bool Presorted) {
   if (!Presorted) {
-    statcore::SortNaNLast(Data);
+    statcore_detail::SortNaNLast(Data);
   }
   return KSDistance(Data);
 }
@@ -111,7 +111,7 @@ double PerformKSNormalityTest(TDoubleArray& Data, bool Presorted) {
 double PerformKSNormalityTest(TVector& Data, bool Presorted) {
   std::vector<double> x(Data.Values().begin(), Data.Values().end());
   if (!Presorted) {
-    statcore::SortNaNLast(x);
+    statcore_detail::SortNaNLast(x);
     Data.WriteValues(1, x);
   }
   return KSDistance(x);

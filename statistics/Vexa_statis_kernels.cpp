@@ -9,7 +9,7 @@
 #include <limits>
 #include <numbers>
 
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa::statis_detail {
 

@@ -305,8 +305,8 @@ bool TCurveFit::PolyFitCore(const char* Routine, bool Centred, int32_t nOrder, T
   }
   TDoubleArray c, se;
   bool Dropped = false;
-  const svd::TSvdStatus Status = svd::SvdLeastSquares(A, b, c, se, Dropped);
-  if (Status != svd::svdConverged && Status != svd::svdNotConverged) {
+  const svd_detail::TSvdStatus Status = svd_detail::SvdLeastSquares(A, b, c, se, Dropped);
+  if (Status != svd_detail::svdConverged && Status != svd_detail::svdNotConverged) {
     return Fail();
   }
   A.clear();
@@ -362,7 +362,7 @@ bool TCurveFit::PolyFitCore(const char* Routine, bool Centred, int32_t nOrder, T
     FXShift = XShift;
   }
   HoldModel(Centred ? rmCenteredPoly : rmPolynomial, FitQual);
-  return Status == svd::svdConverged;
+  return Status == svd_detail::svdConverged;
 }
 
 bool TCurveFit::CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& FitQual,
@@ -516,8 +516,8 @@ void TCurveFit::CalcHoerlFit(double& k0, double& k1, double& k2, double& FitQual
   }
   TDoubleArray c, se;
   bool Dropped = false;
-  const svd::TSvdStatus Status = svd::SvdLeastSquares(A, b, c, se, Dropped);
-  if (Status != svd::svdConverged || Dropped) {
+  const svd_detail::TSvdStatus Status = svd_detail::SvdLeastSquares(A, b, c, se, Dropped);
+  if (Status != svd_detail::svdConverged || Dropped) {
     FitError("CalcHoerlFit", "invalid data for this model");
   }
   TDoubleArray Fitted(n);

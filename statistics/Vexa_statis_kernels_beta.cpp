@@ -1,4 +1,4 @@
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 #include "platform/Vexa_intmath.h"
 

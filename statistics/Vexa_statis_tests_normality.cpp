@@ -12,7 +12,7 @@
 #include "foundation/internal/Vexa_statcore.h"
 #include "linalg/Vexa_vector.h"
 #include "statistics/Vexa_statis.h"
-#include "statistics/internal/Vexa_incbeta.h"
+#include "statistics/internal/Vexa_statis_kernels.h"
 
 namespace vexa {
 
@@ -80,7 +80,7 @@ int32_t DeanDixonTest(const TDoubleArray& Data, TSignifLevelEx Level, double& St
     throw EVexaStatisError("DeanDixonTest: number of data points is too high");
   }
   std::vector<double> x(Data.begin(), Data.end());
-  statcore::SortNaNLast(x);
+  statcore_detail::SortNaNLast(x);
   const size_t h = n - 1;
   double Low = 0.0, High = 0.0;
   if (n <= 7) {

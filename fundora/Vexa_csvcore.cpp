@@ -1,0 +1,106 @@
+// The CSV text core: record splitting and field quoting.
+
+#include "fundora/Vexa_csvcore.h"
+
+#include <utility>
+
+namespace vexa::csvcore {
+
+int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>& Records) {
+  const bool SpaceDelim = Delim == ' ';
+  size_t i = 0;
+  const size_t n = Text.size();
+  while (i < n) {
+    TCSVRecord Rec;
+    TCSVField Cur;
+    bool HaveField = false;
+    bool EndOfRecord = false;
+    if (SpaceDelim) {
+      while (i < n && IsBlank(Text[i])) {
+        ++i;
+      }
+    }
+    while (i < n && !EndOfRecord) {
+      const char ch = Text[i];
+      if (ch == '"' && TrimBlanks(Cur.Text).empty() && !Cur.Quoted) {
+        // A quoted field: up to the closing quote, "" as one quote.
+        Cur.Text.clear();
+        Cur.Quoted = true;
+        HaveField = true;
+        ++i;
+        bool Closed = false;
+        while (i < n) {
+          if (Text[i] == '"') {
+            if (i + 1 < n && Text[i + 1] == '"') {
+              Cur.Text += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            Closed = true;
+            break;
+          }
+          Cur.Text += Text[i++];
+        }
+        if (!Closed) {
+          return csvOpenQuote;
+        }
+        continue;
+      }
+      if (ch == '\r' || ch == '\n') {
+        ++i;
+        if (ch == '\r' && i < n && Text[i] == '\n') {
+          ++i;
+        }
+        EndOfRecord = true;
+        break;
+      }
+      if (SpaceDelim ? IsBlank(ch) : ch == Delim) {
+        Rec.push_back(std::move(Cur));
+        Cur = TCSVField{};
+        HaveField = false;
+        ++i;
+        if (SpaceDelim) {
+          while (i < n && IsBlank(Text[i])) {
+            ++i;
+          }
+          // Blanks before the end of the line separate nothing.
+        } else {
+          HaveField = true;  // a delimiter always opens one more field
+        }
+        continue;
+      }
+      if (!Cur.Quoted) {
+        Cur.Text += ch;
+      }
+      HaveField = true;
+      ++i;
+    }
+    if (HaveField || !Cur.Text.empty()) {
+      Rec.push_back(std::move(Cur));
+    }
+    Records.push_back(std::move(Rec));
+  }
+  return 0;
+}
+
+std::string QuoteCSV(const std::string& Text, char Delim) {
+  // Blank-separated files cannot show an empty field without quotes.
+  const bool Quote = (Delim == ' ' && Text.empty()) ||
+                     Text.find_first_of(std::string{Delim, '"', '\r', '\n'}) != std::string::npos ||
+                     (!Text.empty() && (IsBlank(Text.front()) || IsBlank(Text.back())));
+  if (!Quote) {
+    return Text;
+  }
+  std::string Out = "\"";
+  for (char ch : Text) {
+    if (ch == '"') {
+      Out += '"';
+    }
+    Out += ch;
+  }
+  Out += '"';
+  return Out;
+}
+
+}  // namespace vexa::csvcore

@@ -1,0 +1,190 @@
+#pragma once
+/// @file
+/// The XML text core of the family's XML files: tag scanning past comments
+/// and declarations, the root search by id (also inside enclosing elements),
+/// attribute reading, value text, escaping and unescaping. The matrices, the
+/// data table, the learning models and the controls and map packages read
+/// and write their XML through it; its contract is in docs/FORMATS.md ("The
+/// XML text core").
+///
+/// A detail, installed so that every library can use it: it carries no
+/// compatibility promise, and applications use the classes' own file members
+/// instead.
+///
+/// Elements are read by the element readers of the base package
+/// (ReadNextTagInString in Vexa_stringl.h, ReadNextTagInStream and
+/// ReadNextTagInTextFile in Vexa_streams.h); this core adds what every
+/// vocabulary needs on top of them.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_textfile.h"
+
+namespace vexa::xmlcore {
+
+// ---------------------------------------------------------------- characters
+
+/// Blank, tab, CR or LF.
+bool IsXmlSpace(char c);
+/// Text without blanks, tabs and line ends at either end.
+std::string_view TrimXml(std::string_view S);
+
+// ---------------------------------------------------------------- values
+
+/// The integer reader of the tags: skips blanks and line ends from Pos,
+/// takes one optional sign and the decimal digits up to the first other
+/// character. At least one digit; false when the value leaves the int32
+/// range. End receives the position after the digits.
+bool ReadXmlInteger(std::string_view S, size_t Pos, int32_t& Value, size_t& End);
+/// A real value: decimal text with '.', or INF, -INF, NAN (any case);
+/// blanks and line ends around it are ignored.
+bool ParseXmlReal(const std::string& Text, double& Value);
+/// An integer value in the int32 range; blanks and line ends around it are
+/// ignored.
+bool ParseXmlInt(const std::string& Text, int32_t& Value);
+/// Text of a real value: the shortest text that reads back to the same
+/// double when Decimals < 0, else fixed notation with Decimals decimals;
+/// INF, -INF, NAN for the values without digits.
+std::string XmlValueText(double Value, int32_t Decimals);
+std::string XmlValueText(int32_t Value);
+
+// ---------------------------------------------------------------- escaping
+
+/// Text with & < > and " replaced by their entities.
+std::string EscapeXml(const std::string& S);
+/// Text with the five predefined entities replaced by their characters;
+/// other '&' sequences stay as they are.
+std::string UnescapeXml(std::string_view S);
+/// Text for element content and attribute values that must come back byte
+/// for byte: & < > " ' as entities and the control bytes 0..31 as decimal
+/// character references (&#9;), so that line ends and tabs survive readers
+/// that normalise them. Other bytes are written as they are.
+std::string EscapeXmlText(const std::string& S);
+/// Inverse of EscapeXmlText: the five predefined entities and decimal or
+/// hexadecimal character references (&#n;, &#xh;) of code points up to
+/// 10FFFF (below 128 as the byte itself, others in UTF-8). References to
+/// surrogates or beyond 10FFFF and any other '&' stay as they are.
+std::string UnescapeXmlText(std::string_view S);
+
+// ---------------------------------------------------------------- attributes
+
+/// The integer value of attribute Name (a whole word followed by '=' and a
+/// quote; "unit=\"3\"" is not the attribute "it"); false when absent,
+/// unreadable or outside the int32 range.
+bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
+/// The text of attribute Name as it stands (not unescaped); false when absent.
+bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
+/// The id attribute of a start tag, unescaped with UnescapeXml; empty when
+/// absent.
+std::string IdAttribute(std::string_view Attr);
+
+// ---------------------------------------------------------------- tag scanning
+
+/// Position of the next '<' at or after Pos in S that starts a tag, not a
+/// comment, declaration or processing instruction (those are skipped);
+/// npos when there is none. Malformed is set when one of them is
+/// unterminated (npos is returned then too).
+size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
+/// True when S holds from Pos on nothing but text, comments, declarations
+/// and processing instructions, i.e. no further element.
+bool NoFurtherElement(const std::string& S, size_t Pos);
+
+enum class TElementAt { Found, None, Malformed };
+/// The element that starts at or after From in S (comments, declarations
+/// and processing instructions skipped, "< b >" is text): Tag receives the
+/// position of its '<' and Name the characters after it up to a blank, '/'
+/// or '>' (an end tag keeps its '/'). Malformed: an unterminated comment,
+/// declaration or processing instruction.
+TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name);
+
+// ---------------------------------------------------------------- root search
+
+/// The elements of an input, one after the other, as the element readers of
+/// the base package see them.
+class TXmlElementSource {
+public:
+  explicit TXmlElementSource(std::span<const std::string> TagNames) : FTagNames(TagNames) {}
+  virtual ~TXmlElementSource() = default;
+  /// The next element: its tag index in TagNames (the last index for an
+  /// unknown, malformed or truncated element), attributes and content.
+  virtual int32_t Next(std::string& Attr, std::string& Content) = 0;
+  /// True when the input is used up.
+  virtual bool AtEnd() = 0;
+  std::span<const std::string> TagNames() const { return FTagNames; }
+
+protected:
+  std::span<const std::string> FTagNames;
+};
+
+/// The elements of a stream from its position.
+class TXmlStreamSource : public TXmlElementSource {
+public:
+  TXmlStreamSource(TStream& InStream, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FStream(InStream) {}
+  int32_t Next(std::string& Attr, std::string& Content) override;
+  bool AtEnd() override;
+
+private:
+  TStream& FStream;
+};
+
+/// The elements of an open text file from its position.
+class TXmlTextFileSource : public TXmlElementSource {
+public:
+  TXmlTextFileSource(TTextReader& InFile, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FFile(InFile) {}
+  int32_t Next(std::string& Attr, std::string& Content) override;
+  bool AtEnd() override;
+
+private:
+  TTextReader& FFile;
+};
+
+/// The elements of a string (which must outlive the source) from its start.
+class TXmlStringSource : public TXmlElementSource {
+public:
+  TXmlStringSource(const std::string& Text, std::span<const std::string> TagNames)
+      : TXmlElementSource(TagNames), FText(Text) {}
+  int32_t Next(std::string& Attr, std::string& Content) override;
+  bool AtEnd() override;
+
+private:
+  const std::string& FText;
+  int32_t FPos = 1;
+};
+
+/// Reads the content of a root element found by the root search; false
+/// when it is not acceptable.
+using TRootHandler = std::function<bool(const std::string& Attr, const std::string& Content)>;
+
+/// Deepest nesting of unknown elements the root search looks into.
+inline constexpr int kMaxEnclosingDepth = 8;
+
+/// The root search for any vocabulary: the first element of Source with
+/// index RootTag in its TagNames (whose last name stands for every other
+/// element) whose id equals DataID (any when DataID is empty), descending
+/// into unknown enclosing elements up to kMaxEnclosingDepth deep. Its
+/// attributes and whole content go to ReadRoot, whose result is returned,
+/// with FoundID set on success; false when no such element comes. The input
+/// is read up to the end of that element.
+bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
+              std::string& FoundID);
+/// FindRoot from a stream's position (false for nullptr) and in an open
+/// text file (false when it is closed).
+bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
+                      const std::string& DataID, const TRootHandler& ReadRoot);
+bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
+                        const std::string& DataID, const TRootHandler& ReadRoot);
+/// The same in a string from the 1-based position StartAt (below 1 counts
+/// as 1). On success StartAt is moved just past the end tag of the element
+/// read (for an element found inside an enclosing one whose content cannot
+/// be located in S, past the enclosing element); otherwise it is unchanged.
+bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
+                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot);
+
+}  // namespace vexa::xmlcore
