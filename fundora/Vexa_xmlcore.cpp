@@ -510,4 +510,53 @@ bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const st
   return true;
 }
 
+// ---------------------------------------------------------------- header lines
+
+bool HeaderAttribute(std::string_view Line, std::string_view Name, std::string& Value) {
+  // Lower-casing ASCII keeps every byte in place, so positions found in the
+  // lower-cased copy hold in the line as read.
+  const std::string Lower = LowerCase(std::string(Line));
+  size_t Pos = 0;
+  char Quote = '"';
+  if (!FindAttribute(Lower, LowerCase(std::string(Name)), Pos, Quote)) {
+    return false;
+  }
+  const size_t End = Line.find(Quote, Pos);
+  Value = Line.substr(Pos, End == std::string_view::npos ? std::string_view::npos : End - Pos);
+  return true;
+}
+
+bool FindHeaderLine(const TLineReader& ReadLine, std::string_view RootName, const std::string& DataID,
+                    std::string& Line) {
+  const std::string Opening = "<" + LowerCase(std::string(RootName));
+  std::string Candidate;
+  while (ReadLine(Candidate)) {
+    const std::string Lower = LowerCase(Candidate);
+    if (Lower.find(Opening) == std::string::npos || Lower.find("corvel") == std::string::npos) {
+      continue;
+    }
+    if (!DataID.empty()) {
+      std::string ID;
+      if (!HeaderAttribute(Candidate, "id", ID) ||
+          !SameText(std::string(TrimXml(UnescapeXmlText(ID))), DataID)) {
+        continue;
+      }
+    }
+    Line = std::move(Candidate);
+    return true;
+  }
+  return false;
+}
+
+bool FindHeaderLineInStream(TStream& InStream, std::string_view RootName, const std::string& DataID,
+                            std::string& Line) {
+  return FindHeaderLine([&InStream](std::string& L) { return ReadLnStream(InStream, L); }, RootName, DataID,
+                        Line);
+}
+
+bool FindHeaderLineInTextFile(TTextReader& InFile, std::string_view RootName, const std::string& DataID,
+                              std::string& Line) {
+  return FindHeaderLine([&InFile](std::string& L) { return InFile.ReadLine(L); }, RootName, DataID, Line);
+}
+
 }  // namespace vexa::xmlcore

@@ -187,4 +187,29 @@ bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNam
 bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
                       int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot);
 
+// ---------------------------------------------------------------- header lines
+
+/// Reads the next line into Line; false at the end of the input.
+using TLineReader = std::function<bool(std::string& Line)>;
+
+/// The header-line search of the family's line-oriented XML files (map
+/// calibration, landmarks, symbols, report lists): lines are read until one
+/// contains "<" + RootName and the signature word "corvel", both ignoring
+/// ASCII case. When DataID is not empty the line counts only when its id
+/// attribute (unescaped with UnescapeXmlText, blanks trimmed) equals DataID
+/// ignoring ASCII case; otherwise the search goes on. Line receives the line
+/// that counted, with its case as read. False at the end of the input.
+bool FindHeaderLine(const TLineReader& ReadLine, std::string_view RootName, const std::string& DataID,
+                    std::string& Line);
+/// The same over a stream's lines from its position (ReadLnStream: an
+/// over-long line ends the search with false) and over an open text file.
+bool FindHeaderLineInStream(TStream& InStream, std::string_view RootName, const std::string& DataID,
+                            std::string& Line);
+bool FindHeaderLineInTextFile(TTextReader& InFile, std::string_view RootName, const std::string& DataID,
+                              std::string& Line);
+/// The text of attribute Name in a header line, the name matched ignoring
+/// ASCII case and the value given with its case as it stands (not
+/// unescaped); false when absent.
+bool HeaderAttribute(std::string_view Line, std::string_view Name, std::string& Value);
+
 }  // namespace vexa::xmlcore
