@@ -6,6 +6,7 @@
 #include "platform/ui/Vexa_input.h"
 #include "platform/ui/Vexa_menus.h"
 #include "platform/ui/internal/Vexa_framework.h"
+#include "platform/ui/internal/Vexa_hints.h"
 
 namespace vexa {
 
@@ -203,6 +204,31 @@ void TControl::SetCursor(TCursor Value) {
   for (TControl* c = over; c && shown == crDefault; c = c->Parent()) shown = c->Cursor();
   Screen().SetCursorUnderPointer(shown);
 }
+
+void TControl::SetHint(const std::string& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  hints_detail::HintChanged(*this);
+}
+
+bool TControl::ShowHint() const {
+  const TControl* c = this;
+  while (c->FParentShowHint && c->FParent) c = c->FParent;
+  return c->FShowHint;
+}
+
+void TControl::SetShowHint(bool Value) {
+  FShowHint = Value;
+  FParentShowHint = false;
+}
+
+void TControl::SetCtl3D(bool Value) {
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  Ctl3DChanged();
+}
+
+void TControl::Ctl3DChanged() { Invalidate(); }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (Value == FPopupMenu) return;

@@ -181,9 +181,15 @@ public:
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   const std::string& Hint() const { return FHint; }
-  void SetHint(const std::string& Value) { FHint = Value; }
-  bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool Value) { FShowHint = Value; }
+  /// Sets the hint text; a hint shown for this control follows it.
+  void SetHint(const std::string& Value);
+  /// Whether the control shows its Hint when the pointer rests over it: with
+  /// ParentShowHint (default true) its parent's ShowHint, else its own.
+  bool ShowHint() const;
+  /// Sets the control's own flag and clears ParentShowHint.
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value) { FParentShowHint = Value; }
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   /// Sets the menu shown on a right click (cleared when the menu is freed).
   void SetPopupMenu(TPopupMenu* Value);
@@ -204,7 +210,8 @@ public:
   TStyleElements StyleElements() const { return FStyleElements; }
   void SetStyleElements(TStyleElements Value) { FStyleElements = Value; }
   bool Ctl3D() const { return FCtl3D; }
-  void SetCtl3D(bool Value) { FCtl3D = Value; }
+  /// Stores the flag; a change calls Ctl3DChanged.
+  void SetCtl3D(bool Value);
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
@@ -270,6 +277,8 @@ protected:
   virtual void TextChanged();
   virtual void EnabledChanged();
   virtual void VisibleChanged();
+  /// Ctl3D changed; the default repaints.
+  virtual void Ctl3DChanged();
 
   /// Paints the control into its form's surface; Canvas is the canvas to use
   /// (clipped already). TControl paints nothing.
@@ -313,6 +322,7 @@ private:
   TCursor FCursor = crDefault;
   std::string FHint;
   bool FShowHint = false;
+  bool FParentShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;
   TAlign FAlign = alNone;
   TAnchors FAnchors = (1u << akLeft) | (1u << akTop);

@@ -6,6 +6,7 @@
 #include "platform/ui/Vexa_input.h"
 #include "platform/ui/Vexa_timers.h"
 #include "platform/ui/internal/Vexa_framework.h"
+#include "platform/ui/internal/Vexa_hints.h"
 #include "platform/graphics/Vexa_resources.h"
 
 namespace vexa {
@@ -62,11 +63,14 @@ TModalState& ModalState() {
 
 TForm* TopModalForm() { return ModalState().Stack.empty() ? nullptr : ModalState().Stack.back(); }
 
-bool HasOverlays(const TForm& Form) { return framework_detail::MenuOpenOn(Form) || framework_detail::DropDownOpenOn(Form); }
+bool HasOverlays(const TForm& Form) {
+  return framework_detail::MenuOpenOn(Form) || framework_detail::DropDownOpenOn(Form) || hints_detail::HintOpenOn(Form);
+}
 
 void PaintOverlays(const TForm& Form, TBitmap& Dest) {
   framework_detail::PaintDropDownOverlay(Form, Dest);
   framework_detail::PaintMenuOverlays(Form, Dest);
+  hints_detail::PaintHintOverlay(Form, Dest);
 }
 
 namespace framework_detail {
@@ -185,6 +189,9 @@ TModalResult TForm::ShowModal() {
   ++FModalLevel;
   ModalState().Stack.push_back(this);
   TForm* previousActive = Screen().ActiveForm();
+  // A press that opened the form ends here: the form takes the next clicks.
+  EndMousePress();
+  hints_detail::Cancel();
   const TControlRef self(this);
   auto finish = [&] {
     if (!self) return;

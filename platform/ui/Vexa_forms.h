@@ -10,6 +10,7 @@
 /// closed ends with mrCancel at once.
 
 #include <cstdint>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -165,6 +166,16 @@ public:
 
   TExceptionEvent OnException;
 
+  /// Milliseconds the pointer rests over a control before its hint shows
+  /// (default 500; negative counts as 0). See Vexa_hints.h.
+  int32_t HintPause() const { return FHintPause; }
+  void SetHintPause(int32_t Value) { FHintPause = std::max(Value, 0); }
+  /// Milliseconds a hint stays shown (default 2500; negative counts as 0).
+  int32_t HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int32_t Value) { FHintHidePause = std::max(Value, 0); }
+  /// Hides the hint shown now; the next rest of the pointer shows it again.
+  void CancelHint();
+
 private:
   friend class TForm;
   void FreeReleasedForms();
@@ -175,6 +186,8 @@ private:
   bool FTerminated = false;
   std::vector<std::string> FHandled;
   std::vector<TControlRef> FReleased;
+  int32_t FHintPause = 500;
+  int32_t FHintHidePause = 2500;
 };
 
 /// A cursor picture: image and mask (same size) and the hot spot.

@@ -7,6 +7,7 @@
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_menus.h"
 #include "platform/ui/internal/Vexa_framework.h"
+#include "platform/ui/internal/Vexa_hints.h"
 
 namespace vexa {
 
@@ -205,6 +206,7 @@ void RouteMouseMove(TForm& Form, TPoint P, TShiftState Shift) {
   const TControlRef formRef(&Form);
   SetOver(InputTarget(HitTest(Form, P)));
   if (!formRef) return;
+  hints_detail::PointerMoved(Form, r.Over.Get(), P);
   TControl* receiver = r.Capture ? r.Capture.Get() : r.Over.Get();
   if (!receiver) return;
   const TPoint local = LocalPoint(*receiver, r.CursorScreen);
@@ -214,6 +216,7 @@ void RouteMouseMove(TForm& Form, TPoint P, TShiftState Shift) {
 void RouteMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P, TShiftState Shift) {
   if (!InputAllowed(Form)) return;
   Router().CursorScreen = Form.ClientToScreen(P);
+  if (Down) hints_detail::Cancel();
   if (framework_detail::MenuMouseButton(Form, Button, Down, P) || framework_detail::DropDownMouseButton(Form, Button, Down, P))
     return;
   Screen().SetActiveForm(&Form);
@@ -244,10 +247,12 @@ void RouteMouseWheel(TForm& Form, int32_t WheelDelta, TPoint P, TShiftState Shif
 void RouteMouseExit(TForm& Form) {
   TControl* over = Router().Over.Get();
   if (over && GetParentForm(over) == &Form) SetOver(nullptr);
+  hints_detail::PointerMoved(Form, nullptr, Point(0, 0));
 }
 
 bool RouteKeyDown(TForm& Form, uint16_t Key, TShiftState Shift) {
   if (!InputAllowed(Form)) return false;
+  hints_detail::Cancel();
   if (framework_detail::MenuKeyDown(Form, Key) || framework_detail::DropDownKeyDown(Form, Key, Shift)) return true;
   Screen().SetActiveForm(&Form);
   const TControlRef formRef(&Form);
@@ -288,6 +293,14 @@ void RouteChar(TForm& Form, char32_t Char) {
   if (c == 0 || !formRef) return;
   TWinControl* target = focused ? static_cast<TWinControl*>(focusedRef.Get()) : &Form;
   if (target) SendKey(*target, WM_CHAR, c, 0);
+}
+
+void EndMousePress() {
+  TRouterState& r = Router();
+  r.Capture = TControlRef();
+  r.ButtonsDown = 0;
+  r.PressControl = TControlRef();
+  r.LastDownControl = TControlRef();
 }
 
 TControl* CaptureControl() { return Router().Capture.Get(); }

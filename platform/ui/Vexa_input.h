@@ -48,6 +48,11 @@ void RouteKeyUp(TForm& Form, uint16_t Key, TShiftState Shift);
 /// A character was typed (a Unicode code point).
 void RouteChar(TForm& Form, char32_t Char);
 
+/// Ends the press in progress: the capture and the held buttons are
+/// forgotten and its release clicks nothing. ShowModal calls it, so that a
+/// modal form opened by a mouse-down handler takes the following clicks.
+void EndMousePress();
+
 /// The control holding the mouse capture, or nullptr.
 TControl* CaptureControl();
 /// Gives the capture to a control (nullptr releases it).
