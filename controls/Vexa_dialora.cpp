@@ -24,6 +24,9 @@ TPackageUnit DialoraUnitTable[] = {
     {"Vexa_repsbut", nullptr, nullptr, 0},
     {"Vexa_NumIO", nullptr, nullptr, 0},
     {"Vexa_NumLab", nullptr, nullptr, 0},
+    {"Vexa_MiniCal", nullptr, nullptr, 0},
+    {"Vexa_Colsel", nullptr, nullptr, 0},
+    {"Vexa_marksel", nullptr, nullptr, 0},
 };
 
 struct TDialoraLifetime {
