@@ -9,7 +9,8 @@
 // filedialog.png (the file dialog), and the numeric controls' sheets
 // meter.png, sevenseg.png, progbar.png and gradfill.png, and the sheets of
 // the switches and labels onoffbut.png, rotlab.png, rasterlab.png and
-// repsbut.png. The forms run
+// repsbut.png, and the selectors' sheets minical.png, colsel.png and
+// marksel.png. The forms run
 // under the headless backend, the pictures are what PaintTo shows. With
 // --verify each file is read back and compared.
 
@@ -18,12 +19,14 @@
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
 #include "tools/NumIOSheets.h"
+#include "tools/SelectorSheets.h"
 #include "tools/SwitchSheets.h"
 
 int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
-                    vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets()})
+                    vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets(),
+                    vexa::tools::SelectorSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }
