@@ -1,12 +1,14 @@
 // Vexa demo: a short tour of the library — components, number text, scalar
 // math, vectors with statistics, matrices with linear algebra, an image
-// written from an integer array, and the instrument panel of the controls:
-// in a window when an X display is there, else painted headless into
-// vexa_demo_panel.png.
+// written from an integer array, and the instrument panel of the controls
+// with the window "Calendar and selectors" beside it: in windows when an X
+// display is there (closing the panel ends the demo), else painted headless
+// into vexa_demo_panel.png and vexa_demo_selectors.png.
 #include <cstdio>
 #include <string>
 
 #include "DialsPanel.h"
+#include "SelectorsPanel.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "platform/ui/Vexa_headless.h"
 #include "platform/x11/Vexa_x11.h"
@@ -68,8 +70,11 @@ void ShowPanel() {
   if (InstallX11Backend(why)) {
     TForm form(nullptr);
     demo::BuildDialsPanel(form);
+    TForm selectors(nullptr);
+    demo::BuildSelectorsPanel(selectors);
     Application().SetMainForm(&form);
-    std::printf("Instrument panel in a window; close it to end the demo.\n");
+    std::printf("Instrument panel and \"Calendar and selectors\" in windows; close the panel to end the demo.\n");
+    selectors.Show();
     Application().Run();
     return;
   }
@@ -88,6 +93,14 @@ void ShowPanel() {
   png.Assign(picture);
   png.SaveToFile("vexa_demo_panel.png");
   std::printf("wrote vexa_demo_panel.png (%d x %d)\n", picture.Width(), picture.Height());
+  TForm selectors(nullptr);
+  const demo::TSelectorsPanel chosen = demo::BuildSelectorsPanel(selectors);
+  selectors.Show();
+  selectors.PaintTo(picture);
+  png.Assign(picture);
+  png.SaveToFile("vexa_demo_selectors.png");
+  std::printf("calendar: \"%s\"; wrote vexa_demo_selectors.png (%d x %d)\n", chosen.DateLabel->Caption().c_str(),
+              picture.Width(), picture.Height());
 }
 
 }  // namespace

@@ -3,96 +3,18 @@
 // and the meter's upper limit follow, and the window shows the new text
 // (what PaintTo shows, and no longer what it showed before).
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "DialsPanel.h"
-#include "platform/ui/Vexa_forms.h"
-#include "platform/x11/Vexa_x11.h"
-#include "platform/x11/X11TestServer.h"
 
-// Xlib's macros must come after the framework's headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Xlib comes with the fixture, after the framework's headers.
+#include "DemoWindowTest.h"
+
+// Xlib's key symbols after the framework's headers.
 #include <X11/keysym.h>
 
-namespace vexa {
+namespace vexa::testing {
 namespace {
 
-using testing::WaitUntil;
-
-class DialsPanelKeys : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::string reason;
-    const std::string& display = testing::TestDisplay(reason);
-    if (display.empty()) VEXA_SKIP_WITHOUT_X(reason);
-    if (!X11Backend()) {
-      std::string why;
-      if (!InstallX11Backend(why, display)) VEXA_SKIP_WITHOUT_X(why);
-    }
-    Peer = XOpenDisplay(display.c_str());
-    if (!Peer) VEXA_SKIP_WITHOUT_X("cannot open " + display);
-  }
-  void TearDown() override {
-    if (Peer) XCloseDisplay(Peer);
-  }
-
-  /// The window's pixels (RGB) in R, form coordinates; empty when unreadable.
-  std::vector<uint32_t> WindowPixels(TForm& Form, const TRect& R) {
-    XImage* image = XGetImage(Peer, X11Backend()->WindowOf(Form), R.Left, R.Top, static_cast<unsigned>(R.Width()),
-                              static_cast<unsigned>(R.Height()), AllPlanes, ZPixmap);
-    if (!image) return {};
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < R.Height(); ++y)
-      for (int x = 0; x < R.Width(); ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
-  }
-
-  /// PaintTo's pixels (RGB) in R.
-  static std::vector<uint32_t> PaintedPixels(TForm& Form, const TRect& R) {
-    TBitmap picture;
-    Form.PaintTo(picture);
-    std::vector<uint32_t> pixels;
-    for (int32_t y = R.Top; y < R.Bottom; ++y)
-      for (int32_t x = R.Left; x < R.Right; ++x) pixels.push_back(picture.ScanLine(y)[x] & 0xFFFFFF);
-    return pixels;
-  }
-
-  void SendClick(Window W, int X, int Y) {
-    for (const int type : {ButtonPress, ButtonRelease}) {
-      XEvent e{};
-      e.xbutton.type = type;
-      e.xbutton.window = W;
-      e.xbutton.root = DefaultRootWindow(Peer);
-      e.xbutton.x = X;
-      e.xbutton.y = Y;
-      e.xbutton.button = Button1;
-      e.xbutton.state = type == ButtonPress ? 0 : Button1Mask;
-      e.xbutton.same_screen = True;
-      XSendEvent(Peer, W, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XFlush(Peer);
-  }
-
-  void SendKey(Window W, KeySym Sym) {
-    XEvent e{};
-    e.xkey.window = W;
-    e.xkey.root = DefaultRootWindow(Peer);
-    e.xkey.keycode = XKeysymToKeycode(Peer, Sym);
-    e.xkey.same_screen = True;
-    e.xkey.type = KeyPress;
-    XSendEvent(Peer, W, True, KeyPressMask, &e);
-    e.xkey.type = KeyRelease;
-    XSendEvent(Peer, W, True, KeyReleaseMask, &e);
-    XFlush(Peer);
-  }
-
-  Display* Peer = nullptr;
-};
+using DialsPanelKeys = DemoWindowTest;
 
 TEST_F(DialsPanelKeys, TypedKeysEditTheFieldAndTheWindowShowsIt) {
   TForm form(nullptr);
@@ -146,4 +68,4 @@ TEST_F(DialsPanelKeys, TypedKeysEditTheFieldAndTheWindowShowsIt) {
 }
 
 }  // namespace
-}  // namespace vexa
+}  // namespace vexa::testing
