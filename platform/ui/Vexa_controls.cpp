@@ -303,6 +303,12 @@ void TControl::Dispatch(TMessage& Message) {
       Message.Result = DoMouseWheel(shift & 0xFFFF, delta, p) ? 1 : 0;
       break;
     }
+    case WM_CONTEXTMENU: {
+      bool handled = false;
+      DoContextPopup(p, handled);
+      Message.Result = handled ? 1 : 0;
+      break;
+    }
     case CM_MOUSEENTER: MouseEnter(); break;
     case CM_MOUSELEAVE: MouseLeave(); break;
     case CM_FONTCHANGED: FontChanged(); break;
@@ -314,6 +320,10 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTCOLORCHANGED: ParentColorChanged(); break;
     default: break;
   }
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
 }
 
 bool TControl::MouseCapture() const { return CaptureControl() == this; }

@@ -19,6 +19,7 @@
 /// message first; overriding Dispatch adds handlers for further ids.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ constexpr TCursor crSize = -22;
 /// halves, clamped).
 intptr_t PackMousePos(int32_t X, int32_t Y);
 TPoint UnpackMousePos(intptr_t LParam);
+
+/// A right click asks for a context menu: MousePos in client coordinates;
+/// set Handled to keep the control's PopupMenu closed.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 /// A weak reference to a control: reads nullptr once the control is freed.
 /// The framework keeps its references to controls (capture, pointer,
@@ -257,9 +262,14 @@ public:
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  TContextPopupEvent OnContextPopup;
 
 protected:
   virtual void DblClick();
+  /// A right button was released over the control (WM_CONTEXTMENU), before
+  /// its PopupMenu opens; the default fires OnContextPopup. Handled true
+  /// keeps the menu (also the parents') closed.
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);

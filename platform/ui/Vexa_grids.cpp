@@ -197,6 +197,22 @@ void TCustomGrid::SetRowHeights(int32_t Index, int32_t Value) {
   RowHeightsChanged();
 }
 
+void TCustomGrid::MoveSizes(bool Columns, int32_t FromIndex, int32_t Delta) {
+  TAxis& axis = Columns ? FCols : FRows;
+  std::map<int32_t, int32_t> moved;
+  for (const auto& [index, size] : axis.Sizes) {
+    if (index < FromIndex) {
+      if (Delta >= 0 || int64_t{index} < int64_t{FromIndex} + Delta) moved.emplace(index, size);
+      continue;
+    }
+    const int64_t to = int64_t{index} + Delta;
+    if (to >= 0 && to < axis.Count) moved.emplace(static_cast<int32_t>(to), size);
+  }
+  axis.Sizes.swap(moved);
+  if (Columns) ColWidthsChanged();
+  else RowHeightsChanged();
+}
+
 void TCustomGrid::SetGridLineWidth(int32_t Value) {
   Value = std::max(Value, 0);
   if (Value == FGridLineWidth) return;

@@ -321,6 +321,12 @@ protected:
   bool MoveCurrent(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Show);
   /// Scrolls so that a cell is visible.
   void ScrollIntoView(int32_t ACol, int32_t ARow);
+  /// Moves the sizes kept for columns (or rows) from FromIndex on by Delta
+  /// lines, so that sizes stay with their lines when lines are inserted at
+  /// FromIndex (Delta > 0, after the count grew) or removed before it
+  /// (Delta < 0, the sizes of the removed lines dropped). Sizes moved beyond
+  /// the count are dropped.
+  void MoveSizes(bool Columns, int32_t FromIndex, int32_t Delta);
 
   void Paint() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;

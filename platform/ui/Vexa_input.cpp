@@ -129,8 +129,13 @@ void PressButton(TForm& Form, TMouseButton Button, TPoint P, TShiftState Shift) 
   Guarded(receiver, [&] { receiver->Perform(DownMessage(Button, isDouble), Shift, PackMousePos(local.X, local.Y)); });
 }
 
+/// Offers the right click to the control under the pointer and its parents
+/// (WM_CONTEXTMENU): the first that handles it, or the first with a
+/// PopupMenu, ends the walk; the menu opens when it pops up automatically.
 void OpenPopupFor(TControl* Control, TPoint Screen) {
-  for (TControl* c = Control; c; c = c->Parent()) {
+  for (TControlRef ref(Control); TControl* c = ref.Get(); ref = TControlRef(c->Parent())) {
+    const TPoint local = c->ScreenToClient(Screen);
+    if (c->Perform(WM_CONTEXTMENU, 0, PackMousePos(local.X, local.Y)) != 0 || !ref) return;
     TPopupMenu* menu = c->PopupMenu();
     if (!menu) continue;
     if (menu->AutoPopup()) {

@@ -1,5 +1,6 @@
 // Mouse and keyboard routing, focus and Tab order.
 
+#include "platform/ui/Vexa_menus.h"
 #include "support/ControlTest.h"
 
 namespace vexa::testing {
@@ -259,6 +260,46 @@ TEST_F(InputTest, ExceptionInAHandlerReachesTheApplication) {
   TInputSimulator sim;
   sim.ClickControl(*a);
   EXPECT_EQ(caught, std::vector<std::string>{"bad click"});
+}
+
+TEST_F(InputTest, RightReleaseAsksForAContextPopupBeforeThePopupMenu) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* outer = Place(&form, new TLogControl(&form, Log, "Outer"), 0, 0, 300, 200);
+  auto* inner = Place(outer, new TLogControl(&form, Log, "Inner"), 20, 30, 100, 50);
+  TPopupMenu menu(&form);
+  auto* entry = new TMenuItem(&menu);
+  entry->SetCaption("Entry");
+  menu.Items().Add(entry);
+  menu.OnPopup = [this](TObject*) { Log.push_back("menu:popup"); };
+  outer->SetPopupMenu(&menu);
+  bool keepInner = false;
+  inner->OnContextPopup = [&](TObject*, TPoint P, bool& Handled) {
+    Log.push_back("Inner:context " + std::to_string(P.X) + "," + std::to_string(P.Y));
+    Handled = keepInner;
+  };
+  outer->OnContextPopup = [this](TObject*, TPoint P, bool&) {
+    Log.push_back("Outer:context " + std::to_string(P.X) + "," + std::to_string(P.Y));
+  };
+  form.Show();
+  TInputSimulator sim;
+  // Not handled: the walk goes up to the control with the menu, which opens.
+  sim.MoveTo(form, 25, 40);
+  sim.Click(mbRight);
+  EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:context 5,10",
+                                           "Outer:context 25,40", "menu:popup"}));
+  EXPECT_TRUE(menu.IsOpen());
+  menu.CloseMenu();
+  // Handled: no menu.
+  Log.clear();
+  keepInner = true;
+  sim.Click(mbRight);
+  EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:context 5,10"}));
+  EXPECT_FALSE(menu.IsOpen());
+  // A left click asks for nothing.
+  Log.clear();
+  sim.Click(mbLeft);
+  EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:click"}));
 }
 
 }  // namespace
