@@ -1,9 +1,15 @@
 #pragma once
 /// @file
 /// The in-process clipboard: it holds one content at a time, text or a
-/// bitmap. Exchange with other programs belongs to the control framework.
+/// bitmap. Exchange with other programs belongs to the control framework:
+/// a window-system backend serves the content to other programs and may
+/// install a foreign source, which then answers the text queries (HasFormat
+/// of CF_TEXT, AsText) while another program owns the clipboard.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/Vexa_bitmap.h"
@@ -18,12 +24,19 @@ public:
   TClipboard();
   ~TClipboard() override;
 
-  /// True when the clipboard holds content of that format.
+  /// True when the clipboard holds content of that format (for CF_TEXT:
+  /// another program's text while it owns the clipboard).
   bool HasFormat(TClipboardFormat Format) const;
   /// Empties the clipboard.
   void Clear();
-  /// The text held ("" when it holds no text).
+  /// The text held ("" when it holds no text); another program's text
+  /// while it owns the clipboard.
   std::string AsText() const;
+  /// The in-process text (nullopt when the content is not text), never
+  /// another program's: what a backend serves to other programs.
+  std::optional<std::string> LocalText() const;
+  /// Counts the changes of the in-process content (SetAsText, Assign, Clear).
+  uint64_t ChangeCount() const { return FChangeCount; }
   /// Replaces the content with text.
   void SetAsText(const std::string& Text);
   /// Replaces the content with a copy of a bitmap (or a picture that can be
@@ -41,7 +54,15 @@ private:
   std::string FText;
   std::unique_ptr<TBitmap> FBitmap;
   TClipboardFormat FFormat = static_cast<TClipboardFormat>(0);
+  uint64_t FChangeCount = 0;
 };
+
+/// Another program's clipboard: returns true when another program owns the
+/// clipboard, Text then holding its text (nullopt when it offers none that
+/// could be read); false lets the in-process content answer.
+using TForeignClipboard = std::function<bool(std::optional<std::string>& Text)>;
+/// Installs (or, with an empty function, removes) the foreign source.
+void SetForeignClipboard(TForeignClipboard Source);
 
 /// The process-wide clipboard.
 TClipboard& Clipboard();

@@ -17,7 +17,7 @@
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_input.h"
 #include "platform/graphics/Vexa_clipbrd.h"
-#include "platform/Vexa_strutils.h"
+#include "platform/x11/internal/Vexa_x11_clipboard.h"
 
 // Xlib defines macros named like framework members (KeyPress, None, ...):
 // it comes after the framework's headers.
@@ -33,6 +33,7 @@ namespace {
 
 std::atomic<int64_t> GProtocolErrors{0};
 std::atomic<Display*> GCountedDisplay{nullptr};  // the connection of the backend in use
+x11_detail::TX11Clipboard* GClipboardOwner = nullptr;  // the selection of the newest backend
 
 /// Xlib's default handler ends the program on any protocol error (for
 /// example a window that vanished between two requests); count the errors
@@ -103,13 +104,6 @@ TShiftStateItem ShiftItemOf(TMouseButton Button) {
   return Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle;
 }
 
-/// Latin-1 bytes of UTF-8 text; characters beyond Latin-1 become '?'.
-std::string Latin1Of(const std::string& Utf8) {
-  std::string out;
-  for (const uint32_t c : DecodeUtf8(Utf8)) out += static_cast<char>(c <= 0xFF ? c : '?');
-  return out;
-}
-
 }  // namespace
 
 struct TX11Backend::TImpl {
@@ -121,7 +115,7 @@ struct TX11Backend::TImpl {
   bool OwnColormap = false;
   Window Helper = 0;  // unmapped window owning the CLIPBOARD selection
   GC Gc = nullptr;
-  Atom WmProtocols = 0, WmDeleteWindow = 0, Utf8String = 0, Targets = 0, ClipboardAtom = 0, NetWmName = 0;
+  Atom WmProtocols = 0, WmDeleteWindow = 0, Utf8String = 0, NetWmName = 0;
   std::vector<TFormWindow> Windows;
   std::vector<TCursorEntry> Cursors;
   TCursor PointerCursor = crDefault;
@@ -130,8 +124,7 @@ struct TX11Backend::TImpl {
   int64_t TickOrigin = 0;
   std::chrono::steady_clock::time_point OpenedAt;
   bool ApplyingServerGeometry = false;
-  bool OwnsClipboard = false;
-  std::optional<std::string> ClaimedText;  // the clipboard text last offered
+  std::unique_ptr<x11_detail::TX11Clipboard> Selection;  // the CLIPBOARD selection, both ways
   TBitmap Composed;  // a form's surface with its popup menu or dropped list drawn over it
 
   ~TImpl();
@@ -152,12 +145,10 @@ struct TX11Backend::TImpl {
   void HandleKey(XKeyEvent& E, TForm& Form);
   void HandleConfigure(const XConfigureEvent& E, TForm& Form);
   void HandleClientMessage(const XClientMessageEvent& E, TForm& Form);
-  void ServeSelection(const XSelectionRequestEvent& E);
-  void OfferClipboard();
-  size_t MaxPropertyBytes() const;
 };
 
 TX11Backend::TImpl::~TImpl() {
+  Selection.reset();
   if (!Dpy) return;
   for (const TFormWindow& w : Windows) XDestroyWindow(Dpy, w.Handle);
   for (const TCursorEntry& c : Cursors) XFreeCursor(Dpy, c.Handle);
@@ -214,7 +205,7 @@ Window TX11Backend::TImpl::CreateFormWindow(TForm& Form) {
 
 void TX11Backend::TImpl::UpdateTitle(Window W, const TForm& Form) {
   const std::string& title = Form.Caption();
-  const std::string latin1 = Latin1Of(title);
+  const std::string latin1 = x11_detail::Latin1Of(title);
   XStoreName(Dpy, W, latin1.c_str());
   XChangeProperty(Dpy, W, NetWmName, Utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(std::min<size_t>(title.size(), INT_MAX)));
@@ -351,13 +342,8 @@ bool TX11Backend::TImpl::DrainEvents() {
 }
 
 void TX11Backend::TImpl::HandleEvent(XEvent& E) {
+  if (Selection->HandleEvent(E)) return;
   switch (E.type) {
-    case SelectionRequest:
-      ServeSelection(E.xselectionrequest);
-      return;
-    case SelectionClear:
-      if (E.xselectionclear.selection == ClipboardAtom) OwnsClipboard = false;
-      return;
     case MappingNotify:
       XRefreshKeyboardMapping(&E.xmapping);
       return;
@@ -483,65 +469,21 @@ void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& E, TForm
   Form.Close();
 }
 
-// ---------------------------------------------------------------- clipboard
-
-size_t TX11Backend::TImpl::MaxPropertyBytes() const {
-  long units = XExtendedMaxRequestSize(Dpy);
-  if (units <= 0) units = XMaxRequestSize(Dpy);
-  // Request size in 4-byte units, less room for the request's header.
-  return units > 64 ? static_cast<size_t>(units - 64) * 4 : 0;
-}
-
-void TX11Backend::TImpl::OfferClipboard() {
-  if (!Clipboard().HasFormat(CF_TEXT)) {
-    if (OwnsClipboard) XSetSelectionOwner(Dpy, ClipboardAtom, None, CurrentTime);
-    OwnsClipboard = false;
-    ClaimedText.reset();
-    return;
-  }
-  std::string text = Clipboard().AsText();
-  if (ClaimedText && *ClaimedText == text) return;  // offered already (or another program took over since)
-  XSetSelectionOwner(Dpy, ClipboardAtom, Helper, CurrentTime);
-  OwnsClipboard = XGetSelectionOwner(Dpy, ClipboardAtom) == Helper;
-  ClaimedText = std::move(text);
-}
-
-void TX11Backend::TImpl::ServeSelection(const XSelectionRequestEvent& E) {
-  XEvent reply{};
-  reply.xselection.type = SelectionNotify;
-  reply.xselection.display = Dpy;
-  reply.xselection.requestor = E.requestor;
-  reply.xselection.selection = E.selection;
-  reply.xselection.target = E.target;
-  reply.xselection.time = E.time;
-  reply.xselection.property = None;  // refused unless served below
-  const Atom property = E.property != None ? E.property : E.target;  // old clients name no property
-  const bool serving = E.selection == ClipboardAtom && OwnsClipboard && Clipboard().HasFormat(CF_TEXT);
-  if (serving && E.target == Targets) {
-    const Atom targets[] = {Targets, Utf8String, XA_STRING};
-    XChangeProperty(Dpy, E.requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(targets), 3);
-    reply.xselection.property = property;
-  } else if (serving && (E.target == Utf8String || E.target == XA_STRING)) {
-    const std::string text = E.target == Utf8String ? Clipboard().AsText() : Latin1Of(Clipboard().AsText());
-    // Text beyond one request would need the incremental protocol: refuse it
-    // rather than send a request the server must reject.
-    if (text.size() <= MaxPropertyBytes()) {
-      XChangeProperty(Dpy, E.requestor, property, E.target, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-      reply.xselection.property = property;
-    }
-  }
-  XSendEvent(Dpy, E.requestor, False, NoEventMask, &reply);
-}
-
 // ------------------------------------------------------------------ backend
 
-TX11Backend::TX11Backend(std::unique_ptr<TImpl> Impl) : F(std::move(Impl)) { GCountedDisplay.store(F->Dpy); }
+TX11Backend::TX11Backend(std::unique_ptr<TImpl> Impl) : F(std::move(Impl)) {
+  GCountedDisplay.store(F->Dpy);
+  // The clipboard's text queries ask the newest backend's selection.
+  GClipboardOwner = F->Selection.get();
+  SetForeignClipboard([](std::optional<std::string>& Text) {
+    return GClipboardOwner != nullptr && GClipboardOwner->ForeignText(Text);
+  });
+}
 
 TX11Backend::~TX11Backend() {
   Display* mine = F->Dpy;
   GCountedDisplay.compare_exchange_strong(mine, nullptr);
+  if (GClipboardOwner == F->Selection.get()) GClipboardOwner = nullptr;
 }
 
 std::unique_ptr<TX11Backend> TX11Backend::Open(const std::string& DisplayName, std::string& ErrorMessage) {
@@ -580,8 +522,7 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const std::string& DisplayName, s
   impl->WmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   impl->WmDeleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
   impl->Utf8String = XInternAtom(dpy, "UTF8_STRING", False);
-  impl->Targets = XInternAtom(dpy, "TARGETS", False);
-  impl->ClipboardAtom = XInternAtom(dpy, "CLIPBOARD", False);
+  impl->Selection = std::make_unique<x11_detail::TX11Clipboard>(dpy, impl->Helper);
   impl->NetWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
   impl->TickOrigin = Backend().TickCount();
   impl->OpenedAt = std::chrono::steady_clock::now();
@@ -643,7 +584,7 @@ void TX11Backend::SetPointerCursor(TCursor Cursor) {
 void TX11Backend::Beep() { XBell(F->Dpy, 0); }
 
 bool TX11Backend::PumpEvents(bool Wait, int64_t Deadline) {
-  F->OfferClipboard();
+  F->Selection->Offer();
   XFlush(F->Dpy);
   if (F->DrainEvents() || !Wait) {
     XFlush(F->Dpy);

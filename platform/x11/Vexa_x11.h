@@ -17,7 +17,9 @@
 ///   form's window is transient for the form that was active before it.
 /// - Clipboard: while the in-process clipboard holds text, the backend owns
 ///   the CLIPBOARD selection and serves that text as UTF8_STRING and STRING
-///   (and the TARGETS list). Nothing is read from other programs.
+///   (and the TARGETS list), large texts incrementally (INCR). While another
+///   program owns it, the clipboard's text queries answer with that
+///   program's text (read with a bounded wait and a size cap).
 ///
 /// The headless backend stays the default; an application opts in:
 /// @code
