@@ -318,7 +318,7 @@ std::string WriteScientific(double x, int32_t Significant) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
   if (x == 0) x = 0;  // no "-0"
-  const int32_t decimals = std::clamp(Significant, 2, 18) - 1;
+  const int32_t decimals = std::clamp(Significant, 2, 20) - 1;
   // to_chars writes "-1.2345e+03" / "1.2345e+03" (at least two exponent
   // digits) after the sign position.
   char buffer[64];

@@ -9,6 +9,8 @@ void InitializeSevenSeg();  // controls/Vexa_sevenseg_pictures.cpp
 void FinalizeSevenSeg();
 void InitializeOnOffBut();  // controls/Vexa_onoffbut_pictures.cpp
 void FinalizeOnOffBut();
+void InitializeNTabEd();  // controls/Vexa_ntabed_pictures.cpp
+void FinalizeNTabEd();
 }  // namespace package_hooks
 
 namespace {
@@ -27,6 +29,7 @@ TPackageUnit DialoraUnitTable[] = {
     {"Vexa_MiniCal", nullptr, nullptr, 0},
     {"Vexa_Colsel", nullptr, nullptr, 0},
     {"Vexa_marksel", nullptr, nullptr, 0},
+    {"Vexa_ntabed", package_hooks::InitializeNTabEd, package_hooks::FinalizeNTabEd, 0},
 };
 
 struct TDialoraLifetime {

@@ -3,7 +3,8 @@
 /// Start-up and shut-down of the controls package dialora_rt: a static
 /// initialiser runs InitializeDialora when the library is loaded (the
 /// seven-segment display registers its segment pictures, the on/off button
-/// its switch pictures as bitmap resources) and FinalizeDialora when it is
+/// its switch pictures, the table editor its check boxes as bitmap
+/// resources) and FinalizeDialora when it is
 /// unloaded (the pictures are removed). Calls are counted as for calcora_rt
 /// (foundation/Vexa_package.h).
 

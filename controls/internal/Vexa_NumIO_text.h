@@ -98,7 +98,7 @@ std::string WriteDecimalInteger(double x);
 /// "-" only for negative values, no padding ("3.14").
 std::string WriteFixed(double x, int32_t Decimals);
 
-/// Scientific form with Significant (at least 2 are written) significant
+/// Scientific form with Significant (2 ... 20 are written) significant
 /// digits: a sign position (blank or "-"), d.ddd, "E", the exponent's sign
 /// and at least two exponent digits (" 1.23450E+03", " 1.00000E-120").
 std::string WriteScientific(double x, int32_t Significant);
