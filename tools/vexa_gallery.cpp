@@ -9,8 +9,8 @@
 // filedialog.png (the file dialog), and the numeric controls' sheets
 // meter.png, sevenseg.png, progbar.png and gradfill.png, and the sheets of
 // the switches and labels onoffbut.png, rotlab.png, rasterlab.png and
-// repsbut.png, and the selectors' sheets minical.png, colsel.png and
-// marksel.png. The forms run
+// repsbut.png, the selectors' sheets minical.png, colsel.png and
+// marksel.png, and the table editor's ntabed.png. The forms run
 // under the headless backend, the pictures are what PaintTo shows. With
 // --verify each file is read back and compared.
 
@@ -18,6 +18,7 @@
 
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
+#include "tools/NTabEdSheets.h"
 #include "tools/NumIOSheets.h"
 #include "tools/SelectorSheets.h"
 #include "tools/SwitchSheets.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
                     vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets(),
-                    vexa::tools::SelectorSheets()})
+                    vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }
