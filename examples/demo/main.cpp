@@ -1,14 +1,16 @@
 // Vexa demo: a short tour of the library — components, number text, scalar
 // math, vectors with statistics, matrices with linear algebra, an image
 // written from an integer array, and the instrument panel of the controls
-// with the window "Calendar and selectors" beside it: in windows when an X
-// display is there (closing the panel ends the demo), else painted headless
-// into vexa_demo_panel.png and vexa_demo_selectors.png.
+// with the windows "Calendar and selectors" and "Data table" beside it: in
+// windows when an X display is there (closing the panel ends the demo), else
+// painted headless into vexa_demo_panel.png, vexa_demo_selectors.png and
+// vexa_demo_table.png.
 #include <cstdio>
 #include <string>
 
 #include "DialsPanel.h"
 #include "SelectorsPanel.h"
+#include "TablePanel.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "platform/ui/Vexa_headless.h"
 #include "platform/x11/Vexa_x11.h"
@@ -65,6 +67,24 @@ void ShowImage() {
   std::printf("SaveArrayAsImg(\"%s\") returned %d\n", file.c_str(), code);
 }
 
+/// The "Data table" window without a display: a column marked A, the mean
+/// shown, the window painted into vexa_demo_table.png.
+void ShowTableHeadless() {
+  TForm form(nullptr);
+  demo::TTablePanel table = demo::BuildTablePanel(form);
+  form.Show();
+  table.Editor->SetSelection({2, 1, 2, 1});
+  for (int32_t r = 1; r <= table.Editor->NrOfRows(); ++r) table.Editor->SetElemMarkedA(2, r, true);
+  std::printf("data table: %d rows, mean temperature of the cells marked A %s\n", table.Editor->NrOfRows(),
+              table.MeanA->FormattedText().c_str());
+  TBitmap picture;
+  form.PaintTo(picture);
+  TPNGImage png;
+  png.Assign(picture);
+  png.SaveToFile("vexa_demo_table.png");
+  std::printf("wrote vexa_demo_table.png (%d x %d)\n", picture.Width(), picture.Height());
+}
+
 void ShowPanel() {
   std::string why;
   if (InstallX11Backend(why)) {
@@ -72,9 +92,12 @@ void ShowPanel() {
     demo::BuildDialsPanel(form);
     TForm selectors(nullptr);
     demo::BuildSelectorsPanel(selectors);
+    TForm table(nullptr);
+    demo::BuildTablePanel(table);
     Application().SetMainForm(&form);
-    std::printf("Instrument panel and \"Calendar and selectors\" in windows; close the panel to end the demo.\n");
+    std::printf("Instrument panel, \"Calendar and selectors\" and \"Data table\" in windows; close the panel to end the demo.\n");
     selectors.Show();
+    table.Show();
     Application().Run();
     return;
   }
@@ -101,6 +124,7 @@ void ShowPanel() {
   png.SaveToFile("vexa_demo_selectors.png");
   std::printf("calendar: \"%s\"; wrote vexa_demo_selectors.png (%d x %d)\n", chosen.DateLabel->Caption().c_str(),
               picture.Width(), picture.Height());
+  ShowTableHeadless();
 }
 
 }  // namespace
