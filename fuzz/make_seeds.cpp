@@ -12,6 +12,7 @@
 
 #include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
+#include "controls/Vexa_ntabed.h"
 #include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_streams.h"
 #include "learning/Vexa_kohonen.h"
@@ -24,6 +25,7 @@
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_random.h"
 #include "platform/graphics/Vexa_bitmap.h"
+#include "platform/graphics/Vexa_clipbrd.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "tests/geo/GeoDBCorpus.h"
 
@@ -532,6 +534,33 @@ void GeoDB() {
   Raw("geodb_sysinfo", "short", std::string(259, '\x01'));
 }
 
+/// Clipboard texts for the table editor (an option byte, then the text):
+/// our own Copy at full and at fixed precision, spreadsheet text with ","
+/// decimals, CR-only lines, "N/A - n/a", signs and points, a 100 kB digit run.
+void NTabEdTexts() {
+  TNTabEd ed(nullptr);
+  ed.Redimension(4, 3);
+  const double values[] = {1.5, -2.25e-7, 1e300, 0, 5e-324, 123456.789, -0.1, 7, 3.25, 1.0 / 3, -1e-300, 42};
+  for (int32_t i = 0; i < 12; ++i) ed.SetElem(i % 4 + 1, i / 4 + 1, values[i]);
+  ed.SetCellState(2, 2, 2);  // empty: "####"
+  ed.SetSelection({1, 1, 4, 3});
+  const std::string t = "ntabed_text";
+  ed.CopyToClipboard();
+  Raw(t, "copy_full", std::string(1, '\x09') + Clipboard().AsText());
+  ed.SetClipboardUseFullPrec(false);
+  ed.SetPrecision(2, 2);
+  ed.SetPrecision(3, -1);
+  ed.CopyToClipboard();
+  Raw(t, "copy_fixed", std::string(1, '\x52') + Clipboard().AsText());
+  Raw(t, "spreadsheet_commas", std::string(1, '\x40') + "1,5\t2,25\t-3,125\r\n4,0\t\t6,5\r\n");
+  Raw(t, "cr_only", std::string(1, '\x1b') + "1 2 3\r4 5 6\r7 8 9\r");
+  Raw(t, "not_available", std::string(1, '\x00') + "N/A - n/a\r\n1 N/A 3\r\n");
+  Raw(t, "signs_points", std::string(1, '\x3f') + "+-.-++-.-+ 1.2.3 1e 2 1e+x .5 5. -nan- alpha");
+  Raw(t, "digit_run_100k", std::string(1, '\xc0') + std::string(100000, '7'));
+  Raw(t, "typed_nominal", std::string(1, '\x08') + "BETA\r\n1 2");
+  Clipboard().Clear();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
@@ -551,5 +580,6 @@ int main(int argc, char** argv) {
   DataTables();
   DataTableXml();
   GeoDB();
+  NTabEdTexts();
   return 0;
 }
