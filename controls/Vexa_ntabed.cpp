@@ -74,6 +74,7 @@ TNTabEd::TNTabEd(TComponent* AOwner) : TCustomGrid(AOwner) {
   SyncGridSize();
   TCustomGrid::SetColWidths(0, kNameColWidth);
   TCustomGrid::SetColWidths(1, kAttribColWidth);
+  UpdateCursorText();
   CreatePopups();
   if (!InState(csDesigning)) CreateSmallEditors();
 }
@@ -238,54 +239,37 @@ void TNTabEd::SetNrOfRows(int32_t n) { Redimension(FData->NrOfColumns(), n); }
 
 // ---------------------------------------------------------------- layout
 
-void TNTabEd::SetAttribRowVisible(bool Value) {
-  if (Value == FAttribRowVisible) return;
-  const TGridCoord anchor = DataAnchor(), current{CurrentCol(), CurrentRow()};
-  const int32_t left = LeftCol();
-  if (EditorMode()) HideEditor();
-  {
-    TQuiet quiet(*this);
-    if (Value) {
-      FAttribRowVisible = true;
-      SetColCount(ColCount() + 1);
-      MoveSizes(true, 1, 1);
-      TCustomGrid::SetColWidths(1, FAttribColWidth);
-      SetFixedCols(2);
-    } else {
-      FAttribColWidth = TCustomGrid::ColWidths(1);
-      SetFixedCols(1);
-      MoveSizes(true, 2, -1);
-      FAttribRowVisible = false;
-      SetColCount(ColCount() - 1);
-    }
-    RestoreSelection(anchor, current);
-    SetLeftCol(left);
-  }
-  FireChangeSetup();
-}
+void TNTabEd::SetAttribRowVisible(bool Value) { ShowAttributeLine(true, Value); }
+void TNTabEd::SetAttribColVisible(bool Value) { ShowAttributeLine(false, Value); }
 
-void TNTabEd::SetAttribColVisible(bool Value) {
-  if (Value == FAttribColVisible) return;
+void TNTabEd::ShowAttributeLine(bool GridColumn, bool Value) {
+  bool& visible = GridColumn ? FAttribRowVisible : FAttribColVisible;
+  if (Value == visible) return;
   const TGridCoord anchor = DataAnchor(), current{CurrentCol(), CurrentRow()};
-  const int32_t top = TopRow();
+  const int32_t first = GridColumn ? LeftCol() : TopRow();
   if (EditorMode()) HideEditor();
   {
     TQuiet quiet(*this);
+    int32_t& kept = GridColumn ? FAttribColWidth : FAttribRowHeight;
+    const int32_t count = GridColumn ? ColCount() : RowCount();
+    const auto setCount = [&](int32_t n) { GridColumn ? SetColCount(n) : SetRowCount(n); };
+    const auto setFixed = [&](int32_t n) { GridColumn ? SetFixedCols(n) : SetFixedRows(n); };
     if (Value) {
-      FAttribColVisible = true;
-      SetRowCount(RowCount() + 1);
-      MoveSizes(false, 1, 1);
-      TCustomGrid::SetRowHeights(1, FAttribRowHeight);
-      SetFixedRows(2);
+      // The line comes in at index 1 with its kept size; the others move on.
+      visible = true;
+      setCount(count + 1);
+      MoveSizes(GridColumn, 1, 1);
+      GridColumn ? TCustomGrid::SetColWidths(1, kept) : TCustomGrid::SetRowHeights(1, kept);
+      setFixed(2);
     } else {
-      FAttribRowHeight = TCustomGrid::RowHeights(1);
-      SetFixedRows(1);
-      MoveSizes(false, 2, -1);
-      FAttribColVisible = false;
-      SetRowCount(RowCount() - 1);
+      kept = GridColumn ? TCustomGrid::ColWidths(1) : TCustomGrid::RowHeights(1);
+      setFixed(1);
+      MoveSizes(GridColumn, 2, -1);
+      visible = false;
+      setCount(count - 1);
     }
     RestoreSelection(anchor, current);
-    SetTopRow(top);
+    GridColumn ? SetLeftCol(first) : SetTopRow(first);
   }
   FireChangeSetup();
 }

@@ -434,6 +434,8 @@ private:
   /// The current data selection clipped to the table.
   TGridRect DataSelection() const;
   void SelectData(int32_t LeftC, int32_t TopR, int32_t RightC, int32_t BottomR);
+  /// Shows or hides the attribute column (GridColumn) or row.
+  void ShowAttributeLine(bool GridColumn, bool Value);
   /// The selection's corner opposite the current cell (data coordinates).
   TGridCoord DataAnchor() const;
   void RestoreSelection(TGridCoord Anchor, TGridCoord Current);

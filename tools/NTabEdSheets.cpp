@@ -20,7 +20,7 @@ namespace {
 using namespace vexa;
 
 constexpr int32_t kPanelW = 380;
-constexpr int32_t kPanelH = 230;
+constexpr int32_t kPanelH = 290;
 
 /// An editor over a small table of measurements: precisions 0, 2 and
 /// scientific, a nominal column, a blank and a "-nan-" cell, marks A, B and

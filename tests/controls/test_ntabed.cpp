@@ -41,7 +41,8 @@ TEST_F(NTabEdTest, StartsWithTheGridsDefaultsLessTheHeaders) {
   EXPECT_EQ(Ed->PopupDMask(), -1);
   EXPECT_EQ(Ed->CurrentCol(), 1);
   EXPECT_EQ(Ed->CurrentRow(), 1);
-  EXPECT_EQ(Form.FindComponent("PopupDTAction")->Name(), "PopupDTAction");
+  ASSERT_NE(Ed->FindComponent("PopupDTAction"), nullptr);
+  EXPECT_EQ(&Ed->DataPopup(), Ed->FindComponent("PopupDTAction"));
   EXPECT_NE(Ed->DataPopup().ItemByName("U2It4"), nullptr);
   EXPECT_NE(Ed->HeaderPopup().ItemByName("HIt5"), nullptr);
 }

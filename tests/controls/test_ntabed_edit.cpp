@@ -468,6 +468,21 @@ TEST_F(NTabEdEditTest, BlockedBuiltInPopupsLeaveThePopupMenu) {
   EXPECT_FALSE(own.IsOpen());
 }
 
+TEST_F(NTabEdEditTest, ARightClickKeepsTheSelectionAndHeaders) {
+  Make();
+  const TRect rowHead = Ed->CellRect(0, 3);
+  TBitmap before;
+  before.Assign(Shot());
+  const TGridRect selection = Ed->Selection();
+  RightClickCell(2, 3);
+  EXPECT_EQ(Ed->Selection(), selection);
+  Ed->DataPopup().CloseMenu();
+  const TBitmap& after = Shot();
+  for (int32_t y = rowHead.Top; y < rowHead.Bottom; ++y)
+    for (int32_t x = rowHead.Left; x < rowHead.Right; ++x)
+      ASSERT_EQ(ColorAt(after, x, y), ColorAt(before, x, y)) << x << "," << y;
+}
+
 // ---------------------------------------------------------------- clipboard
 
 TEST_F(NTabEdEditTest, CopyWritesTheBlockText) {

@@ -35,6 +35,8 @@ protected:
     Peer = XOpenDisplay(display.c_str());
     if (!Peer) VEXA_SKIP_WITHOUT_X("cannot open " + display);
     Panel = demo::BuildTablePanel(Form);
+    // Wholly on the test server's 1024 x 768 screen, so that it can be read back.
+    Form.SetBounds(20, 20, Form.Width(), Form.Height());
     Form.Show();
     ASSERT_NE(Window(), 0u);
   }

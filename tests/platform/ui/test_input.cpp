@@ -285,6 +285,7 @@ TEST_F(InputTest, RightReleaseAsksForAContextPopupBeforeThePopupMenu) {
   TInputSimulator sim;
   // Not handled: the walk goes up to the control with the menu, which opens.
   sim.MoveTo(form, 25, 40);
+  Log.clear();
   sim.Click(mbRight);
   EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:context 5,10",
                                            "Outer:context 25,40", "menu:popup"}));
@@ -293,11 +294,13 @@ TEST_F(InputTest, RightReleaseAsksForAContextPopupBeforeThePopupMenu) {
   // Handled: no menu.
   Log.clear();
   keepInner = true;
+  TestClock().Advance(1000);  // no double click
   sim.Click(mbRight);
   EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:context 5,10"}));
   EXPECT_FALSE(menu.IsOpen());
   // A left click asks for nothing.
   Log.clear();
+  TestClock().Advance(1000);
   sim.Click(mbLeft);
   EXPECT_EQ(Log, (std::vector<std::string>{"Inner:down 5,10", "Inner:up 5,10", "Inner:click"}));
 }
