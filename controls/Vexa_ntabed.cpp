@@ -520,12 +520,16 @@ void TNTabEd::SetRowName(int32_t r, const TDTNameStr& Value) { FData->SetRowName
 
 std::string TNTabEd::CellText(int32_t ACol, int32_t ARow) const {
   if (!ValidCell(ACol, ARow)) return {};
-  const uint8_t s = FData->CellState(ACol, ARow);
+  return CellTextIn(ACol, ARow, IsNominalColumn(ACol), Precision(ACol));
+}
+
+std::string TNTabEd::CellTextIn(int32_t c, int32_t r, bool Nominal, int32_t ColPrecision) const {
+  const uint8_t s = FData->CellState(c, r);
   if (s & csEmpty) return {};
   if (s & csNoNumber) return "-nan-";
-  const double x = FData->NumericData()->Elem(ACol, ARow);
-  if (IsNominalColumn(ACol)) return ntabed_detail::NominalText(*FData, ACol, x, true);
-  return ntabed_detail::NumberText(x, Precision(ACol), FNumWidth);
+  const double x = FData->NumericData()->Elem(c, r);
+  if (Nominal) return ntabed_detail::NominalText(*FData, c, x, true);
+  return ntabed_detail::NumberText(x, ColPrecision, FNumWidth);
 }
 
 }  // namespace vexa

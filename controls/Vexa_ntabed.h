@@ -440,6 +440,9 @@ private:
   TGridCoord DataAnchor() const;
   void RestoreSelection(TGridCoord Anchor, TGridCoord Current);
 
+  /// The text of a data cell of a column whose kind and precision are known.
+  std::string CellTextIn(int32_t c, int32_t r, bool Nominal, int32_t ColPrecision) const;
+
   // Painting and sizes (Vexa_ntabed_paint.cpp).
   void DrawHeaderCell(TCanvas& Canvas, int32_t GCol, int32_t GRow, const TRect& R);
   void DrawDataCell(TCanvas& Canvas, int32_t c, int32_t r, const TRect& R, bool Selected);

@@ -91,23 +91,30 @@ bool TNTabEd::GetClipMatrixSize(int32_t& NCols, int32_t& NRows) const {
   return true;
 }
 
+namespace {
+
+/// What Extract read for the cells of one column of the covered block: the
+/// values (the stored ones where nothing was read) and per cell 0 nothing,
+/// 1 a number, 2 a cell without a number. Grown as rows are met.
+struct TReadColumn {
+  std::vector<double> Values;
+  std::vector<uint8_t> Kinds;
+};
+
+}  // namespace
+
 bool TNTabEd::ExtractFromClipboard() {
   if (!Clipboard().HasFormat(CF_TEXT) || FDataReadOnly) return false;
   const std::string text = Clipboard().AsText();
   const TGridRect s = DataSelection();
   const int64_t c0 = s.Left, r0 = s.Top;
   const int64_t nc = FData->NrOfColumns(), nr = FData->NrOfRows();
-  // The cells read, in the order met: column, row, value, whether a number.
-  struct TCellWrite {
-    int32_t c, r;
-    double Value;
-    bool Number;
-  };
-  std::vector<TCellWrite> writes;
+  const TMatrix& stored = *FData->NumericData();
   int64_t col = c0, row = r0, widest = 0, lineEnds = 0;
-  bool lineHasCells = false;
-  int32_t lastCol = 0, lastRow = 0;
+  bool lineHasCells = false, anyCell = false;
   Guarded([&] {
+    // Only the columns a line reaches are kept, each only as far down as read.
+    std::vector<TReadColumn> block;
     ntabed_detail::ForEachClipToken(text, false, [&](ntabed_detail::TClipTokenKind Kind, double Value) {
       if (Kind == ntabed_detail::ctLineEnd) {
         ++row;
@@ -119,31 +126,47 @@ bool TNTabEd::ExtractFromClipboard() {
       lineHasCells = true;
       widest = std::max(widest, col - c0 + 1);
       if (col <= nc && row <= nr) {
-        const auto c = static_cast<int32_t>(col), r = static_cast<int32_t>(row);
-        if (!Protected(c, r)) writes.push_back({c, r, ClampToRange(Value), Kind == ntabed_detail::ctNumber});
-        lastCol = std::max(lastCol, c);
-        lastRow = std::max(lastRow, r);
+        const auto i = static_cast<size_t>(col - c0), j = static_cast<size_t>(row - r0);
+        if (i >= block.size()) block.resize(i + 1);
+        TReadColumn& column = block[i];
+        for (size_t k = column.Values.size(); k <= j; ++k) {
+          column.Values.push_back(stored.Elem(static_cast<int32_t>(col), static_cast<int32_t>(r0 + static_cast<int64_t>(k))));
+          column.Kinds.push_back(0);
+        }
+        if (Kind == ntabed_detail::ctNumber) column.Values[j] = ClampToRange(Value);
+        column.Kinds[j] = Kind == ntabed_detail::ctNumber ? 1 : 2;
+        anyCell = true;
       }
       ++col;
     });
-    if (writes.empty()) return;
-    // The covered cells go into the table as one block.
-    const int32_t w = lastCol - static_cast<int32_t>(c0) + 1, h = lastRow - static_cast<int32_t>(r0) + 1;
-    TDouble2DArray values(static_cast<size_t>(w), std::vector<double>(static_cast<size_t>(h)));
-    for (int32_t i = 0; i < w; ++i)
-      for (int32_t j = 0; j < h; ++j)
-        values[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-            FData->NumericData()->Elem(static_cast<int32_t>(c0) + i, static_cast<int32_t>(r0) + j);
-    for (const TCellWrite& cw : writes)
-      if (cw.Number) values[static_cast<size_t>(cw.c - c0)][static_cast<size_t>(cw.r - r0)] = cw.Value;
-    TQuiet quiet(*this);
-    FData->CopyDataFromArray(values, 0, 0, w - 1, h - 1, static_cast<int32_t>(c0), static_cast<int32_t>(r0));
-    for (const TCellWrite& cw : writes) {
-      const uint8_t state = FData->CellState(cw.c, cw.r);
-      FData->SetCellState(cw.c, cw.r,
-                          cw.Number ? static_cast<uint8_t>(state & ~(csNoNumber | csEmpty))
-                                    : static_cast<uint8_t>(state | csNoNumber));
+    if (!anyCell) return;
+    // Protected cells keep what they hold; then the block goes in at once.
+    size_t height = 0;
+    for (size_t i = 0; i < block.size(); ++i) {
+      TReadColumn& column = block[i];
+      height = std::max(height, column.Values.size());
+      for (size_t j = 0; j < column.Values.size(); ++j) {
+        const auto c = static_cast<int32_t>(c0 + static_cast<int64_t>(i)), r = static_cast<int32_t>(r0 + static_cast<int64_t>(j));
+        if (column.Kinds[j] != 0 && Protected(c, r)) {
+          column.Values[j] = stored.Elem(c, r);
+          column.Kinds[j] = 0;
+        }
+      }
     }
+    TDouble2DArray values(block.size());
+    for (size_t i = 0; i < block.size(); ++i) values[i].swap(block[i].Values);
+    TQuiet quiet(*this);
+    FData->CopyDataFromArray(values, 0, 0, static_cast<int32_t>(block.size()) - 1, static_cast<int32_t>(height) - 1,
+                             static_cast<int32_t>(c0), static_cast<int32_t>(r0));
+    for (size_t i = 0; i < block.size(); ++i)
+      for (size_t j = 0; j < block[i].Kinds.size(); ++j) {
+        const uint8_t kind = block[i].Kinds[j];
+        if (kind == 0) continue;
+        const auto c = static_cast<int32_t>(c0 + static_cast<int64_t>(i)), r = static_cast<int32_t>(r0 + static_cast<int64_t>(j));
+        const uint8_t state = FData->CellState(c, r);
+        FData->SetCellState(c, r, kind == 1 ? static_cast<uint8_t>(state & ~(csNoNumber | csEmpty))
+                                            : static_cast<uint8_t>(state | csNoNumber));
+      }
   });
   // The covered block, as GetClipMatrixSize counts it, becomes the selection.
   const int64_t lines = lineEnds + ((lineEnds == 0 || lineHasCells) ? 1 : 0);
@@ -151,7 +174,7 @@ bool TNTabEd::ExtractFromClipboard() {
              ToInt32(r0 + std::max<int64_t>(lines, 1) - 1));
   const TControlRef self(this);
   FireChange();
-  if (self && !writes.empty()) FireCellState();
+  if (self && anyCell) FireCellState();
   if (self) Fire(OnPaste);
   return true;
 }

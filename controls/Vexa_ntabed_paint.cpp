@@ -2,6 +2,7 @@
 // the sizes fitted to the texts.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -21,6 +22,28 @@ constexpr char kNameColumnSample[] = "999:9999";
 int32_t FitToInt32(int64_t Value, int32_t Fallback) {
   return (Value < INT32_MIN || Value > INT32_MAX) ? Fallback : static_cast<int32_t>(Value);
 }
+
+/// Text widths on a canvas for many texts: a text's width is the sum of its
+/// characters' advances (docs/GRAPHICS.md), so the advances of ASCII
+/// characters are measured once; other texts are measured whole.
+class TWidthCache {
+public:
+  explicit TWidthCache(TCanvas& Canvas) : FCanvas(Canvas) { FAdvance.fill(-1); }
+  int64_t Width(const std::string& Text) {
+    int64_t width = 0;
+    for (const char ch : Text) {
+      const auto code = static_cast<unsigned char>(ch);
+      if (code >= FAdvance.size()) return FCanvas.TextWidth(Text);
+      if (FAdvance[code] < 0) FAdvance[code] = FCanvas.TextWidth(std::string(1, ch));
+      width += FAdvance[code];
+    }
+    return width;
+  }
+
+private:
+  TCanvas& FCanvas;
+  std::array<int32_t, 128> FAdvance;
+};
 
 std::vector<std::string> SplitAtBar(const std::string& Text) {
   std::vector<std::string> lines;
@@ -180,8 +203,9 @@ int32_t TNTabEd::AutoColWidth(int32_t ColNr, bool IncludeHeader, int32_t Addon) 
   if (ColNr < -1 || ColNr > FData->NrOfColumns()) return 0;
   TCanvas& canvas = Canvas();
   canvas.Font().Assign(Font());
-  int32_t widest = 0;
-  const auto consider = [&](const std::string& Text) { widest = std::max(widest, canvas.TextWidth(Text)); };
+  TWidthCache widths(canvas);
+  int64_t widest = 0;
+  const auto consider = [&](const std::string& Text) { widest = std::max(widest, widths.Width(Text)); };
   if (ColNr == -1) {
     consider(IncludeHeader ? "Attrib" : "255");
   } else if (ColNr == 0) {
@@ -190,9 +214,11 @@ int32_t TNTabEd::AutoColWidth(int32_t ColNr, bool IncludeHeader, int32_t Addon) 
   } else {
     if (IncludeHeader) consider(FData->ColName(ColNr));
     consider(IntToStr(FData->ColAttrib(ColNr)));
-    for (int32_t r = 1; r <= FData->NrOfRows(); ++r) consider(CellText(ColNr, r));
+    const bool nominal = IsNominalColumn(ColNr);
+    const int32_t precision = Precision(ColNr);
+    for (int32_t r = 1; r <= FData->NrOfRows(); ++r) consider(CellTextIn(ColNr, r, nominal, precision));
   }
-  const int64_t sum = int64_t{widest} + Addon + 8;
+  const int64_t sum = widest + Addon + 8;
   const int32_t width = sum > INT32_MAX ? 4 : static_cast<int32_t>(std::max<int64_t>(sum, 4));
   SetColWidths(ColNr, width);
   return width;

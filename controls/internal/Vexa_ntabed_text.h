@@ -4,10 +4,12 @@
 // and GetClipMatrixSize read (numbers, "#" runs standing for cells without
 // a number, and line ends).
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "controls/internal/Vexa_NumIO_text.h"
 #include "datatable/Vexa_datatable.h"
@@ -49,6 +51,24 @@ std::string NominalText(const TDataTable& Table, int32_t c, double x, bool ForCe
 /// What the clipboard reader found.
 enum TClipTokenKind : uint8_t { ctNumber, ctNoNumber, ctLineEnd };
 
+/// Whether a number's text has an exponent above 4200 in magnitude, whose
+/// further digits the decimal scanner drops (such a number is left to it).
+inline bool ExponentBeyondScanner(std::string_view Number) {
+  size_t k = Number.size();
+  while (k > 0 && Number[k - 1] >= '0' && Number[k - 1] <= '9') --k;
+  const size_t digitsEnd = Number.size();
+  if (k == digitsEnd) return false;
+  size_t marker = k;
+  if (marker > 0 && (Number[marker - 1] == '+' || Number[marker - 1] == '-')) --marker;
+  if (marker == 0 || (Number[marker - 1] != 'e' && Number[marker - 1] != 'E')) return false;
+  int32_t exponent = 0;
+  for (size_t d = k; d < digitsEnd; ++d) {
+    exponent = exponent * 10 + (Number[d] - '0');
+    if (exponent > numio_detail::MaxExponentDigitsValue) return true;
+  }
+  return false;
+}
+
 /// Reads Text token by token: numbers (the decimal scanner of the input
 /// fields, exponent allowed; a token needs a mantissa digit, otherwise one
 /// character is skipped), runs of "#" (a cell without a number) and line
@@ -80,6 +100,19 @@ void ForEachClipToken(std::string_view Text, bool CommaIsSeparator, F&& Visit) {
     if (!(digitAt(p) || (separatorAt(p) && digitAt(p + 1)))) {
       ++i;
       continue;
+    }
+    if (!CommaIsSeparator) {
+      // The usual case: the standard reader takes what the scanner would
+      // take ("+" skipped; it stops where the scanner stops or fails), and
+      // gives the same value. Out of range, the scanner decides.
+      const size_t from = c == '+' ? i + 1 : i;
+      double value = 0;
+      const auto res = std::from_chars(Text.data() + from, Text.data() + n, value);
+      if (res.ec == std::errc() && !ExponentBeyondScanner(Text.substr(from, static_cast<size_t>(res.ptr - (Text.data() + from))))) {
+        i = static_cast<size_t>(res.ptr - Text.data());
+        Visit(ctNumber, value);
+        continue;
+      }
     }
     numio_detail::TDecimalScan scan = numio_detail::ScanDecimalText(Text, i + 1, true, sepMode);
     if (scan.Failed) {

@@ -546,6 +546,8 @@ TEST_F(NTabEdEditTest, ExtractFillsTheCoveredBlock) {
   Make();
   Ed->Redimension(5, 5);
   Ed->SetCellState(3, 3, csEmpty | csMark1);
+  Ed->SetCellState(4, 3, csProtected);
+  Ed->SetElem(4, 3, 9);
   Ed->SetSelection({2, 2, 2, 2});
   Clipboard().SetAsText("1 2,5\t3\r\n-4e1 x 5.5 6\n");
   int32_t nc = 0, nr = 0;
@@ -556,7 +558,7 @@ TEST_F(NTabEdEditTest, ExtractFillsTheCoveredBlock) {
   Record(rec);
   ASSERT_TRUE(Ed->ExtractFromClipboard());
   EXPECT_EQ(rec.Text(), "sCMV");
-  const double row2[] = {1, 2, 5, 3}, row3[] = {-40, 5.5, 6, 0};
+  const double row2[] = {1, 2, 5, 3}, row3[] = {-40, 5.5, 9, 0};  // (4, 3) is protected
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Ed->Elem(2 + i, 2), row2[i]) << i;
     EXPECT_EQ(Ed->Elem(2 + i, 3), row3[i]) << i;
