@@ -71,8 +71,8 @@ protected:
     return differing;
   }
 
-  /// A left click at a point of the window.
-  void SendClick(Window W, int X, int Y) {
+  /// A click (left unless another button is named) at a point of the window.
+  void SendClick(Window W, int X, int Y, unsigned Button = Button1) {
     for (const int type : {ButtonPress, ButtonRelease}) {
       XEvent e{};
       e.xbutton.type = type;
@@ -80,8 +80,8 @@ protected:
       e.xbutton.root = DefaultRootWindow(Peer);
       e.xbutton.x = X;
       e.xbutton.y = Y;
-      e.xbutton.button = Button1;
-      e.xbutton.state = type == ButtonPress ? 0 : Button1Mask;
+      e.xbutton.button = Button;
+      e.xbutton.state = type == ButtonPress ? 0 : (Button == Button3 ? Button3Mask : Button1Mask);
       e.xbutton.same_screen = True;
       XSendEvent(Peer, W, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
     }

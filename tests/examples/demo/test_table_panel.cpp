@@ -31,22 +31,6 @@ protected:
 
   ::Window Window() const { return X11Backend()->WindowOf(Form); }
 
-  /// A right click at a point of the window.
-  void SendRightClick(int X, int Y) {
-    for (const int type : {ButtonPress, ButtonRelease}) {
-      XEvent e{};
-      e.xbutton.type = type;
-      e.xbutton.window = Window();
-      e.xbutton.root = DefaultRootWindow(Peer);
-      e.xbutton.x = X;
-      e.xbutton.y = Y;
-      e.xbutton.button = Button3;
-      e.xbutton.state = type == ButtonPress ? 0 : Button3Mask;
-      e.xbutton.same_screen = True;
-      XSendEvent(Peer, Window(), True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XFlush(Peer);
-  }
   void SendMove(int X, int Y) {
     XEvent e{};
     e.xmotion.type = MotionNotify;
@@ -86,7 +70,7 @@ TEST_F(TablePanelWindow, SentClicksMarkAColumnThroughThePopup) {
   const TPoint cell = CellCentre(2, 3);
   SendClick(Window(), cell.X, cell.Y);
   ASSERT_TRUE(WaitUntil([&] { return Panel.Editor->CurrentRow() == 3 && Panel.Editor->CurrentCol() == 2; }));
-  SendRightClick(cell.X, cell.Y);
+  SendClick(Window(), cell.X, cell.Y, Button3);
   ASSERT_TRUE(WaitUntil([&] { return Panel.Editor->DataPopup().IsOpen(); }));
   const TPoint mark = ItemCentre("DIt1");
   SendMove(mark.X, mark.Y);
