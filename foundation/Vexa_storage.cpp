@@ -1,18 +1,7 @@
 #include "foundation/Vexa_storage.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 namespace vexa {
 namespace {
-
-/// 0 means "not set": the limit is then the physical memory. Constant-
-/// initialised, so it is valid even while other files are initialised.
-std::atomic<uint64_t> StorageLimitBytes{0};
-
-/// Fallback when the system does not tell its memory size.
-constexpr uint64_t UnknownMemoryBytes = uint64_t{1} << 40;
 
 bool TryMultiply(uint64_t a, uint64_t b, uint64_t& Product) noexcept {
   return !__builtin_mul_overflow(a, b, &Product);
@@ -23,26 +12,6 @@ bool TryAdd(uint64_t a, uint64_t b, uint64_t& Sum) noexcept {
 }
 
 }  // namespace
-
-uint64_t PhysicalMemoryBytes() noexcept {
-  const long Pages = sysconf(_SC_PHYS_PAGES);
-  const long PageSize = sysconf(_SC_PAGESIZE);
-  uint64_t Bytes = 0;
-  if (Pages <= 0 || PageSize <= 0 ||
-      !TryMultiply(static_cast<uint64_t>(Pages), static_cast<uint64_t>(PageSize), Bytes)) {
-    return UnknownMemoryBytes;
-  }
-  return Bytes;
-}
-
-uint64_t StorageLimit() noexcept {
-  const uint64_t Limit = StorageLimitBytes.load();
-  return Limit != 0 ? Limit : PhysicalMemoryBytes();
-}
-
-void SetStorageLimit(uint64_t Bytes) noexcept { StorageLimitBytes.store(Bytes); }
-
-bool StorageFits(uint64_t Bytes) noexcept { return Bytes <= StorageLimit(); }
 
 bool TryMultiplyDims(std::span<const int64_t> Dims, uint64_t& Product) noexcept {
   uint64_t Result = 1;

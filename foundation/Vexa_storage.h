@@ -6,7 +6,8 @@
 /// new storage, which
 ///  1. computes the element count and the byte size in 64 bits, refusing
 ///     negative dimensions and products that overflow,
-///  2. compares the byte size with StorageLimit() before allocating (on Linux
+///  2. compares the byte size with StorageLimit() (fundora/Vexa_storagelimit.h)
+///     before allocating (on Linux
 ///     an oversized allocation may "succeed" and the process is killed later
 ///     when the pages are touched, so the request is refused up front),
 ///  3. builds the new storage, turning std::bad_alloc and std::length_error
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "foundation/Vexa_errors.h"
+#include "fundora/Vexa_storagelimit.h"
 
 namespace vexa {
 
@@ -51,15 +53,6 @@ namespace vexa {
 inline constexpr char sNotEnoughMemoryOnHeap[] = "\": not enough memory on heap";
 /// Suffix of the message for a failed resize of a vector.
 inline constexpr char sNotEnoughMemory[] = "\": not enough memory";
-
-/// Largest storage, in bytes, one allocation may ask for. The default is the
-/// machine's physical memory.
-uint64_t StorageLimit() noexcept;
-/// Sets the largest storage one allocation may ask for; 0 restores the
-/// default (physical memory). Tests lower it to force the failure path.
-void SetStorageLimit(uint64_t Bytes) noexcept;
-/// The machine's physical memory in bytes (a large fallback if unknown).
-uint64_t PhysicalMemoryBytes() noexcept;
 
 /// Product of the dimensions in 64 bits; false (Product unchanged) when a
 /// dimension is negative or the product does not fit. The empty product is 1.
@@ -70,8 +63,6 @@ bool TryMultiplyDims(std::span<const int64_t> Dims, uint64_t& Product) noexcept;
 /// when a dimension is negative or the size does not fit into 64 bits.
 bool TryNestedStorageBytes(std::span<const int64_t> Dims, uint64_t ElemSize, uint64_t VectorSize,
                            uint64_t& Bytes) noexcept;
-/// True when an allocation of Bytes is within StorageLimit().
-bool StorageFits(uint64_t Bytes) noexcept;
 
 // ---------------------------------------------------------------- storage types
 
