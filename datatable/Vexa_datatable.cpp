@@ -42,24 +42,7 @@ void EnsureIDSlots(const TComponent& Owner, TVTypeSpec& VType) {
 
 // ---------------------------------------------------------------- helpers
 
-std::string CutDTText(const std::string& S, size_t Capacity) {
-  if (S.size() <= Capacity) {
-    return S;
-  }
-  size_t n = Capacity;
-  // The first byte left out continues a sequence: drop that sequence's
-  // beginning as well (at most three bytes back, and only up to a lead byte).
-  if ((static_cast<uint8_t>(S[n]) & 0xC0u) == 0x80u) {
-    size_t k = n;
-    while (k > 0 && n - k < 3 && (static_cast<uint8_t>(S[k]) & 0xC0u) == 0x80u) {
-      --k;
-    }
-    if ((static_cast<uint8_t>(S[k]) & 0xC0u) == 0xC0u) {
-      n = k;
-    }
-  }
-  return S.substr(0, n);
-}
+std::string CutDTText(const std::string& S, size_t Capacity) { return CutToCapacity(S, Capacity); }
 
 const TNominalIDStr& TVTypeSpec::ID(int32_t OrdVal) const {
   if (OrdVal < 0 || OrdVal >= kNrOfNominalIDs || IDs.empty()) {

@@ -736,7 +736,8 @@ private:
   std::unique_ptr<TMatrix> FOwnedMat;
 };
 
-/// Text cut to Capacity bytes without splitting a UTF-8 sequence.
+/// Text cut to Capacity bytes without splitting a UTF-8 sequence
+/// (CutToCapacity of fundora/Vexa_stringl.h).
 std::string CutDTText(const std::string& S, size_t Capacity);
 
 }  // namespace vexa

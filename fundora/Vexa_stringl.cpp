@@ -277,6 +277,26 @@ bool ParseQuotedName(const std::string& S, int32_t& StartAt, char Delimiter, std
   return true;
 }
 
+std::string CutToCapacity(const std::string& S, size_t Capacity) {
+  if (S.size() <= Capacity) {
+    return S;
+  }
+  const auto IsContinuation = [&S](size_t i) { return (static_cast<uint8_t>(S[i]) & 0xC0u) == 0x80u; };
+  size_t n = Capacity;
+  // The first byte left out continues a sequence: drop that sequence's
+  // beginning as well (at most three bytes back, and only up to a lead byte).
+  if (IsContinuation(n)) {
+    size_t k = n;
+    while (k > 0 && n - k < 3 && IsContinuation(k)) {
+      --k;
+    }
+    if ((static_cast<uint8_t>(S[k]) & 0xC0u) == 0xC0u) {
+      n = k;
+    }
+  }
+  return S.substr(0, n);
+}
+
 std::string ReduceStringToFN83CompliantChars(const std::string& S) {
   std::string result;
   for (char c : S)

@@ -67,6 +67,13 @@ bool ParseQuotedName(TTextReader& InFile, char Delimiter, std::string& Name);
 /// the closing delimiter on success and stays unchanged on failure.
 bool ParseQuotedName(const std::string& S, int32_t& StartAt, char Delimiter, std::string& Name);
 
+/// S cut to at most Capacity bytes without splitting a UTF-8 sequence: when
+/// the cut would fall inside a sequence (the first byte left out continues
+/// one), the whole sequence goes. Bytes that are not UTF-8 are cut where the
+/// capacity ends. Every fixed-capacity text of the family (names, cells,
+/// identifiers) is cut with it.
+std::string CutToCapacity(const std::string& S, size_t Capacity);
+
 /// S reduced to the characters allowed in 8.3 file names: ASCII letters,
 /// digits, '.' and _ ^ $ ~ ! # % & - { } ( ) @ ' `; all others (blanks, path
 /// delimiters, control characters, non-ASCII bytes) are removed, and so are

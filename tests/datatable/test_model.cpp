@@ -325,19 +325,6 @@ TEST(DataTableModel, NamesAreCutToFiftyBytes) {
   EXPECT_EQ(t.RowName(1), std::string(48, 'a') + "\xC3\xA4");
 }
 
-TEST(DataTableModel, CutTextCases) {
-  struct Case {
-    std::string in;
-    size_t cap;
-    std::string out;
-  };
-  for (const auto& k : {Case{"abcdef", 3, "abc"}, {"ab", 3, "ab"}, {"a\xE2\x82\xAC", 2, "a"},
-                        {"a\xE2\x82\xAC", 3, "a"}, {"a\xE2\x82\xAC", 4, "a\xE2\x82\xAC"},
-                        {"\xF0\x9F\x98\x80x", 2, ""}, {"ab\x80\x80\x80\x80", 3, "ab\x80"}}) {
-    EXPECT_EQ(CutDTText(k.in, k.cap), k.out) << k.in << " " << k.cap;
-  }
-}
-
 TEST(DataTableModel, CommentLosesControlCharacters) {
   TDataTable t(nullptr);
   TTableEvents ev(t);

@@ -166,5 +166,18 @@ TEST(ParseQuotedName, TextFileForm) {
   EXPECT_FALSE(ParseQuotedName(longName, '"', name));
 }
 
+TEST(CutToCapacity, NeverSplitsAUtf8Sequence) {
+  struct Case {
+    std::string in;
+    size_t cap;
+    std::string out;
+  };
+  for (const auto& k : {Case{"abcdef", 3, "abc"}, {"ab", 3, "ab"}, {"a\xE2\x82\xAC", 2, "a"},
+                        {"a\xE2\x82\xAC", 3, "a"}, {"a\xE2\x82\xAC", 4, "a\xE2\x82\xAC"},
+                        {"\xF0\x9F\x98\x80x", 2, ""}, {"ab\x80\x80\x80\x80", 3, "ab\x80"}}) {
+    EXPECT_EQ(CutToCapacity(k.in, k.cap), k.out) << k.in << " " << k.cap;
+  }
+}
+
 }  // namespace
 }  // namespace vexa
