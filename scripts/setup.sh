@@ -18,6 +18,7 @@ packages=(
   libgsl-dev                                 # GSL: reference in the curve-fit benchmarks
   libfftw3-dev                               # FFTW: reference in the transforms tests and benchmarks
   libxml2-dev                                # libxml2: parses the data table's XML in tests and benchmarks
+  libcsv-dev                                 # libcsv: reads the report list's CSV in tests and benchmarks
   libnanoflann-dev                           # nanoflann KD-tree: reference in the clustering benchmark (optional)
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests
