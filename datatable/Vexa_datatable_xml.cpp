@@ -74,53 +74,6 @@ bool ParseIntList(std::string_view Text, TStore Store) {
   }
 }
 
-/// Whether the element the tag reader reported as invalid in S[From, To)
-/// may be skipped: an element whose name is not in the layout, complete
-/// (the reader stopped before the end of S, or the text read ends with the
-/// element's end tag, a self-closing tag or a stray end tag). An element of
-/// the layout reported as invalid is malformed or truncated.
-bool SkippableElement(const std::string& S, size_t From, size_t To) {
-  size_t Tag = 0;
-  std::string Name;
-  switch (xmlcore::ElementAt(S, From, Tag, Name)) {
-    case xmlcore::TElementAt::None: return true;  // text up to the end
-    case xmlcore::TElementAt::Malformed: return false;
-    case xmlcore::TElementAt::Found: break;
-  }
-  if (Tag >= To) {
-    return false;
-  }
-  for (size_t i = 0; i + 1 < kDTXmlTagNames.size(); ++i) {
-    if (SameText(Name, kDTXmlTagNames[i])) {
-      return false;
-    }
-  }
-  if (To < S.size()) {
-    return true;
-  }
-  // The reader ran to the end of S: complete only if the text read ends
-  // with the element's own closing.
-  size_t Last = To;
-  while (Last > Tag && IsXmlSpace(S[Last - 1])) {
-    --Last;
-  }
-  if (Last == Tag || S[Last - 1] != '>') {
-    return false;
-  }
-  const size_t Lt = S.rfind('<', Last - 1);
-  if (Lt == Tag) {
-    return Name.front() == '/' || (Last >= 2 && S[Last - 2] == '/');
-  }
-  std::string_view Closing(S.data() + Lt, Last - Lt);
-  const std::string EndName = "</" + Name;
-  if (Closing.substr(0, EndName.size()) != EndName) {
-    return false;
-  }
-  Closing.remove_prefix(EndName.size());
-  Closing.remove_suffix(1);
-  return std::all_of(Closing.begin(), Closing.end(), IsXmlSpace);
-}
-
 std::string Attr(const char* Name, int32_t Value) {
   return std::string(" ") + Name + "=\"" + IntToStr(Value) + "\"";
 }
@@ -362,7 +315,8 @@ bool TDataTable::ReadXmlContent(const std::string& Content) {
         const int32_t Before = Pos;
         const auto Tag = static_cast<TDTxmlTags>(ReadNextTagInString(S, Pos, kDTXmlTagNames, TagAttr, Text));
         if (Tag == xmlInvalid) {
-          if (!SkippableElement(S, static_cast<size_t>(Before - 1), static_cast<size_t>(Pos - 1))) {
+          if (!xmlcore::SkippableElement(S, static_cast<size_t>(Before - 1), static_cast<size_t>(Pos - 1),
+                                         std::span(kDTXmlTagNames).first(kDTXmlTagNames.size() - 1))) {
             return false;
           }
           continue;

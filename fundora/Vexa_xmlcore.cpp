@@ -5,6 +5,7 @@
 
 #include "fundora/Vexa_xmlcore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -311,7 +312,7 @@ bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Va
 
 std::string IdAttribute(std::string_view Attr) {
   std::string Text;
-  return AttributeText(Attr, "id", Text) ? UnescapeXml(Text) : "";
+  return AttributeText(Attr, "id", Text) ? UnescapeXmlText(Text) : "";
 }
 
 // ---------------------------------------------------------------- tag scanning
@@ -373,6 +374,48 @@ TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string
   }
 }
 
+bool SkippableElement(const std::string& S, size_t From, size_t To, std::span<const std::string> KnownNames) {
+  size_t Tag = 0;
+  std::string Name;
+  switch (ElementAt(S, From, Tag, Name)) {
+    case TElementAt::None: return true;  // text up to the end
+    case TElementAt::Malformed: return false;
+    case TElementAt::Found: break;
+  }
+  if (Tag >= To) {
+    return false;
+  }
+  for (const std::string& Known : KnownNames) {
+    if (SameText(Name, Known)) {
+      return false;
+    }
+  }
+  if (To < S.size()) {
+    return true;
+  }
+  // The reader ran to the end of S: complete only if the text read ends
+  // with the element's own closing.
+  size_t Last = To;
+  while (Last > Tag && IsXmlSpace(S[Last - 1])) {
+    --Last;
+  }
+  if (Last == Tag || S[Last - 1] != '>') {
+    return false;
+  }
+  const size_t Lt = S.rfind('<', Last - 1);
+  if (Lt == Tag) {
+    return Name.front() == '/' || (Last >= 2 && S[Last - 2] == '/');
+  }
+  std::string_view Closing(S.data() + Lt, Last - Lt);
+  const std::string EndName = "</" + Name;
+  if (Closing.substr(0, EndName.size()) != EndName) {
+    return false;
+  }
+  Closing.remove_prefix(EndName.size());
+  Closing.remove_suffix(1);
+  return std::all_of(Closing.begin(), Closing.end(), IsXmlSpace);
+}
+
 // ---------------------------------------------------------------- element sources
 
 int32_t TXmlStreamSource::Next(std::string& Attr, std::string& Content) {
@@ -397,16 +440,21 @@ bool TXmlStringSource::AtEnd() { return static_cast<size_t>(FPos) > FText.size()
 
 namespace {
 
+/// Whether an element's id is the one asked for (any when DataID is empty).
+bool IdMatches(const std::string& ID, const std::string& DataID, bool IgnoreIdCase) {
+  return DataID.empty() || (IgnoreIdCase ? SameText(ID, DataID) : ID == DataID);
+}
+
 /// FindRoot at nesting depth Depth.
 bool FindRootAt(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
-                std::string& FoundID, int Depth) {
+                std::string& FoundID, bool IgnoreIdCase, int Depth) {
   const auto InvalidTag = static_cast<int32_t>(Source.TagNames().size()) - 1;
   std::string Attr, Content;
   while (true) {
     const int32_t Tag = Source.Next(Attr, Content);
     if (Tag == RootTag) {
       const std::string ID = IdAttribute(Attr);
-      if (DataID.empty() || ID == DataID) {
+      if (IdMatches(ID, DataID, IgnoreIdCase)) {
         if (!ReadRoot(Attr, Content)) {
           return false;
         }
@@ -415,7 +463,7 @@ bool FindRootAt(TXmlElementSource& Source, int32_t RootTag, const std::string& D
       }
     } else if (Tag == InvalidTag && !Content.empty() && Depth < kMaxEnclosingDepth) {
       TXmlStringSource Inner(Content, Source.TagNames());  // an enclosing element: look inside
-      if (FindRootAt(Inner, RootTag, DataID, ReadRoot, FoundID, Depth + 1)) {
+      if (FindRootAt(Inner, RootTag, DataID, ReadRoot, FoundID, IgnoreIdCase, Depth + 1)) {
         return true;
       }
     }
@@ -428,7 +476,8 @@ bool FindRootAt(TXmlElementSource& Source, int32_t RootTag, const std::string& D
 /// FindRoot over a string from the 0-based offset From; End receives the
 /// offset just past the end tag of the element read.
 bool FindRootInText(const std::string& S, size_t From, std::span<const std::string> TagNames, int32_t RootTag,
-                    const std::string& DataID, const TRootHandler& ReadRoot, size_t& End, int Depth) {
+                    const std::string& DataID, const TRootHandler& ReadRoot, size_t& End, bool IgnoreIdCase,
+                    int Depth) {
   const auto InvalidTag = static_cast<int32_t>(TagNames.size()) - 1;
   int32_t Pos = static_cast<int32_t>(From + 1);
   std::string Attr, Content;
@@ -437,7 +486,7 @@ bool FindRootInText(const std::string& S, size_t From, std::span<const std::stri
     const int32_t Tag = ReadNextTagInString(S, Pos, TagNames, Attr, Content);
     const auto After = static_cast<size_t>(Pos - 1);
     if (Tag == RootTag) {
-      if (DataID.empty() || IdAttribute(Attr) == DataID) {
+      if (IdMatches(IdAttribute(Attr), DataID, IgnoreIdCase)) {
         if (!ReadRoot(Attr, Content)) {
           return false;
         }
@@ -446,7 +495,7 @@ bool FindRootInText(const std::string& S, size_t From, std::span<const std::stri
       }
     } else if (Tag == InvalidTag && !Content.empty() && Depth < kMaxEnclosingDepth) {
       size_t InnerEnd = 0;
-      if (FindRootInText(Content, 0, TagNames, RootTag, DataID, ReadRoot, InnerEnd, Depth + 1)) {
+      if (FindRootInText(Content, 0, TagNames, RootTag, DataID, ReadRoot, InnerEnd, IgnoreIdCase, Depth + 1)) {
         // The content stands verbatim just before the enclosing element's end tag.
         End = After;
         const size_t Lt = After == 0 ? std::string::npos : S.rfind('<', After - 1);
@@ -468,32 +517,32 @@ bool FindRootInText(const std::string& S, size_t From, std::span<const std::stri
 }  // namespace
 
 bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
-              std::string& FoundID) {
-  return FindRootAt(Source, RootTag, DataID, ReadRoot, FoundID, 0);
+              std::string& FoundID, bool IgnoreIdCase) {
+  return FindRootAt(Source, RootTag, DataID, ReadRoot, FoundID, IgnoreIdCase, 0);
 }
 
 bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
-                      const std::string& DataID, const TRootHandler& ReadRoot) {
+                      const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase) {
   if (InStream == nullptr) {
     return false;
   }
   TXmlStreamSource Source(*InStream, TagNames);
   std::string FoundID;
-  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID);
+  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID, IgnoreIdCase);
 }
 
 bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
-                        const std::string& DataID, const TRootHandler& ReadRoot) {
+                        const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase) {
   if (!InFile.IsOpen()) {
     return false;
   }
   TXmlTextFileSource Source(InFile, TagNames);
   std::string FoundID;
-  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID);
+  return FindRoot(Source, RootTag, DataID, ReadRoot, FoundID, IgnoreIdCase);
 }
 
 bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
-                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot) {
+                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase) {
   // positions are int32 (1-based, one past the end included)
   if (S.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     return false;
@@ -503,7 +552,7 @@ bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const st
     return false;
   }
   size_t End = 0;
-  if (!FindRootInText(S, From, TagNames, RootTag, DataID, ReadRoot, End, 0)) {
+  if (!FindRootInText(S, From, TagNames, RootTag, DataID, ReadRoot, End, IgnoreIdCase, 0)) {
     return false;
   }
   StartAt = static_cast<int32_t>(End + 1);

@@ -79,8 +79,8 @@ std::string UnescapeXmlText(std::string_view S);
 bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
 /// The text of attribute Name as it stands (not unescaped); false when absent.
 bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
-/// The id attribute of a start tag, unescaped with UnescapeXml; empty when
-/// absent.
+/// The id attribute of a start tag, unescaped with UnescapeXmlText (so the
+/// control bytes an id was written with come back); empty when absent.
 std::string IdAttribute(std::string_view Attr);
 
 // ---------------------------------------------------------------- tag scanning
@@ -101,6 +101,13 @@ enum class TElementAt { Found, None, Malformed };
 /// or '>' (an end tag keeps its '/'). Malformed: an unterminated comment,
 /// declaration or processing instruction.
 TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name);
+/// Whether an element that the element reader reported as invalid in
+/// S[From, To) may be skipped: its name is none of KnownNames (the
+/// vocabulary, compared ignoring case) and it is complete (the reader
+/// stopped before the end of S, or the text read ends with the element's
+/// end tag, a self-closing tag or a stray end tag). An element of the
+/// vocabulary reported as invalid is malformed or truncated.
+bool SkippableElement(const std::string& S, size_t From, size_t To, std::span<const std::string> KnownNames);
 
 // ---------------------------------------------------------------- root search
 
@@ -167,25 +174,27 @@ inline constexpr int kMaxEnclosingDepth = 8;
 
 /// The root search for any vocabulary: the first element of Source with
 /// index RootTag in its TagNames (whose last name stands for every other
-/// element) whose id equals DataID (any when DataID is empty), descending
+/// element) whose id equals DataID (any when DataID is empty; ignoring
+/// ASCII case with IgnoreIdCase), descending
 /// into unknown enclosing elements up to kMaxEnclosingDepth deep. Its
 /// attributes and whole content go to ReadRoot, whose result is returned,
 /// with FoundID set on success; false when no such element comes. The input
 /// is read up to the end of that element.
 bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
-              std::string& FoundID);
+              std::string& FoundID, bool IgnoreIdCase = false);
 /// FindRoot from a stream's position (false for nullptr) and in an open
 /// text file (false when it is closed).
 bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
-                      const std::string& DataID, const TRootHandler& ReadRoot);
+                      const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
 bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
-                        const std::string& DataID, const TRootHandler& ReadRoot);
+                        const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
 /// The same in a string from the 1-based position StartAt (below 1 counts
 /// as 1). On success StartAt is moved just past the end tag of the element
 /// read (for an element found inside an enclosing one whose content cannot
 /// be located in S, past the enclosing element); otherwise it is unchanged.
 bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
-                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot);
+                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
+                      bool IgnoreIdCase = false);
 
 // ---------------------------------------------------------------- header lines
 
