@@ -58,7 +58,8 @@ public:
   int32_t NrOfRows() const { return FNrOfRows; }
   /// New dimensions (values below 1 count as 1). Cells, attributes and the
   /// order of the rows that remain are kept; new cells are empty, new
-  /// attributes 0, new rows come last in the shown order.
+  /// attributes 0, new rows come last in the shown order. When rows go, the
+  /// shown order is committed first, so the rows shown last go.
   void Resize(int32_t Cols, int32_t Rows);
   /// Growth step of the row storage: room for rows is reserved in multiples
   /// of Count (values below 1 count as 1).
