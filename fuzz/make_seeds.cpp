@@ -13,6 +13,7 @@
 #include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
 #include "controls/Vexa_ntabed.h"
+#include "controls/Vexa_replist.h"
 #include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_streams.h"
 #include "learning/Vexa_kohonen.h"
@@ -518,6 +519,56 @@ void ControlPictures() {
   Raw("control_pictures", "bits1.bmp", ReadAll(Seed("bmp", "bits1.bmp")));
 }
 
+/// Report lists: our XML and CSV writing of a list with check columns, a
+/// hidden key, formats and awkward texts, and hostile variants.
+void ReportLists() {
+  TRLData L(nullptr);
+  L.SetNrOfColumns(3);
+  L.SetNrOfRows(4);
+  L.SetCommonHeader("Results & <notes>");
+  L.SetComment("line 1\nline 2");
+  L.SetHeader(2, "N\xC3\xA4me");
+  L.SetColumnFormat(1, "[e][80]rix3");
+  L.SetColumnFormat(2, "[c:4][90]a|b|");
+  L.SetColumnFormat(3, "[s]$pwd$8");
+  const char* Texts[] = {"z", "  lead", "a & b < c", "\"q\" 'a'", "", "\xE2\x82\xAC\x01", "x", "tab\there", "cr\r\nlf", "B", "", "y"};
+  for (int i = 0; i < 12; ++i) {
+    L.SetElem(i % 3 + 1, i / 3 + 1, Texts[i]);
+  }
+  L.SetElem(0, 2, "key");
+  L.SetColumnCheckMode(2, cmBox);
+  L.SetColumnCheckMode(3, cmRadio);
+  L.SetElemChecked(2, 1, true);
+  L.SetElemChecked(3, 4, true);
+  L.Sort(1, 2, true);
+  L.SaveAsXMLFile(Seed("replist_xml", "list.xml"), "List-1");
+  const auto Xml = [](TRLData& List, const std::string& Id) {
+    TMemoryStream S;
+    List.WriteToXMLStream(&S, false, Id);
+    return std::string(reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size()));
+  };
+  TRLData Small(nullptr);
+  Small.SetNrOfRows(1);
+  Small.SetElem(1, 1, "small");
+  Raw("replist_xml", "two_lists.xml", "<lists><!-- <replist> -->\n<box>\n" + Xml(Small, "b") + "</box>\n" + Xml(L, "A") + "</lists>\n");
+  Truncated("replist_xml", "list.xml", "list_truncated.xml", ReadAll(Seed("replist_xml", "list.xml")).size() / 2);
+  const std::string Head = "<replist id=\"x\" signature=\"corvel\">";
+  Raw("replist_xml", "forged_sizes.xml", Head + "<numcols>65536</numcols><numrows>65536</numrows></replist>");
+  Raw("replist_xml", "cell_first.xml", Head + "<cell col=\"1\" row=\"1\">a</cell><numcols>1</numcols><numrows>1</numrows></replist>");
+  Raw("replist_xml", "outside_and_unknown.xml",
+      Head + "<numcols>2</numcols><numrows>1</numrows><future><cell col=\"1\" row=\"1\">9</cell></future>"
+             "<cell col=\"3\" row=\"1\">out</cell><cell col=\"0\" row=\"1\">&#1;&apos;</cell>"
+             "<checkedcolumn col=\"2\">2</checkedcolumn><columnformat col=\"2\">[h]rix99</columnformat></replist>");
+  for (const auto& [Delim, Name] : {std::pair{csvComma, "comma.csv"}, {csvSemicolon, "semicolon.csv"},
+                                    {csvTab, "tab.csv"}, {csvSpace, "space.csv"}}) {
+    L.ExportCSV(Seed("replist_csv", Name), Delim, true, false, 0, 0, 0, 0);
+  }
+  L.ExportCSV(Seed("replist_csv", "common_header.csv"), csvComma, true, true, 0, 0, 0, 0);
+  Raw("replist_csv", "bom_ragged_cr.csv", "\xEF\xBB\xBF" "a,b,c\rd\r\"e\r\nf\",,,\r\n\n");
+  Raw("replist_csv", "open_quote.csv", "a,\"b\nc");
+  Raw("replist_csv", "lines.txt", "one\ntwo\r\nthree\rfour");
+}
+
 }  // namespace
 
 /// The geographic database: the corruption corpus of tests/geo, each case
@@ -579,6 +630,7 @@ int main(int argc, char** argv) {
   ControlPictures();
   DataTables();
   DataTableXml();
+  ReportLists();
   GeoDB();
   NTabEdTexts();
   return 0;

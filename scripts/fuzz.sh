@@ -56,6 +56,8 @@ for t in $selected; do
            -artifact_prefix="$scratch/$t/crashes/" -print_final_stats=1)
   case $t in
     matrix_xml | kohonen_xml | membl_xml | tags | datatable_xml) dict=xml ;;
+    replist_xml) dict=replist_xml ;;
+    replist_csv) dict=csv ;;
     matrix_asc | vector_asc | asc_header | datatable_asc) dict=asc ;;
     matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text | datatable_tsv) dict=numbers ;;
     ntabed_text) dict=ntabed ;;
