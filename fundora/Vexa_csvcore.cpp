@@ -85,9 +85,10 @@ int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>&
 }
 
 std::string QuoteCSV(const std::string& Text, char Delim) {
-  // Blank-separated files cannot show an empty field without quotes.
-  const bool Quote = (Delim == ' ' && Text.empty()) ||
-                     Text.find_first_of(std::string{Delim, '"', '\r', '\n'}) != std::string::npos ||
+  // Blank-separated files cannot show an empty field without quotes, and
+  // there a tab separates fields as well.
+  const std::string Special = Delim == ' ' ? std::string{' ', '\t', '"', '\r', '\n'} : std::string{Delim, '"', '\r', '\n'};
+  const bool Quote = (Delim == ' ' && Text.empty()) || Text.find_first_of(Special) != std::string::npos ||
                      (!Text.empty() && (IsBlank(Text.front()) || IsBlank(Text.back())));
   if (!Quote) {
     return Text;

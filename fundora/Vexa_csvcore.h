@@ -57,7 +57,8 @@ int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>&
 
 /// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
 /// quote, CR or LF, or blanks at either end (with the blank as delimiter
-/// also when empty); quotes doubled.
+/// also when empty or holding a tab, which separates fields there too);
+/// quotes doubled.
 std::string QuoteCSV(const std::string& Text, char Delim);
 
 }  // namespace vexa::csvcore
