@@ -1,8 +1,14 @@
 #include "platform/Vexa_filesearch.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/Vexa_fileutils.h"
@@ -26,13 +32,13 @@ namespace {
 
 constexpr int32_t kExcludableAttr = faHidden | faSysFile | faDirectory | faSymLink;
 
-bool IsHiddenName(const std::string& Name) { return Name.size() > 1 && Name[0] == '.' && Name != ".."; }
+bool IsHiddenName(std::string_view Name) { return Name.size() > 1 && Name[0] == '.' && Name != ".."; }
 
-/// Attributes, size and time of the entry Path (named Name) from lstat, and
-/// stat for a link's target; false when the entry cannot be examined.
-bool DescribeEntry(const std::string& Path, const std::string& Name, TSearchRec& F) {
-  struct stat entry {};
-  if (::lstat(Path.c_str(), &entry) != 0) return false;
+/// The fa* bits, size and time of an entry from its lstat record; for a
+/// link, IsDirTarget tells whether it leads to a folder (a broken link or a
+/// loop does not).
+template <typename TEntry>
+void FillEntry(const struct stat& entry, bool IsDirTarget, const std::string& Name, TEntry& F) {
   int32_t attr = 0;
   int64_t size = 0;
   if (S_ISDIR(entry.st_mode)) {
@@ -43,9 +49,7 @@ bool DescribeEntry(const std::string& Path, const std::string& Name, TSearchRec&
   } else if (S_ISLNK(entry.st_mode)) {
     attr = faSymLink;
     size = entry.st_size;
-    struct stat target {};
-    // A broken link or a loop (ELOOP) is a plain link.
-    if (::stat(Path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attr |= faDirectory;
+    if (IsDirTarget) attr |= faDirectory;
   } else {
     attr = faSysFile;
   }
@@ -55,6 +59,17 @@ bool DescribeEntry(const std::string& Path, const std::string& Name, TSearchRec&
   F.Attr = attr;
   F.Size = size;
   F.Time = LocalDateTimeFromUnix(entry.st_mtim.tv_sec, entry.st_mtim.tv_nsec);
+}
+
+/// Attributes, size and time of the entry Path (named Name) from lstat, and
+/// stat for a link's target; false when the entry cannot be examined.
+bool DescribeEntry(const std::string& Path, const std::string& Name, TSearchRec& F) {
+  struct stat entry {};
+  if (::lstat(Path.c_str(), &entry) != 0) return false;
+  struct stat target {};
+  // A broken link or a loop (ELOOP) is a plain link.
+  const bool dirTarget = S_ISLNK(entry.st_mode) && ::stat(Path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+  FillEntry(entry, dirTarget, Name, F);
   return true;
 }
 
@@ -114,5 +129,123 @@ int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F) {
 int32_t FindNext(TSearchRec& F) { return FindMatchingEntry(F); }
 
 void FindClose(TSearchRec& F) { F.FindHandle.reset(); }
+
+// ------------------------------------------------------------ folder lists
+
+namespace {
+
+/// An open folder, closed with the object.
+class TDirHandle {
+public:
+  TDirHandle(int Parent, const char* Name) {
+    const int fd = ::openat(Parent, Name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      FError = errno;
+      return;
+    }
+    FDir = ::fdopendir(fd);
+    if (!FDir) {
+      FError = errno;
+      ::close(fd);
+    }
+  }
+  ~TDirHandle() {
+    if (FDir) ::closedir(FDir);
+  }
+  TDirHandle(const TDirHandle&) = delete;
+  TDirHandle& operator=(const TDirHandle&) = delete;
+
+  /// 0, or the system error number of opening.
+  int Error() const { return FError; }
+  int Fd() const { return ::dirfd(FDir); }
+  /// The next entry other than "." and ".."; nullptr at the end or on a
+  /// reading error (then Error() is set).
+  const struct dirent* Next() {
+    for (;;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(FDir);
+      if (!entry) {
+        FError = errno;
+        return nullptr;
+      }
+      const char* n = entry->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      return entry;
+    }
+  }
+
+private:
+  DIR* FDir = nullptr;
+  int FError = 0;
+};
+
+/// Whether an entry of the folder Dir with the given listing type and name
+/// is one the mask selects as a folder; stats only where the type leaves it open.
+bool SelectedFolderEntry(int Dir, const struct dirent& Entry, int32_t ExcludeAttr) {
+  if ((ExcludeAttr & faHidden) != 0 && IsHiddenName(Entry.d_name)) return false;
+  unsigned char type = Entry.d_type;
+  if (type == DT_UNKNOWN) {
+    struct stat entry {};
+    if (::fstatat(Dir, Entry.d_name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    type = S_ISDIR(entry.st_mode) ? DT_DIR : S_ISLNK(entry.st_mode) ? DT_LNK : DT_REG;
+  }
+  if (type == DT_DIR) return true;
+  if (type != DT_LNK || (ExcludeAttr & faSymLink) != 0) return false;
+  struct stat target {};
+  return ::fstatat(Dir, Entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+}
+
+/// True when the folder Name of Parent holds a folder the mask selects.
+bool HoldsSubFolder(int Parent, const std::string& Name, int32_t ExcludeAttr) {
+  TDirHandle dir(Parent, Name.c_str());
+  if (dir.Error() != 0) return false;
+  while (const struct dirent* entry = dir.Next())
+    if (SelectedFolderEntry(dir.Fd(), *entry, ExcludeAttr)) return true;
+  return false;
+}
+
+char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+
+}  // namespace
+
+bool FolderNameLess(const std::string& A, const std::string& B) noexcept {
+  const size_t n = std::min(A.size(), B.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(LowerAscii(A[i]));
+    const auto b = static_cast<unsigned char>(LowerAscii(B[i]));
+    if (a != b) return a < b;
+  }
+  if (A.size() != B.size()) return A.size() < B.size();
+  return A < B;  // std::string compares bytes as unsigned char
+}
+
+int32_t ListFolder(const std::string& Dir, int32_t Attr, bool ProbeSubFolders, std::vector<TFolderEntry>& Entries) {
+  try {
+    TDirHandle dir(AT_FDCWD, Dir.empty() ? "." : Dir.c_str());
+    if (dir.Error() != 0) return dir.Error();
+    const int32_t exclude = ~Attr & kExcludableAttr;
+    std::vector<TFolderEntry> list;
+    while (const struct dirent* entry = dir.Next()) {
+      struct stat info {};
+      if (::fstatat(dir.Fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
+      struct stat target {};
+      const bool dirTarget =
+          S_ISLNK(info.st_mode) && ::fstatat(dir.Fd(), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+      TFolderEntry found;
+      FillEntry(info, dirTarget, entry->d_name, found);
+      if ((found.Attr & exclude) != 0) continue;
+      if (ProbeSubFolders && (found.Attr & faDirectory) != 0)
+        found.HasSubFolder = HoldsSubFolder(dir.Fd(), found.Name, exclude);
+      list.push_back(std::move(found));
+    }
+    if (dir.Error() != 0) return dir.Error();
+    std::sort(list.begin(), list.end(),
+              [](const TFolderEntry& A, const TFolderEntry& B) { return FolderNameLess(A.Name, B.Name); });
+    Entries = std::move(list);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+}
 
 }  // namespace vexa

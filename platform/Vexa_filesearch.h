@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Vexa_dateutils.h"
 
@@ -59,5 +60,28 @@ int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F);
 int32_t FindNext(TSearchRec& F);
 /// Ends the search and closes the folder; F's entry fields stay.
 void FindClose(TSearchRec& F);
+
+/// One entry of a folder listing (ListFolder).
+struct TFolderEntry {
+  std::string Name;        ///< bytes as stored, no path
+  int32_t Attr = 0;        ///< fa* bits, as FindFirst reports them
+  int64_t Size = 0;        ///< as TSearchRec::Size
+  TDateTime Time = 0;      ///< as TSearchRec::Time
+  bool HasSubFolder = false;  ///< probed folders only: holds an entry the same mask selects as a folder
+};
+
+/// Lists the folder Dir (with or without a trailing delimiter): every entry
+/// FindFirst(Dir + "/*", Attr) would select, never "." and "..". With
+/// ProbeSubFolders each listed folder (faDirectory) is opened to see whether
+/// it holds a folder the same Attr selects (one level, stopping at the
+/// first; the listing's entry type spares the stat where it is known); an
+/// unreadable folder holds none. Entries come ordered by their ASCII
+/// lower-cased names, equal ones by their bytes.
+/// Returns 0 with Entries replaced, or the positive system error number
+/// when Dir cannot be read (Entries unchanged). Never throws.
+int32_t ListFolder(const std::string& Dir, int32_t Attr, bool ProbeSubFolders, std::vector<TFolderEntry>& Entries);
+
+/// The order of ListFolder: ASCII lower-cased bytes first, then the raw bytes.
+bool FolderNameLess(const std::string& A, const std::string& B) noexcept;
 
 }  // namespace vexa

@@ -138,13 +138,19 @@ bool FileAge(const std::string& FileName, double& FileDateTime) {
   return true;
 }
 
-bool MatchesMask(const std::string& Name, const std::string& Pattern) {
+bool MatchesMask(const std::string& Name, const std::string& Pattern, TMaskCase Case) {
+  const auto same = [Case](char A, char B) {
+    if (A == B) return true;
+    if (Case == mcExact) return false;
+    const auto lower = [](char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; };
+    return lower(A) == lower(B);
+  };
   // Greedy matching with one backtrack point (the last '*'): linear in
   // practice, never exponential.
   size_t n = 0, p = 0;
   size_t starPattern = std::string::npos, starName = 0;
   while (n < Name.size()) {
-    if (p < Pattern.size() && (Pattern[p] == '?' || Pattern[p] == Name[n])) {
+    if (p < Pattern.size() && (Pattern[p] == '?' || (Pattern[p] != '*' && same(Pattern[p], Name[n])))) {
       ++n;
       ++p;
     } else if (p < Pattern.size() && Pattern[p] == '*') {
@@ -167,6 +173,12 @@ std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Pa
 
 std::vector<std::string> FindDirectories(const std::string& Dir, const std::string& Pattern) {
   return FindEntries(Dir, Pattern, ekDirectory);
+}
+
+std::string GetCurrentDir() {
+  std::error_code error;
+  const fs::path dir = fs::current_path(error);
+  return error ? std::string() : ExcludeTrailingPathDelimiter(dir.string());
 }
 
 std::string GetTempDir() {

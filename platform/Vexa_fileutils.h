@@ -60,14 +60,22 @@ int64_t FileSize(const std::string& FileName);
 /// does not name an existing file.
 bool FileAge(const std::string& FileName, double& FileDateTime);
 
+/// How MatchesMask compares letters.
+enum TMaskCase : uint8_t { mcExact, mcIgnoreCase };
 /// True when Name matches Pattern, in which '*' stands for any run of
-/// characters and '?' for exactly one. Case-sensitive.
-bool MatchesMask(const std::string& Name, const std::string& Pattern);
+/// characters and '?' for exactly one byte. mcExact compares bytes;
+/// mcIgnoreCase takes ASCII letters of either case as equal (other bytes
+/// still compare exactly).
+bool MatchesMask(const std::string& Name, const std::string& Pattern, TMaskCase Case = mcExact);
 /// Names (not paths) of the files in Dir that match Pattern, sorted; folders
 /// are left out. Empty when Dir cannot be read.
 std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Pattern);
 /// Names of the sub-folders of Dir that match Pattern, sorted.
 std::vector<std::string> FindDirectories(const std::string& Dir, const std::string& Pattern);
+
+/// The working folder, without a trailing delimiter (the root stays "/");
+/// empty when it cannot be had (removed, or a path too long).
+std::string GetCurrentDir();
 
 /// The folder for temporary files, with a trailing delimiter; empty when none is known.
 std::string GetTempDir();

@@ -256,5 +256,107 @@ TEST_F(FileSearchTest, CreateAndRemoveFolders) {
   EXPECT_FALSE(RemoveDir(""));
 }
 
+TEST_F(FileSearchTest, ListFolderSelectsAsFindFirstWithoutDotEntries) {
+  for (const int32_t attr : {0, faHidden, faDirectory, faDirectory | faSymLink, faAnyFile}) {
+    SCOPED_TRACE(attr);
+    std::vector<TFolderEntry> entries;
+    ASSERT_EQ(ListFolder(FDir.Path().string(), attr, false, entries), 0);
+    auto expected = Search("*", attr);
+    expected.erase(".");
+    expected.erase("..");
+    ASSERT_EQ(entries.size(), expected.size());
+    for (const TFolderEntry& e : entries) {
+      SCOPED_TRACE(e.Name);
+      ASSERT_EQ(expected.count(e.Name), 1u);
+      const TSearchRec& rec = expected.at(e.Name);
+      EXPECT_EQ(e.Attr, rec.Attr);
+      EXPECT_EQ(e.Size, rec.Size);
+      EXPECT_EQ(e.Time, rec.Time);
+      EXPECT_FALSE(e.HasSubFolder);  // not probed
+    }
+  }
+  // ASCII lower-cased order: '.' < letters < 0xFF.
+  std::vector<TFolderEntry> all;
+  ASSERT_EQ(ListFolder(IncludeTrailingPathDelimiter(FDir.Path().string()), faAnyFile, false, all), 0);
+  TNames names;
+  for (const TFolderEntry& e : all) names.push_back(e.Name);
+  EXPECT_EQ(names, (TNames{".hidden", ".hiddendir", "a.txt", "b.dat", "dangling", "link_dir", "link_file", "locked",
+                           "loop", "pipe", "ro.txt", "sub", "up", kByteName}));
+}
+
+TEST(FolderListTest, OrderIgnoresAsciiCaseThenBytes) {
+  TempDir dir;
+  // Sorted by hand: lower-cased "_" (5F) < "a" < "b" (B before b by bytes)
+  // < "z" < "\xc3\xa9" (bytes above ASCII are not folded).
+  const TNames expected = {"_", "a", "B", "b", "Z", "\xc3\xa9"};
+  for (const char* name : {"b", "Z", "\xc3\xa9", "B", "_", "a"}) dir.Write(name, "");
+  std::vector<TFolderEntry> entries;
+  ASSERT_EQ(ListFolder(dir.Path().string(), faAnyFile, false, entries), 0);
+  TNames names;
+  for (const TFolderEntry& e : entries) names.push_back(e.Name);
+  EXPECT_EQ(names, expected);
+  EXPECT_TRUE(FolderNameLess("B", "b"));
+  EXPECT_FALSE(FolderNameLess("b", "B"));
+  EXPECT_FALSE(FolderNameLess("a", "a"));
+  EXPECT_TRUE(FolderNameLess("ab", "AbC"));
+}
+
+TEST(FolderListTest, ProbeFindsFoldersTheMaskSelects) {
+  TempDir dir;
+  const fs::path root = dir.Path();
+  fs::create_directories(root / "empty");
+  fs::create_directories(root / "files");
+  dir.Write("files/x.txt", "x");
+  fs::create_directories(root / "nested" / "inner");
+  fs::create_directories(root / "dotonly" / ".git");
+  fs::create_directories(root / "linkonly");
+  fs::create_directory_symlink("../nested", root / "linkonly" / "to_nested");
+  fs::create_directory_symlink("nested", root / "link_to_nested");
+  struct TProbeCase {
+    std::string name;
+    bool plain, hidden, links;  // HasSubFolder with faDirectory, + faHidden, + faSymLink
+  };
+  const TProbeCase cases[] = {
+      {"empty", false, false, false},   {"files", false, false, false},     {"nested", true, true, true},
+      {"dotonly", false, true, false},  {"linkonly", false, false, true},
+  };
+  const auto probe = [&](int32_t attr) {
+    std::vector<TFolderEntry> entries;
+    EXPECT_EQ(ListFolder(root.string(), attr, true, entries), 0);
+    std::map<std::string, TFolderEntry> byName;
+    for (const TFolderEntry& e : entries) byName[e.Name] = e;
+    return byName;
+  };
+  const auto plain = probe(faDirectory), hidden = probe(faDirectory | faHidden), links = probe(faDirectory | faSymLink);
+  for (const TProbeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plain.at(c.name).HasSubFolder, c.plain);
+    EXPECT_EQ(hidden.at(c.name).HasSubFolder, c.hidden);
+    EXPECT_EQ(links.at(c.name).HasSubFolder, c.links);
+  }
+  EXPECT_EQ(plain.count("link_to_nested"), 0u);  // links only with faSymLink
+  EXPECT_TRUE(links.at("link_to_nested").HasSubFolder);
+}
+
+TEST_F(FileSearchTest, ListFolderErrorsKeepEntries) {
+  std::vector<TFolderEntry> entries(1);
+  entries[0].Name = "kept";
+  EXPECT_EQ(ListFolder(FDir.File("missing"), faAnyFile, true, entries), ENOENT);
+  EXPECT_EQ(ListFolder(FDir.File("a.txt"), faAnyFile, true, entries), ENOTDIR);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Name, "kept");
+  // The working folder when Dir is empty.
+  const fs::path previous = fs::current_path();
+  fs::current_path(FDir.Path() / "sub");
+  FDir.Write("sub/only", "1");
+  EXPECT_EQ(ListFolder("", faAnyFile, false, entries), 0);
+  EXPECT_EQ(GetCurrentDir(), (FDir.Path() / "sub").string());
+  fs::current_path("/");
+  EXPECT_EQ(GetCurrentDir(), "/");
+  fs::current_path(previous);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Name, "only");
+}
+
 }  // namespace
 }  // namespace vexa

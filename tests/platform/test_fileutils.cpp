@@ -99,8 +99,22 @@ TEST(FileUtilsTest, WildcardMasks) {
       {"data.txt", "?", false},        {"abc", "a*b*c", true},         {"abxc", "a*b?c", true},
       {"abc", "a*b*c*d", false},       {"Data.TXT", "*.txt", false},   {"x.tar.gz", "*.gz", true},
       {"mississippi", "*sip*", true},  {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*c", false},
+      {"*ab", "*b", true},  // a '*' in the name is no wildcard
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesMask(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+  // Ignoring ASCII case: letters of either case match, other bytes exactly.
+  struct NoCase {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const NoCase folded[] = {
+      {"Data.TXT", "*.txt", true},  {"DATA.txt", "d?ta.*", true},  {"\xc3\x89t\xc3\xa9", "\xc3\xa9*", false},
+      {"a[1]", "A[1]", true},       {"@", "`", false},             {"Z", "z", true},
+  };
+  for (const NoCase& c : folded)
+    EXPECT_EQ(MatchesMask(c.name, c.pattern, mcIgnoreCase), c.matches) << c.name << " " << c.pattern;
+  EXPECT_FALSE(MatchesMask("Z", "z"));
 }
 
 TEST(FileUtilsTest, FindFilesAndFolders) {
