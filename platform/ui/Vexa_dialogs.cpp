@@ -1,6 +1,7 @@
 #include "platform/ui/Vexa_dialogs.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/ui/Vexa_stdctrls.h"
 
@@ -105,22 +106,6 @@ TModalResult TCommonDialog::RunDialog(TForm& Form) {
   return result;
 }
 
-bool TOpenDialog::Execute() {
-  TForm form(nullptr);
-  form.SetName(FormName());
-  form.SetCaption(Title().empty() ? DefaultTitle() : Title());
-  form.SetBounds(200, 200, 420, 110);
-  TEdit* edit = AddEdit(form, "FileNameEdit", FFileName, Rect(10, 15, 410, 39));
-  AddButtons(form, 70);
-  form.SetActiveControl(edit);
-  if (RunDialog(form) != mrOk) return false;
-  std::string name = edit->Text();
-  if (!FInitialDir.empty() && !name.empty() && !std::filesystem::path(name).is_absolute())
-    name = (std::filesystem::path(FInitialDir) / name).string();
-  FFileName = name;
-  return true;
-}
-
 bool TColorDialog::Execute() {
   TForm form(nullptr);
   form.SetName("ColorDialog");
@@ -141,6 +126,79 @@ bool TColorDialog::Execute() {
   if (!HexToColor(hex->Text(), chosen)) return false;  // unreadable text confirms nothing
   FColor = chosen;
   return true;
+}
+
+// ---------------------------------------------------------- message boxes
+
+namespace {
+
+struct TMessageButton {
+  TMsgDlgBtn Button;
+  const char* Name;
+  const char* Caption;
+  TModalResult Result;
+};
+
+constexpr TMessageButton kMessageButtons[] = {
+    {mbYes, "YesButton", "Yes", mrYes},           {mbNo, "NoButton", "No", mrNo},
+    {mbOK, "OKButton", "OK", mrOk},               {mbCancel, "CancelButton", "Cancel", mrCancel},
+    {mbAbort, "AbortButton", "Abort", mrAbort},   {mbRetry, "RetryButton", "Retry", mrRetry},
+    {mbIgnore, "IgnoreButton", "Ignore", mrIgnore}, {mbAll, "AllButton", "All", mrAll},
+    {mbNoToAll, "NoToAllButton", "No to All", mrNoToAll}, {mbYesToAll, "YesToAllButton", "Yes to All", mrYesToAll},
+    {mbHelp, "HelpButton", "Help", mrHelp},       {mbClose, "CloseButton", "Close", mrClose},
+};
+
+std::string MessageCaption(TMsgDlgType DlgType) {
+  switch (DlgType) {
+    case mtWarning: return "Warning";
+    case mtError: return "Error";
+    case mtInformation: return "Information";
+    case mtConfirmation: return "Confirm";
+    default: return Application().Title();
+  }
+}
+
+}  // namespace
+
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
+  if ((Buttons & ((TMsgDlgButtons{1} << std::size(kMessageButtons)) - 1)) == 0) Buttons = MsgDlgButton(mbOK);
+  TForm form(nullptr);
+  form.SetName("MessageDialog");
+  form.SetCaption(MessageCaption(DlgType));
+  form.SetBorderStyle(bsDialog);
+  auto* label = new TLabel(&form);
+  label->SetName("MessageLabel");
+  label->SetParent(&form);
+  label->SetLeft(16);
+  label->SetTop(16);
+  label->SetCaption(Msg);
+  std::vector<TButton*> buttons;
+  TButton* cancel = nullptr;
+  TButton* no = nullptr;
+  for (const TMessageButton& b : kMessageButtons) {
+    if ((Buttons & MsgDlgButton(b.Button)) == 0) continue;
+    auto* button = new TButton(&form);
+    button->SetName(b.Name);
+    button->SetCaption(b.Caption);
+    button->SetModalResult(b.Result);
+    button->SetParent(&form);
+    buttons.push_back(button);
+    if (b.Button == mbCancel) cancel = button;
+    if (b.Button == mbNo) no = button;
+  }
+  if (!cancel) cancel = no ? no : (buttons.size() == 1 ? buttons[0] : nullptr);
+  if (cancel) cancel->SetCancel(true);
+  buttons[0]->SetDefault(true);
+  // The buttons in a row below the text, centred; the form as wide as both need.
+  const auto count = static_cast<int32_t>(buttons.size());
+  const int32_t rowWidth = count * 75 + (count - 1) * 8;
+  const int32_t width = std::clamp(std::max(label->Width() + 32, rowWidth + 32), 240, 1200);
+  const int32_t buttonTop = label->Top() + label->Height() + 20;
+  for (int32_t i = 0; i < count; ++i)
+    buttons[static_cast<size_t>(i)]->SetBounds((width - rowWidth) / 2 + i * 83, buttonTop, 75, 25);
+  form.SetBounds(240, 200, width, buttonTop + 25 + 16);
+  form.SetActiveControl(buttons[0]);
+  return form.ShowModal();
 }
 
 // ------------------------------------------------------------------ printer

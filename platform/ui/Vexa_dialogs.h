@@ -1,19 +1,24 @@
 #pragma once
 /// @file
-/// File and colour dialogs, and the printer.
+/// File and colour dialogs, message boxes and the printer.
 ///
 /// The dialogs are modal forms made of the framework's own controls, so a
 /// test scripts them through the modal handler by component name:
 ///
-/// | dialog        | form name      | children |
-/// |---------------|----------------|----------|
-/// | TOpenDialog   | "OpenDialog"   | "FileNameEdit", "OKButton", "CancelButton" |
-/// | TSaveDialog   | "SaveDialog"   | the same |
-/// | TColorDialog  | "ColorDialog"  | "Color0" ... "Color15", "HexEdit", "OKButton", "CancelButton" |
+/// | dialog        | form name       | children |
+/// |---------------|-----------------|----------|
+/// | TOpenDialog   | "OpenDialog"    | "PathEdit", "UpButton", "FolderView", "FileList", "FileNameEdit", "FilterCombo", "ShowHiddenBox", "OKButton", "CancelButton", "StatusLabel" |
+/// | TSaveDialog   | "SaveDialog"    | the same |
+/// | TColorDialog  | "ColorDialog"   | "Color0" ... "Color15", "HexEdit", "OKButton", "CancelButton" |
+/// | MessageDlg    | "MessageDialog" | "MessageLabel", "YesButton", "NoButton", "OKButton", "CancelButton" (those asked for) |
 ///
-/// The name edit starts with FileName; the hex edit holds the colour as
-/// RRGGBB and starts with Color; clicking a colour cell puts its colour into
-/// the hex edit. Execute is true when the form closed with mrOk.
+/// The file dialogs browse one folder at a time: the folder tree and the
+/// file list (folders first, then the files the selected filter or a typed
+/// pattern lets through) follow the folder shown; OK or Enter in the name
+/// edit accepts the typed names, opens a typed folder or sets a typed
+/// pattern (see TOpenDialog). The hex edit of the colour dialog holds the
+/// colour as RRGGBB and starts with Color; clicking a colour cell puts its
+/// colour into the hex edit. Execute is true when the form closed with mrOk.
 
 #include <cstdint>
 #include <memory>
@@ -44,36 +49,100 @@ private:
   std::string FTitle;
 };
 
-/// Asks for the name of a file to open.
+/// Options of the file dialogs (the platform's names). Acting:
+/// ofOverwritePrompt (save dialog), ofFileMustExist, ofPathMustExist,
+/// ofAllowMultiSelect, ofForceShowHidden and ofEnableSizing; the others
+/// are stored.
+enum TOpenOption : uint8_t {
+  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
+  ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
+  ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
+  ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden
+};
+/// Set of TOpenOption ordinals as bits.
+using TOpenOptions = uint32_t;
+constexpr TOpenOptions OpenOptionBit(TOpenOption Option) { return TOpenOptions{1} << Option; }
+constexpr TOpenOptions DefaultOpenOptions = OpenOptionBit(ofHideReadOnly) | OpenOptionBit(ofEnableSizing);
+
+/// Asks for the name of a file to open: a sizeable modal form (640 x 440)
+/// with the folder shown in "PathEdit" (a typed folder and Enter go there),
+/// "UpButton", the folder tree "FolderView", the list "FileList" (Name, Size,
+/// Modified; folders first; a header click sorts, a second one reverses),
+/// "FileNameEdit", the filter list "FilterCombo", "ShowHiddenBox", the two
+/// buttons and "StatusLabel".
+///
+/// - Start: in FileName's folder when it has one that exists, else in
+///   InitialDir, else its nearest existing parent, else the working folder;
+///   the edit starts with FileName's name.
+/// - Keys: Enter or a double click in the list opens a folder and accepts
+///   a file; Backspace (list, tree) and Alt+Up go up; a letter jumps to the
+///   next name starting with it; F5 reads the folder again (a vanished
+///   folder gives way to its nearest existing parent); Ctrl+H and the box
+///   show dot-names; Ctrl+L focuses PathEdit; Escape cancels (an open filter
+///   list only closes).
+/// - OK, or Enter in the edit: an empty edit opens the selected folder; an
+///   existing folder (absolute, relative to the folder shown, "..") is
+///   shown; a text with '*' or '?' becomes the list's pattern; otherwise the
+///   names (one, or "a" "b" with ofAllowMultiSelect) are taken relative to
+///   the folder shown, DefaultExt is added where no extension was typed, the
+///   Options are checked (StatusLabel: "File not found: <name>", "Folder not
+///   found: <folder>"; the save dialog asks "<name> already exists. Replace
+///   it?"), OnCanClose is asked, and the dialog closes with the absolute
+///   names in FileName (the first) and Files.
+/// Cancel leaves FileName, Files and FilterIndex as they were.
 class TOpenDialog : public TCommonDialog {
 public:
   explicit TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
-  /// The chosen file. A relative name typed by the user is joined to
-  /// InitialDir when that is set.
+  /// The chosen file (absolute after Execute), or the name to start with.
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& Value) { FFileName = Value; }
-  /// Filter text as "Text files (*.txt)|*.txt|All (*.*)|*.*" (stored).
+  /// Every chosen file, in list order (selected rows) or typed order.
+  const std::vector<std::string>& Files() const { return FFiles; }
+  /// Filter text as "Text files (*.txt)|*.txt|All (*.*)|*.*": pairs of a
+  /// description and patterns separated by ';' (ASCII case ignored).
   const std::string& Filter() const { return FFilter; }
   void SetFilter(const std::string& Value) { FFilter = Value; }
+  /// The selected filter entry (1-based; outside the entries the first);
+  /// written back when the user picks another.
   int32_t FilterIndex() const { return FFilterIndex; }
   void SetFilterIndex(int32_t Value) { FFilterIndex = Value; }
   const std::string& InitialDir() const { return FInitialDir; }
   void SetInitialDir(const std::string& Value) { FInitialDir = Value; }
-  /// Extension added by the caller's convention (stored only).
+  /// Extension for typed names without one: the selected filter's first
+  /// pattern's when it is "*.ext", else this one ("csv" or ".csv").
   const std::string& DefaultExt() const { return FDefaultExt; }
   void SetDefaultExt(const std::string& Value) { FDefaultExt = Value; }
+  TOpenOptions Options() const { return FOptions; }
+  void SetOptions(TOpenOptions Value) { FOptions = Value; }
+  bool HasOption(TOpenOption Option) const { return (FOptions & OpenOptionBit(Option)) != 0; }
   bool Execute() override;
+
+  /// The folder shown changed.
+  TNotifyEvent OnFolderChange;
+  /// The selection of the file list changed.
+  TNotifyEvent OnSelectionChange;
+  /// The user picked another filter (FilterIndex is the new one).
+  TNotifyEvent OnTypeChange;
+  /// Asked before the dialog closes with OK (FileName and Files hold the
+  /// chosen names); false keeps it open.
+  TCloseQueryEvent OnCanClose;
 
 protected:
   virtual std::string FormName() const { return "OpenDialog"; }
   virtual std::string DefaultTitle() const { return "Open"; }
+  /// True for the save dialog (ofOverwritePrompt acts).
+  virtual bool Saving() const { return false; }
 
 private:
+  friend class TFileDialogForm;
   std::string FFileName, FFilter, FInitialDir, FDefaultExt;
+  std::vector<std::string> FFiles;
   int32_t FFilterIndex = 1;
+  TOpenOptions FOptions = DefaultOpenOptions;
 };
 
-/// Asks for the name of a file to save.
+/// Asks for the name of a file to save (the same form; ofOverwritePrompt
+/// asks before an existing file is chosen).
 class TSaveDialog : public TOpenDialog {
 public:
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
@@ -81,7 +150,28 @@ public:
 protected:
   std::string FormName() const override { return "SaveDialog"; }
   std::string DefaultTitle() const override { return "Save As"; }
+  bool Saving() const override { return true; }
 };
+
+/// Kinds of message box (the caption: "Warning", "Error", "Information",
+/// "Confirm", or the application's title for mtCustom).
+enum TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+/// Buttons of a message box.
+enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
+                            mbHelp, mbClose };
+/// Set of TMsgDlgBtn ordinals as bits.
+using TMsgDlgButtons = uint32_t;
+constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn Button) { return TMsgDlgButtons{1} << Button; }
+
+/// Shows Msg in a modal form "MessageDialog" (label "MessageLabel") with the
+/// buttons asked for, in the order of TMsgDlgBtn, named "YesButton",
+/// "NoButton", "OKButton", "CancelButton", "AbortButton", "RetryButton",
+/// "IgnoreButton", "AllButton", "NoToAllButton", "YesToAllButton",
+/// "HelpButton", "CloseButton" (no button asked for: OK). The first button
+/// takes Enter; Escape goes to Cancel, else No, else a single button.
+/// Returns the clicked button's result (mrYes, mrNo, mrOk, ...), mrCancel
+/// when the form is closed otherwise.
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 
 /// Asks for a colour: 16 basic colours and a hex edit.
 class TColorDialog : public TCommonDialog {

@@ -100,6 +100,7 @@ constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_F1 = 0x70;
 constexpr uint16_t VK_F2 = 0x71;
 constexpr uint16_t VK_F4 = 0x73;
+constexpr uint16_t VK_F5 = 0x74;
 constexpr uint16_t VK_OEM_PLUS = 0xBB;   // the "=+" key
 constexpr uint16_t VK_OEM_COMMA = 0xBC;
 constexpr uint16_t VK_OEM_MINUS = 0xBD;

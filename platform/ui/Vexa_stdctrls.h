@@ -1,8 +1,9 @@
 #pragma once
 /// @file
 /// The standard controls: one-line edit (TCustomEdit, TEdit), multi-line
-/// edit (TMemo), label (TCustomLabel, TLabel), push button (TButton) and
-/// combo box (TCustomComboBox, TComboBox), with the string list (TStringItems)
+/// edit (TMemo), label (TCustomLabel, TLabel), push button (TButton), check
+/// box (TCheckBox) and combo box (TCustomComboBox, TComboBox), with the
+/// string list (TStringItems)
 /// behind a memo's Lines and a combo box's Items.
 ///
 /// Text positions (SelStart, SelLength) count code points of the UTF-8 text;
@@ -304,6 +305,38 @@ private:
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
   bool FCancel = false;
+  TPressTracker FPress;
+};
+
+// -------------------------------------------------------------- check boxes
+
+/// A box with a caption that the user ticks and clears: a left click
+/// released over it or Space while it has the focus toggles Checked, then
+/// fires OnClick. Setting Checked from code fires nothing.
+class TCheckBox : public TCustomControl {
+public:
+  explicit TCheckBox(TComponent* AOwner);
+
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool Value);
+  /// Side of the box in pixels.
+  static constexpr int32_t BoxSize = 13;
+  /// True while the left button holds it down with the pointer over it.
+  bool Pressed() const { return FPress.Pressed(); }
+
+protected:
+  /// The user's toggle: flips Checked, then Click (OnClick).
+  virtual void Toggle();
+  void KeyPress(char32_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void FocusGained() override;
+  void FocusLost() override;
+  void Paint() override;
+
+private:
+  bool FChecked = false;
   TPressTracker FPress;
 };
 

@@ -1,6 +1,7 @@
 // Forms, modality, dialogs, popup menus, cursors, printer, clipboard, beep.
 
 #include "support/ControlTest.h"
+#include "support/TempDir.h"
 
 #include "platform/ui/Vexa_dialogs.h"
 #include "platform/ui/Vexa_menus.h"
@@ -83,6 +84,10 @@ TEST_F(FormsTest, ModalFormBlocksInputToOtherForms) {
 }
 
 TEST_F(FormsTest, FileAndColourDialogsConfirmedAndCancelled) {
+  // A missing InitialDir starts in its nearest existing parent; typed names
+  // are taken relative to the folder shown.
+  TempDir dir;
+  const std::string base = dir.Path().string();
   struct Case {
     std::string Keys;  // typed into the focused edit
     std::string Button;
@@ -90,16 +95,16 @@ TEST_F(FormsTest, FileAndColourDialogsConfirmedAndCancelled) {
     std::string ExpectedName;
   };
   const std::vector<Case> cases = {
-      {"\b\b\b\bdata.csv", "OKButton", true, "/tmp/base/olddata.csv"},
+      {"\b\b\b\bdata.csv", "OKButton", true, base + "/olddata.csv"},
       {"x", "CancelButton", false, "old.txt"},
-      {"\b\bé😀", "OKButton", true, "/tmp/base/old.té😀"},  // Backspace removes whole code points
-      {"\r", "", true, "/tmp/base/old.txt"},                   // Enter: the default button
-      {"\x1b", "", false, "old.txt"},                          // Escape: the cancel button
+      {"\b\bé😀", "OKButton", true, base + "/old.té😀"},  // Backspace removes whole code points
+      {"\r", "", true, base + "/old.txt"},                   // Enter: the default button
+      {"\x1b", "", false, "old.txt"},                        // Escape: the cancel button
   };
   for (const Case& c : cases) {
     TOpenDialog dialog(nullptr);
     dialog.SetFileName("old.txt");
-    dialog.SetInitialDir("/tmp/base");
+    dialog.SetInitialDir(base + "/missing/deeper");
     std::string formName;
     SetModalHandler([&](TForm& form) {
       formName = form.Name();
