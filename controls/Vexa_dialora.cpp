@@ -28,6 +28,8 @@ TPackageUnit DialoraUnitTable[] = {
     {"Vexa_NumLab", nullptr, nullptr, 0},
     {"Vexa_MiniCal", nullptr, nullptr, 0},
     {"Vexa_Colsel", nullptr, nullptr, 0},
+    {"Vexa_Thumbnails", nullptr, nullptr, 0},
+    {"Vexa_FolderTree", nullptr, nullptr, 0},
     {"Vexa_marksel", nullptr, nullptr, 0},
     {"Vexa_ntabed", package_hooks::InitializeNTabEd, package_hooks::FinalizeNTabEd, 0},
 };
