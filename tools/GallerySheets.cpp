@@ -7,7 +7,6 @@
 
 #include "platform/ui/Vexa_buttons.h"
 #include "platform/ui/Vexa_datetimepicker.h"
-#include "platform/ui/Vexa_dialogs.h"
 #include "platform/ui/Vexa_extctrls.h"
 #include "platform/ui/Vexa_grids.h"
 #include "platform/ui/Vexa_headless.h"
@@ -68,6 +67,10 @@ void ControlsSheet(TBitmap& Picture) {
   auto* flat = Place(form, new TSpeedButton(&form), 110, 170, 70, 28);
   flat->SetFlat(true);
   flat->SetCaption("Flat");
+  auto* ticked = Place(form, new TCheckBox(&form), 200, 175, 100, 20);
+  ticked->SetCaption("Grid lines");
+  ticked->SetChecked(true);
+  Place(form, new TCheckBox(&form), 200, 217, 100, 20)->SetCaption("Labels");
   auto* picker = Place(form, new TDateTimePicker(&form), 10, 215, 180, 24);
   picker->SetFormat("dddd, d MMMM yyyy");
   picker->SetDateTime(EncodeDate(2026, 12, 11));
@@ -166,17 +169,6 @@ void TreeSheet(TBitmap& Picture) {
   form.PaintTo(Picture);
 }
 
-void FileDialogSheet(TBitmap& Picture) {
-  TOpenDialog dialog(nullptr);
-  dialog.SetFileName("measurements.csv");
-  SetModalHandler([&Picture](TForm& Form) {
-    Form.PaintTo(Picture);
-    Form.SetModalResult(mrCancel);
-  });
-  dialog.Execute();
-  SetModalHandler(nullptr);
-}
-
 }  // namespace
 
 namespace vexa::tools {
@@ -185,8 +177,7 @@ std::span<const TSheet> GallerySheets() {
   static const TSheet sheets[] = {{"controls.png", ControlsSheet},
                                   {"popup.png", PopupSheet},
                                   {"grid.png", GridSheet},
-                                  {"tree.png", TreeSheet},
-                                  {"filedialog.png", FileDialogSheet}};
+                                  {"tree.png", TreeSheet}};
   return sheets;
 }
 

@@ -5,17 +5,19 @@
 // Writes controls.png (edit with a selection, memo, label, panel, buttons, a
 // speed-button group with one button down, a dropped combo box, a date-time
 // picker), popup.png (an open popup menu with its submenu), grid.png (a
-// draw grid with its cell editor open), tree.png (an expanded tree view) and
-// filedialog.png (the file dialog), and the numeric controls' sheets
+// draw grid with its cell editor open), tree.png (an expanded tree view), and
+// the numeric controls' sheets
 // meter.png, sevenseg.png, progbar.png and gradfill.png, and the sheets of
 // the switches and labels onoffbut.png, rotlab.png, rasterlab.png and
 // repsbut.png, the selectors' sheets minical.png, colsel.png and
-// marksel.png, and the table editor's ntabed.png. The forms run
+// marksel.png, the table editor's ntabed.png, and the browsing sheets
+// thumbnails.png, foldertree.png and filedialog.png. The forms run
 // under the headless backend, the pictures are what PaintTo shows. With
 // --verify each file is read back and compared.
 
 #include <vector>
 
+#include "tools/BrowseSheets.h"
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
 #include "tools/NTabEdSheets.h"
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
                     vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets(),
-                    vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets()})
+                    vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets(), vexa::tools::BrowseSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }
