@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "PicturesWindow.h"
 #include "platform/Vexa_dateutils.h"
 #include "platform/ui/Vexa_timers.h"
 
@@ -171,6 +172,26 @@ TDialsPanel BuildDialsPanel(TForm& Form) {
   ticker->SetScrollInterval(60);
   ticker->SetScrollMode(rdsmLeft);
   panel.Ticker = ticker;
+
+  // The Pictures window: the demo's pictures (this panel among them) in a
+  // folder tree and thumbnails.
+  auto* pictures = new TButton(&Form);
+  pictures->SetParent(&Form);
+  pictures->SetBounds(470, 338, 80, 24);
+  pictures->SetCaption("Pictures...");
+  pictures->OnClick = [&Form](TObject*) {
+    auto* window = dynamic_cast<TForm*>(Form.FindComponent("PicturesForm"));
+    if (!window) {
+      TBitmap panelPicture;
+      Form.PaintTo(panelPicture);
+      WriteDemoPictures(DemoPicturesFolder(), panelPicture);
+      window = new TForm(&Form);
+      window->SetName("PicturesForm");
+      BuildPicturesWindow(*window, DemoPicturesFolder());
+    }
+    window->Show();
+  };
+  panel.Pictures = pictures;
 
   int32_t step = 0;
   panel.Driver = new TTicker(&Form, 50, [meter, clock, step]() mutable {

@@ -12,6 +12,7 @@
 #include "controls/Vexa_repsbut.h"
 #include "controls/Vexa_sevenseg.h"
 #include "platform/ui/Vexa_forms.h"
+#include "platform/ui/Vexa_stdctrls.h"
 
 namespace vexa::demo {
 
@@ -31,14 +32,16 @@ struct TDialsPanel {
   TRasterLab* Ticker = nullptr;
   /// The sweep timer (owned by the form); FreezeDialsPanel frees it.
   TComponent* Driver = nullptr;
+  /// Opens the Pictures window (PicturesWindow.h) over the demo's pictures.
+  TButton* Pictures = nullptr;
 };
 
 /// Sizes Form to 560 x 420 and fills it: a meter with zones and lamps whose
 /// needle sweeps on a 50 ms timer and whose second needle follows the mouse,
 /// a seven-segment clock showing Now(), an auto-incrementing gradient bar
 /// over a gradient fill, a switch that starts and stops the bar, a numeric
-/// field with two repeating buttons for the meter's upper threshold and a
-/// scrolling dot-matrix line.
+/// field with two repeating buttons for the meter's upper threshold, a
+/// scrolling dot-matrix line and a button that opens the Pictures window.
 TDialsPanel BuildDialsPanel(TForm& Form);
 
 /// Stops every timer of the panel, so that its picture stands still.

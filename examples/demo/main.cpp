@@ -1,16 +1,18 @@
 // Vexa demo: a short tour of the library — components, number text, scalar
 // math, vectors with statistics, matrices with linear algebra, an image
 // written from an integer array, and the instrument panel of the controls
-// with the windows "Calendar and selectors" and "Data table" beside it: in
-// windows when an X display is there (closing the panel ends the demo), else
-// painted headless into vexa_demo_panel.png, vexa_demo_selectors.png and
-// vexa_demo_table.png.
+// with the windows "Calendar and selectors" and "Data table" beside it and
+// its Pictures window (a folder tree and thumbnails, opened by the panel's
+// "Pictures..." button): in windows when an X display is there (closing the
+// panel ends the demo), else painted headless into vexa_demo_panel.png,
+// vexa_demo_selectors.png, vexa_demo_table.png and vexa_demo_pictures.png.
 #include <cstdio>
 #include <string>
 
 #include "DialsPanel.h"
 #include "SelectorsPanel.h"
 #include "TablePanel.h"
+#include "PicturesWindow.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "platform/ui/Vexa_headless.h"
 #include "platform/x11/Vexa_x11.h"
@@ -95,7 +97,7 @@ void ShowPanel() {
     TForm table(nullptr);
     demo::BuildTablePanel(table);
     Application().SetMainForm(&form);
-    std::printf("Instrument panel, \"Calendar and selectors\" and \"Data table\" in windows; close the panel to end the demo.\n");
+    std::printf("Instrument panel, \"Calendar and selectors\" and \"Data table\" in windows (\"Pictures...\" on the panel opens the Pictures window); close the panel to end the demo.\n");
     selectors.Show();
     table.Show();
     Application().Run();
@@ -125,6 +127,21 @@ void ShowPanel() {
   std::printf("calendar: \"%s\"; wrote vexa_demo_selectors.png (%d x %d)\n", chosen.DateLabel->Caption().c_str(),
               picture.Width(), picture.Height());
   ShowTableHeadless();
+
+  // The Pictures window (the panel's "Pictures..." button opens it), the
+  // panel among its pictures.
+  form.PaintTo(picture);
+  const std::string folder = demo::DemoPicturesFolder();
+  if (!demo::WriteDemoPictures(folder, picture)) std::printf("cannot write the pictures into %s\n", folder.c_str());
+  TForm browser(nullptr);
+  const demo::TPicturesWindow window = demo::BuildPicturesWindow(browser, folder);
+  browser.Show();
+  std::printf("Pictures window: %s, %d slides\n", window.Tree->Directory().c_str(), window.Thumbs->Max());
+  TBitmap shot;
+  browser.PaintTo(shot);
+  png.Assign(shot);
+  png.SaveToFile("vexa_demo_pictures.png");
+  std::printf("wrote vexa_demo_pictures.png (%d x %d)\n", shot.Width(), shot.Height());
 }
 
 }  // namespace
