@@ -612,6 +612,20 @@ void NTabEdTexts() {
   Clipboard().Clear();
 }
 
+/// The file dialogs' texts: option byte (bit 0 multi-selection, bits 1-7 the
+/// filter index + 8), Filter, a zero byte, the typed text.
+void FileDialogTexts() {
+  const auto seed = [](const std::string& Name, uint8_t Options, const std::string& Filter, const std::string& Typed) {
+    Raw("file_dialog_text", Name, std::string(1, static_cast<char>(Options)) + Filter + std::string(1, '\0') + Typed);
+  };
+  seed("plain_name", 9 << 1, "Text files (*.txt)|*.txt|All|*.*", "report");
+  seed("quoted_list", (10 << 1) | 1, "Data| *.csv ; *.TSV |All|*", "\"a b.csv\" \"c.tsv\"  d \"open");
+  seed("relative_path", 9 << 1, "Pictures|*.png;*.jpg", "../up/./down//file");
+  seed("pattern", 0, "odd|*.x|last", "*.T?T");
+  seed("byte_names", 1, "", std::string("line\nbreak\xff\xfe\x7f", 14) + std::string(255, 'n'));
+  seed("dangerous_extension", 9 << 1, "Up|*.x/../../etc|Dots|*.a.b", "name");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
@@ -633,5 +647,6 @@ int main(int argc, char** argv) {
   ReportLists();
   GeoDB();
   NTabEdTexts();
+  FileDialogTexts();
   return 0;
 }
