@@ -100,9 +100,9 @@ void CheckShownTexts(const std::string& Text) {
   Require(shown.size() == Text.size(), "DisplayText changed the length");
   for (const char c : shown)
     Require(static_cast<unsigned char>(c) >= 32 && c != 127, "DisplayText kept a control character");
-  int64_t size = 0;
-  for (size_t i = 0; i < Text.size() && i < 8; ++i) size = size * 256 + static_cast<unsigned char>(Text[i]);
-  for (const int64_t s : {size, -size, size >> 20}) {
+  uint64_t bits = 0;  // the first eight bytes as a size, any sign
+  for (size_t i = 0; i < Text.size() && i < 8; ++i) bits = bits * 256 + static_cast<unsigned char>(Text[i]);
+  for (const int64_t s : {static_cast<int64_t>(bits), static_cast<int64_t>(~bits), static_cast<int64_t>(bits >> 20)}) {
     const std::string t = FormatFileSize(s);
     const auto endsWith = [&t](const std::string& End) {
       return t.size() >= End.size() && t.compare(t.size() - End.size(), End.size(), End) == 0;
