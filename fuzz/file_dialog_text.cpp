@@ -59,6 +59,8 @@ void CheckNames(const std::string& Text, bool Multi) {
     Require(names.size() <= 1, "SplitTypedNames: several names without multi-selection");
     if (!names.empty())
       Require(names[0] == Text || "\"" + names[0] + "\"" == Text, "SplitTypedNames: " + Quoted(names[0]));
+    else
+      Require(Text.empty() || Text == "\"\"", "SplitTypedNames: no name from " + Quoted(Text));
     return;
   }
   for (const std::string& n : names)

@@ -75,7 +75,7 @@ std::vector<std::string> SplitTypedNames(const std::string& Text, bool MultiSele
   if (!MultiSelect || Text.find('"') == std::string::npos) {
     if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"' &&
         Text.find('"', 1) == Text.size() - 1)
-      return {Text.substr(1, Text.size() - 2)};
+      return Text.size() == 2 ? std::vector<std::string>{} : std::vector<std::string>{Text.substr(1, Text.size() - 2)};
     return Text.empty() ? std::vector<std::string>{} : std::vector<std::string>{Text};
   }
   std::vector<std::string> names;

@@ -37,7 +37,7 @@ bool MatchesAnyPattern(const std::string& Name, const std::vector<std::string>& 
 bool HasWildcard(const std::string& Text);
 
 /// The names of a typed text. Without MultiSelect the whole text is one name
-/// (a text that is exactly one quoted name loses its quotes). With
+/// (a text that is exactly one quoted name loses its quotes; "" is none). With
 /// MultiSelect a text holding a double quote is a list: quoted names, and
 /// unquoted runs split at blanks; an unclosed quote runs to the end; empty
 /// names are dropped. Other texts are one name. Bytes are kept as they are.

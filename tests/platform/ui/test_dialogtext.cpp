@@ -66,6 +66,7 @@ TEST(DialogText, TypedNames) {
       {"report.csv", false, {"report.csv"}},
       {"my file.txt", true, {"my file.txt"}},  // no quote: one name, blanks kept
       {"\"quoted.txt\"", false, {"quoted.txt"}},
+      {"\"\"", false, {}},  // an empty quoted name is no name
       {"\"a\" \"b\"", false, {"\"a\" \"b\""}},  // several names need multi-select
       {"\"a\" \"b c\"", true, {"a", "b c"}},
       {"\"a\"  b\t\"c", true, {"a", "b", "c"}},  // unquoted runs split at blanks; an open quote runs to the end
