@@ -428,6 +428,26 @@ TEST_F(FileDialogTest, ByteNamesComeBackUnchanged) {
   }
 }
 
+TEST_F(FileDialogTest, ForcedHiddenNamesAndFixedSize) {
+  TOpenDialog dialog(nullptr);
+  EXPECT_EQ(dialog.Options(), OpenOptionBit(ofHideReadOnly) | OpenOptionBit(ofEnableSizing));
+  dialog.SetOptions(OpenOptionBit(ofForceShowHidden));  // and no ofEnableSizing
+  Run(dialog, [](TScript& s) {
+    EXPECT_TRUE(Child<TCheckBox>(s.Form, "ShowHiddenBox").Checked());
+    EXPECT_EQ(s.Rows().front(), ".dotdir");
+    EXPECT_EQ(s.Form.BorderStyle(), bsDialog);
+    EXPECT_EQ(s.Form.Width(), 640);
+    EXPECT_EQ(s.Form.Height(), 440);
+  });
+  TOpenDialog sizeable(nullptr);
+  Run(sizeable, [](TScript& s) {
+    EXPECT_EQ(s.Form.BorderStyle(), bsSizeable);
+    s.Form.SetBounds(0, 0, 900, 600);  // the panels lay out their controls again
+    EXPECT_EQ(Child(s.Form, "CancelButton").Left(), 900 - 88);
+    EXPECT_EQ(Child(s.Form, "FileList").Width(), 900 - 190);
+  });
+}
+
 TEST_F(FileDialogTest, DesignTimeUse) {
   // A missing file as the initial name: its folder is shown, the edit holds
   // its name; cancelling keeps every property.
