@@ -412,7 +412,6 @@ bool TGeoMap::ReadCalibrationAfterHeader(const std::string& HeaderLine, const TN
   FCal->Model = Model;
   FRestoreBiQuadOK = false;
   FRestoreParaIpOK = false;
-  const bool Graticule = FCal->RefitGraticule();
   if (!FCal->Data.MapFName.empty()) {
     try {
       SetMapImgName(FCal->Data.MapFName);
@@ -423,7 +422,7 @@ bool TGeoMap::ReadCalibrationAfterHeader(const std::string& HeaderLine, const TN
     }
   }
   RecalcCalibration();
-  return Model == cmParabolicIp ? Graticule : true;
+  return Model == cmParabolicIp ? FCal->GraticuleFitted() : true;
 }
 
 bool TGeoMap::ReadCalDataFromOpenXMLFile(TTextReader& InFile, const std::string& DataID) {
