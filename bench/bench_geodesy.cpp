@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
+#include "bench/BenchProj.h"
 #include "geo/Vexa_geobasics.h"
 
 namespace {
@@ -75,24 +75,7 @@ void Finish(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPoints));
 }
 
-/// A PROJ transformation for the whole run.
-class TProj {
-public:
-  explicit TProj(const char* definition) : FCtx(proj_context_create()), FP(proj_create(FCtx, definition)) {
-    if (FP == nullptr) throw std::runtime_error(definition);
-  }
-  ~TProj() {
-    proj_destroy(FP);
-    proj_context_destroy(FCtx);
-  }
-  TProj(const TProj&) = delete;
-  TProj& operator=(const TProj&) = delete;
-  PJ* P() const { return FP; }
-
-private:
-  PJ_CONTEXT* FCtx;
-  PJ* FP;
-};
+using bench::TProj;
 
 // --- UTM forward -----------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/Vexa_math2.h"
 #include "arrays/Vexa_openarrays.h"
@@ -16,6 +18,7 @@
 #include "controls/Vexa_replist.h"
 #include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_streams.h"
+#include "geo/Vexa_geomap.h"
 #include "learning/Vexa_kohonen.h"
 #include "learning/Vexa_membl.h"
 #include "linalg/Vexa_intmatrix.h"
@@ -25,6 +28,7 @@
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_random.h"
+#include "platform/Vexa_textfile.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_clipbrd.h"
 #include "platform/graphics/Vexa_imagefiles.h"
@@ -626,6 +630,63 @@ void FileDialogTexts() {
   seed("dangerous_extension", 9 << 1, "Up|*.x/../../etc|Dots|*.a.b", "name");
 }
 
+/// Map calibrations: every model, two calibrations in one file, CRLF line
+/// ends, escaped texts and a few hostile variants.
+void GeoMapCalib() {
+  const auto Write = [](const std::string& Name, const std::vector<std::pair<std::string, TGeoMap*>>& Maps) {
+    TTextWriter Out;
+    Out.Rewrite(Seed("geomap_calib", Name));
+    bool First = true;
+    for (const auto& [ID, Map] : Maps) {
+      Map->WriteCalDataToOpenXMLFile(Out, First, ID);
+      First = false;
+    }
+    Out.Close();
+  };
+  TGeoMap Rect(nullptr), Para(nullptr), UTM(nullptr), Conic(nullptr);
+  Rect.SetCalibModel(cmEquiRect);
+  Rect.AddCalibPoint(10.0, 20.0, 0, 0);
+  Rect.AddCalibPoint(10.0, 21.0, 100, 0);
+  Rect.AddCalibPoint(9.0, 20.0, 0, 100);
+  Rect.SetCaption("Tom & \"Jerry\" <1:25000>");
+  Write("equirect.xml", {{"a", &Rect}});
+  Para.SetCalibModel(cmParabolicIp);
+  for (const double Value : {46.0, 47.0}) {
+    for (const int32_t x : {0, 200, 400}) Para.AddCalibPoint(gtlParallel, Value, x, static_cast<int32_t>(Value) * 10 - x / 100);
+  }
+  for (const double Value : {14.5, 1e-3}) {
+    for (const int32_t y : {0, 200, 400}) Para.AddCalibPoint(gtlMeridian, Value, y / 50 + 7, y);
+  }
+  Write("parabolicip.xml", {{"a", &Para}});
+  UTM.SetCalibModel(cmUTM);
+  UTM.SetUTMZone(33);
+  UTM.SetUTMHemisphere(hemiSouth);
+  UTM.AddCalibPoint(6e6, 4e5, 33, hemiSouth, 0, 0);
+  UTM.AddCalibPoint(6e6, 5e5, 33, hemiSouth, 100, 0);
+  UTM.AddCalibPoint(5.9e6, 4e5, 33, hemiSouth, 0, 100);
+  Conic.SetCalibModel(cmConicConformal);
+  for (int32_t i = 0; i < 5; ++i) Conic.AddCalibPoint(40.0 + i * 0.7, -100.0 + i * i * 0.3, i * 90, 400 - i * i * 10);
+  Write("two.xml", {{"b", &UTM}, {"a", &Conic}});
+  std::string CRLF;
+  for (const char c : ReadAll(Seed("geomap_calib", "equirect.xml"))) {
+    CRLF += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  Raw("geomap_calib", "equirect_crlf.xml", CRLF);
+  std::string Lines = "<geomap sig=\"Corvel\" id=\"a\" model=\"parabolicip\">\n";
+  for (int32_t l = 0; l < 26; ++l) {
+    Lines += "<calline type=\"" + std::string(l % 2 ? "meridian" : "parallel") + "\" value=\"" + std::to_string(l) +
+             ",5\" npoints=\"11\">[0,0] [1,1] [2,4] [3,9] [4,16] [5,25] [6,36] [7,49] [8,64] [9,81] [10,100]</calline>\n";
+  }
+  Raw("geomap_calib", "lines26.xml", Lines + "</geomap>\n");
+  Raw("geomap_calib", "count_mismatch.xml",
+      "<geomap sig=\"corvel\" id=\"a\" model=\"biquadraticpn\">\n<calquads npoints=\"3\">[1.5,2.5,1,1] "
+      "[1.5,2.5,x,1]</calquads>\n</geomap>\n");
+  Raw("geomap_calib", "unknown_names.xml",
+      "<GEOMAP SIG=\"CORVEL\" ID=\"A\" MODEL=\"mercator\"><ellipsoid>gelMars</ellipsoid>\n<utmzone>61</utmzone>"
+      "<corners>[1,2] [3,4] [5,6] [7,8] [9,10]</corners>\n<calline type=\"equator\" npoints=\"0\"/>\n");
+>>>>>>> issue-40
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
@@ -648,5 +709,6 @@ int main(int argc, char** argv) {
   GeoDB();
   NTabEdTexts();
   FileDialogTexts();
+  GeoMapCalib();
   return 0;
 }

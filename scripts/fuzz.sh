@@ -62,6 +62,7 @@ for t in $selected; do
     matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text | datatable_tsv) dict=numbers ;;
     ntabed_text) dict=ntabed ;;
     file_dialog_text) dict=file_dialog ;;
+    geomap_calib) dict=geomap ;;
     *) dict= ;;
   esac
   [[ -n "$dict" ]] && options+=(-dict="fuzz/dict/$dict.dict")
