@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "arrays/Vexa_openarrays.h"
+#include "arrays/internal/Vexa_arraycore.h"
 #include "arrays/internal/Vexa_kernels.h"
 #include "bench/BenchValues.h"
 #include "bench/native/EigenNative.h"
@@ -106,7 +107,7 @@ void BM_Multiply_Vexa(benchmark::State& State) {
   TProductCase P(State);
   vexa::TMatrix res(nullptr);
   for (auto _ : State) {
-    P.a.Multiply(&P.b, &res);
+    P.a.Multiply(&P.b, &res, 1);
     benchmark::DoNotOptimize(res.Elem(1, 1));
   }
   P.Count(State);
@@ -117,7 +118,7 @@ void BM_MultiplyArrays_Vexa(benchmark::State& State) {
   const vexa::TDouble2DArray A = ArrayOf(P.ea), B = ArrayOf(P.eb);
   vexa::TDouble2DArray C;
   for (auto _ : State) {
-    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C));
+    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C, 1));
   }
   P.Count(State);
 }
@@ -198,6 +199,139 @@ void BM_Multiply_Vexa_Path(benchmark::State& State) {
   vexa::arraycore_detail::SetKernelPath(vexa::arraycore_detail::BestKernelPath());
 }
 BENCHMARK(BM_Multiply_Vexa_Path)->DenseRange(vexa::arraycore_detail::kpPortable, vexa::arraycore_detail::kpAVX512)->Unit(benchmark::kMillisecond);
+
+/// The direct loops' threshold: a small n × n product through the blocked
+/// kernel (ProductStore, the thread's cached workspace) and through the
+/// direct loops (per result column, one scaled addition per k).
+void BM_SmallProduct_Kernel(benchmark::State& State) {
+  const auto n = static_cast<size_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, ea);
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, eb, 7);
+  std::vector<double> C(n * n);
+  vexa::arraycore_detail::TCachedWorkspace Work(vexa::arraycore_detail::ProductWorkspace(n, n, n));
+  for (auto _ : State) {
+    vexa::arraycore_detail::ProductStore(n, n, n, vexa::arraycore_detail::ColumnsView(ea.data(), n),
+                                  vexa::arraycore_detail::ColumnsView(eb.data(), n), vexa::arraycore_detail::OutView(C.data(), n),
+                                  Work.Data());
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void BM_SmallProduct_Direct(benchmark::State& State) {
+  const auto n = static_cast<size_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, ea);
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, eb, 7);
+  std::vector<double> C(n * n);
+  for (auto _ : State) {
+    std::fill(C.begin(), C.end(), 0.0);
+    for (size_t j = 0; j < n; ++j) {
+      for (size_t k = 0; k < n; ++k) {
+        vexa::arraycore_detail::AddScaled(C.data() + j * n, ea.data() + k * n, eb(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j)), n);
+      }
+    }
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+BENCHMARK(BM_SmallProduct_Kernel)->DenseRange(4, 24, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallProduct_Direct)->DenseRange(4, 24, 4)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- threads
+// Wall-clock times (the helpers' CPU time counts too): the speed-up from a
+// second thread, next to OpenBLAS on as many threads.
+
+void ThreadArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t n : {500, 1000}) {
+    for (int64_t Threads : {1, 2}) {
+      B->Args({n, Threads});
+    }
+  }
+}
+
+void BM_Multiply_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr), b(nullptr), res(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, b, eb, 7);
+  for (auto _ : State) {
+    a.Multiply(&b, &res, static_cast<int32_t>(State.range(1)));
+    benchmark::DoNotOptimize(res.Elem(1, 1));
+  }
+}
+
+void BM_MultiplyArrays_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, a, eb, 7);
+  const vexa::TDouble2DArray A = ArrayOf(ea), B = ArrayOf(eb);
+  vexa::TDouble2DArray C;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C, static_cast<int32_t>(State.range(1))));
+  }
+}
+
+void BM_Multiply_OpenBLASThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(static_cast<int>(State.range(1)));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, Unused, ea);
+  MakeMatrices(n, n, Unused, eb, 7);
+  std::vector<double> C(static_cast<size_t>(n) * static_cast<size_t>(n));
+  for (auto _ : State) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, ea.data(), n, eb.data(), n, 0.0, C.data(), n);
+    benchmark::DoNotOptimize(C.data());
+  }
+  openblas_set_num_threads(1);
+}
+
+void BM_Invert_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Source(nullptr), M(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(n, n, Source, Unused);
+  for (auto _ : State) {
+    State.PauseTiming();
+    M.Assign(Source);
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(M.Invert(static_cast<int32_t>(State.range(1))));
+  }
+}
+
+void BM_Invert_LAPACKThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(static_cast<int>(State.range(1)));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(n));
+  std::vector<int> Pivots(static_cast<size_t>(n));
+  int LWork = -1, Info = 0;
+  double Query = 0;
+  dgetri_(&n, A.data(), &n, Pivots.data(), &Query, &LWork, &Info);
+  LWork = static_cast<int>(Query);
+  std::vector<double> Work(static_cast<size_t>(LWork));
+  for (auto _ : State) {
+    std::copy(E.data(), E.data() + E.size(), A.begin());
+    dgetrf_(&n, &n, A.data(), &n, Pivots.data(), &Info);
+    dgetri_(&n, A.data(), &n, Pivots.data(), Work.data(), &LWork, &Info);
+    benchmark::DoNotOptimize(A.data());
+  }
+  openblas_set_num_threads(1);
+}
+
+BENCHMARK(BM_Multiply_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MultiplyArrays_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Multiply_OpenBLASThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Invert_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Invert_LAPACKThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Multiply_Vexa)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyArrays_Vexa)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
@@ -381,7 +515,7 @@ void BM_Invert_Vexa(benchmark::State& State) {
     State.PauseTiming();
     M.Assign(Source);
     State.ResumeTiming();
-    benchmark::DoNotOptimize(M.Invert());
+    benchmark::DoNotOptimize(M.Invert(1));
   }
 }
 
