@@ -461,17 +461,22 @@ double DeterminantOf(const TLUWork& W) {
 
 /// Scales of the rows (1 / largest |cell|); −3 for a row of zeros, −4 when aborted.
 int32_t SetRowScales(TLUWork& W) {
+  // The rows' largest magnitudes, gathered down the contiguous columns.
+  std::vector<double>& Largest = W.RowScale;
+  std::fill(Largest.begin(), Largest.end(), 0.0);
+  for (size_t c = 0; c < W.n; ++c) {
+    const double* Col = W.Cols[c];
+    for (size_t r = 0; r < W.n; ++r) {
+      Largest[r] = std::max(Largest[r], std::fabs(Col[r]));
+    }
+  }
   bool ZeroRow = false;
   for (size_t r = 0; r < W.n; ++r) {
     if (AbortMathProc.load()) {
       return -4;
     }
-    double Largest = 0.0;
-    for (size_t c = 0; c < W.n; ++c) {
-      Largest = std::max(Largest, std::fabs(W.At(r, c)));
-    }
-    ZeroRow = ZeroRow || Largest == 0.0;
-    W.RowScale[r] = Largest == 0.0 ? 0.0 : 1.0 / Largest;
+    ZeroRow = ZeroRow || Largest[r] == 0.0;
+    W.RowScale[r] = Largest[r] == 0.0 ? 0.0 : 1.0 / Largest[r];
   }
   return ZeroRow ? -3 : 0;
 }
