@@ -384,12 +384,17 @@ int32_t InvertArray(TBool2DArray& A);
 
 // ---------------------------------------------------------------- linear algebra
 
-/// Inverts the square matrix A in place (Crout LU with scaled partial
-/// pivoting on a row-contiguous copy). Returns 0; -1 empty, ragged or not
-/// square; -2 out of memory; -3 singular (a row of zeros, or a pivot below
-/// 1e-100); -4 aborted through AbortMathProc. A is changed only on success.
-/// One ProgressStep per column of the factorisation and per solved column.
+/// Inverts the square matrix A in place (LU with scaled partial pivoting on
+/// a column-contiguous copy). Returns 0; -1 empty, ragged or not square; -2
+/// out of memory; -3 singular (a row of zeros, or a pivot below 1e-100); -4
+/// aborted through AbortMathProc. A is changed only on success. One
+/// ProgressStep per column of the factorisation and per row of the back
+/// substitution, always on the calling thread. The products and triangular
+/// solves of large matrices are shared among NThreads threads (below 1
+/// counts as 1; without it, the processors less one, at least 1); the
+/// result is the same for every thread count.
 int32_t InvertArray(TDouble2DArray& A);
+int32_t InvertArray(TDouble2DArray& A, int32_t NThreads);
 
 /// LU factors of the square matrix A with partial pivoting: L = Pᵀ·(unit
 /// lower triangle), U upper, so that L·U = A. Singular matrices factor too.
@@ -409,8 +414,12 @@ double Determinant(const TDouble2DArray& A);
 /// matrix·column forms take the 1-D operand as a column (result: one value
 /// per row of A), the row·matrix forms as a row (one value per column of
 /// B). Returns 0; -1 an empty operand; -2 inner sizes differ. Integer
-/// products wrap in 32 bits.
+/// products wrap in 32 bits. Every cell of a double product is the plain
+/// sum over k in increasing order; a large matrix·matrix product is shared
+/// among NThreads threads (below 1 counts as 1; without it, the processors
+/// less one, at least 1) with the same result for every thread count.
 int32_t MultiplyArrays(const TDouble2DArray& A, const TDouble2DArray& B, TDouble2DArray& C);
+int32_t MultiplyArrays(const TDouble2DArray& A, const TDouble2DArray& B, TDouble2DArray& C, int32_t NThreads);
 int32_t MultiplyArrays(const TDouble2DArray& A, const TDoubleArray& B, TDoubleArray& C);
 int32_t MultiplyArrays(const TDoubleArray& A, const TDouble2DArray& B, TDoubleArray& C);
 int32_t MultiplyArrays(const TInt2DArray& A, const TInt2DArray& B, TInt2DArray& C);

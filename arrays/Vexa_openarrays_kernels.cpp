@@ -14,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -116,128 +118,105 @@ __attribute__((target("sse2"))) void MicroSSE2(size_t kc, const double* __restri
   _mm_storeu_pd(C[3] + 2, c13);
 }
 
-// The wider kernels name their accumulators through a macro per column, so
-// that they stay in registers at every optimisation level.
-#define VEXA_ACC_DECL2(V, LOAD, j, L)      \
-  V c0##j = LOAD(C[j]);                    \
-  V c1##j = LOAD(C[j] + (L));
-#define VEXA_ACC_STEP2(SET1, OP, MUL, j)   \
-  {                                        \
-    const auto bb = SET1(b[j]);            \
-    c0##j = OP(c0##j, MUL(a0, bb));        \
-    c1##j = OP(c1##j, MUL(a1, bb));        \
-  }
-#define VEXA_ACC_STORE2(STORE, j, L)       \
-  STORE(C[j], c0##j);                      \
-  STORE(C[j] + (L), c1##j);
+// The wider kernels keep an RV × NR block of vectors in registers (the
+// arrays are indexed by constants only once the loops are unrolled). A
+// block may be cut: rows past mr are masked off when C is read and written
+// (the packed A holds zeros there), and columns past the valid ones point at
+// a scratch tile. With Fresh the block starts from +0 instead of C (the
+// first k panel of a product into uninitialised storage; 0 + p is what the
+// plain loop's first step computes).
 
-/// AVX2, 8 × 6: twelve four-lane accumulators.
-template <bool Sub>
+/// AVX2: RV four-lane vectors of rows × NR columns, A packed 8 rows wide and
+/// B 6 columns wide.
+template <size_t RV, size_t NR, bool Sub>
 __attribute__((target("avx2"))) void MicroAVX2(size_t kc, const double* __restrict Ap,
-                                               const double* __restrict Bp,
-                                               double* const* C) noexcept {
-  constexpr size_t MR = 8, NR = 6;
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 0, 4)
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 1, 4)
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 2, 4)
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 3, 4)
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 4, 4)
-  VEXA_ACC_DECL2(__m256d, _mm256_loadu_pd, 5, 4)
-  for (size_t k = 0; k < kc; ++k) {
-    const __m256d a0 = _mm256_loadu_pd(Ap + k * MR);
-    const __m256d a1 = _mm256_loadu_pd(Ap + k * MR + 4);
-    const double* b = Bp + k * NR;
-    if constexpr (Sub) {
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 0)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 1)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 2)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 3)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 4)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_sub_pd, _mm256_mul_pd, 5)
-    } else {
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 0)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 1)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 2)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 3)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 4)
-      VEXA_ACC_STEP2(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, 5)
+                                               const double* __restrict Bp, double* const* C,
+                                               size_t mr, bool Fresh) noexcept {
+  constexpr size_t PMR = 8, PNR = 6;
+  __m256i Mask[RV];
+#pragma GCC unroll 2
+  for (size_t v = 0; v < RV; ++v) {
+    const auto Rows = static_cast<int64_t>(std::min<size_t>(4, mr > 4 * v ? mr - 4 * v : 0));
+    Mask[v] = _mm256_cmpgt_epi64(_mm256_set1_epi64x(Rows), _mm256_setr_epi64x(0, 1, 2, 3));
+  }
+  __m256d c[NR][RV];
+#pragma GCC unroll 6
+  for (size_t j = 0; j < NR; ++j) {
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      c[j][v] = Fresh ? _mm256_setzero_pd() : _mm256_maskload_pd(C[j] + 4 * v, Mask[v]);
     }
   }
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 0, 4)
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 1, 4)
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 2, 4)
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 3, 4)
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 4, 4)
-  VEXA_ACC_STORE2(_mm256_storeu_pd, 5, 4)
+  for (size_t k = 0; k < kc; ++k) {
+    __m256d a[RV];
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      a[v] = _mm256_loadu_pd(Ap + k * PMR + 4 * v);
+    }
+#pragma GCC unroll 6
+    for (size_t j = 0; j < NR; ++j) {
+      const __m256d b = _mm256_broadcast_sd(Bp + k * PNR + j);
+#pragma GCC unroll 2
+      for (size_t v = 0; v < RV; ++v) {
+        c[j][v] = Sub ? _mm256_sub_pd(c[j][v], _mm256_mul_pd(a[v], b))
+                      : _mm256_add_pd(c[j][v], _mm256_mul_pd(a[v], b));
+      }
+    }
+  }
+#pragma GCC unroll 6
+  for (size_t j = 0; j < NR; ++j) {
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      _mm256_maskstore_pd(C[j] + 4 * v, Mask[v], c[j][v]);
+    }
+  }
 }
 
-/// AVX-512F, 16 × 12: twenty-four eight-lane accumulators.
-template <bool Sub>
+/// AVX-512F: RV eight-lane vectors of rows × NR columns, A packed 16 rows
+/// wide and B 12 columns wide (24 accumulators for the full block).
+template <size_t RV, size_t NR, bool Sub>
 __attribute__((target("avx512f"))) void MicroAVX512(size_t kc, const double* __restrict Ap,
-                                                    const double* __restrict Bp,
-                                                    double* const* C) noexcept {
-  constexpr size_t MR = 16, NR = 12;
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 0, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 1, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 2, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 3, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 4, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 5, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 6, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 7, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 8, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 9, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 10, 8)
-  VEXA_ACC_DECL2(__m512d, _mm512_loadu_pd, 11, 8)
-  for (size_t k = 0; k < kc; ++k) {
-    const __m512d a0 = _mm512_loadu_pd(Ap + k * MR);
-    const __m512d a1 = _mm512_loadu_pd(Ap + k * MR + 8);
-    const double* b = Bp + k * NR;
-    if constexpr (Sub) {
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 0)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 1)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 2)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 3)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 4)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 5)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 6)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 7)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 8)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 9)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 10)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_sub_pd, _mm512_mul_pd, 11)
-    } else {
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 0)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 1)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 2)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 3)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 4)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 5)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 6)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 7)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 8)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 9)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 10)
-      VEXA_ACC_STEP2(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, 11)
+                                                    const double* __restrict Bp, double* const* C,
+                                                    size_t mr, bool Fresh) noexcept {
+  constexpr size_t PMR = 16, PNR = 12;
+  __mmask8 Mask[RV];
+#pragma GCC unroll 2
+  for (size_t v = 0; v < RV; ++v) {
+    const size_t Rows = std::min<size_t>(8, mr > 8 * v ? mr - 8 * v : 0);
+    Mask[v] = static_cast<__mmask8>((1u << Rows) - 1u);
+  }
+  __m512d c[NR][RV];
+#pragma GCC unroll 12
+  for (size_t j = 0; j < NR; ++j) {
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      c[j][v] = Fresh ? _mm512_setzero_pd() : _mm512_maskz_loadu_pd(Mask[v], C[j] + 8 * v);
     }
   }
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 0, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 1, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 2, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 3, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 4, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 5, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 6, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 7, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 8, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 9, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 10, 8)
-  VEXA_ACC_STORE2(_mm512_storeu_pd, 11, 8)
+  for (size_t k = 0; k < kc; ++k) {
+    __m512d a[RV];
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      a[v] = _mm512_loadu_pd(Ap + k * PMR + 8 * v);
+    }
+#pragma GCC unroll 12
+    for (size_t j = 0; j < NR; ++j) {
+      const __m512d b = _mm512_set1_pd(Bp[k * PNR + j]);
+#pragma GCC unroll 2
+      for (size_t v = 0; v < RV; ++v) {
+        c[j][v] = Sub ? _mm512_sub_pd(c[j][v], _mm512_mul_pd(a[v], b))
+                      : _mm512_add_pd(c[j][v], _mm512_mul_pd(a[v], b));
+      }
+    }
+  }
+#pragma GCC unroll 12
+  for (size_t j = 0; j < NR; ++j) {
+#pragma GCC unroll 2
+    for (size_t v = 0; v < RV; ++v) {
+      _mm512_mask_storeu_pd(C[j] + 8 * v, Mask[v], c[j][v]);
+    }
+  }
 }
-
-#undef VEXA_ACC_DECL2
-#undef VEXA_ACC_STEP2
-#undef VEXA_ACC_STORE2
 
 #endif  // VEXA_KERNELS_X86
 
@@ -324,23 +303,131 @@ void PackB(const TMatView& B, size_t k0, size_t kc, size_t j0, size_t nc, double
 
 // ---------------------------------------------------------------- driver
 
-using TMicro = void (*)(size_t, const double*, const double*, double* const*) noexcept;
+/// A micro-kernel on a block of mr valid rows (C[j] for the block's columns;
+/// columns past the valid ones point at scratch), from +0 when Fresh.
+using TMicro = void (*)(size_t kc, const double* Ap, const double* Bp, double* const* C, size_t mr,
+                        bool Fresh) noexcept;
+using TFullMicro = void (*)(size_t, const double*, const double*, double* const*) noexcept;
 
-template <size_t MR, size_t NR>
-void Drive(size_t M, size_t N, size_t K, const TMatView& A, const TMatView& B, const TOutView& C,
-           TMicro Micro, double* Work, int64_t UpperShift) noexcept {
+/// A full-block kernel (the portable and SSE2 ones) on a block that may be
+/// cut or fresh: through a copy of the valid rows, zero for a fresh block.
+template <TFullMicro Full, size_t MR, size_t NR>
+void ThroughTile(size_t kc, const double* Ap, const double* Bp, double* const* C, size_t mr,
+                 bool Fresh) noexcept {
+  if (mr == MR && !Fresh) {
+    Full(kc, Ap, Bp, C);
+    return;
+  }
+  std::array<double, MR * NR> Tile{};
+  std::array<double*, NR> T{};
+  for (size_t j = 0; j < NR; ++j) {
+    T[j] = Tile.data() + j * MR;
+    if (!Fresh) {
+      std::memcpy(T[j], C[j], mr * sizeof(double));
+    }
+  }
+  Full(kc, Ap, Bp, T.data());
+  for (size_t j = 0; j < NR; ++j) {
+    std::memcpy(C[j], T[j], mr * sizeof(double));
+  }
+}
+
+/// The instruction set of a product: packing widths and the kernel for a
+/// block of mr rows and nr columns.
+struct TPortablePath {
+  static constexpr size_t MR = 4, NR = 4;
+  static TMicro Pick(size_t, size_t, bool Sub) noexcept {
+    return Sub ? ThroughTile<MicroPortable<true>, 4, 4> : ThroughTile<MicroPortable<false>, 4, 4>;
+  }
+};
+
+#ifdef VEXA_KERNELS_X86
+struct TSSE2Path {
+  static constexpr size_t MR = 4, NR = 4;
+  static TMicro Pick(size_t, size_t, bool Sub) noexcept {
+    return Sub ? ThroughTile<MicroSSE2<true>, 4, 4> : ThroughTile<MicroSSE2<false>, 4, 4>;
+  }
+};
+
+// The wide paths pick, by [row vectors][column class][subtract], the
+// narrowest kernel that holds the block.
+template <size_t RV, size_t NR, bool Sub>
+struct TAVX2Kernel {
+  static void Run(size_t kc, const double* Ap, const double* Bp, double* const* C, size_t mr,
+                  bool Fresh) noexcept {
+    MicroAVX2<RV, NR, Sub>(kc, Ap, Bp, C, mr, Fresh);
+  }
+};
+template <size_t RV, size_t NR, bool Sub>
+struct TAVX512Kernel {
+  static void Run(size_t kc, const double* Ap, const double* Bp, double* const* C, size_t mr,
+                  bool Fresh) noexcept {
+    MicroAVX512<RV, NR, Sub>(kc, Ap, Bp, C, mr, Fresh);
+  }
+};
+
+struct TAVX2Path {
+  static constexpr size_t MR = 8, NR = 6;
+  static TMicro Pick(size_t mr, size_t nr, bool Sub) noexcept {
+    static constexpr TMicro Table[2][3][2] = {
+        {{TAVX2Kernel<1, 2, false>::Run, TAVX2Kernel<1, 2, true>::Run},
+         {TAVX2Kernel<1, 4, false>::Run, TAVX2Kernel<1, 4, true>::Run},
+         {TAVX2Kernel<1, 6, false>::Run, TAVX2Kernel<1, 6, true>::Run}},
+        {{TAVX2Kernel<2, 2, false>::Run, TAVX2Kernel<2, 2, true>::Run},
+         {TAVX2Kernel<2, 4, false>::Run, TAVX2Kernel<2, 4, true>::Run},
+         {TAVX2Kernel<2, 6, false>::Run, TAVX2Kernel<2, 6, true>::Run}}};
+    return Table[mr > 4][nr <= 2 ? 0 : nr <= 4 ? 1 : 2][Sub];
+  }
+};
+
+struct TAVX512Path {
+  static constexpr size_t MR = 16, NR = 12;
+  static TMicro Pick(size_t mr, size_t nr, bool Sub) noexcept {
+    static constexpr TMicro Table[2][3][2] = {
+        {{TAVX512Kernel<1, 4, false>::Run, TAVX512Kernel<1, 4, true>::Run},
+         {TAVX512Kernel<1, 8, false>::Run, TAVX512Kernel<1, 8, true>::Run},
+         {TAVX512Kernel<1, 12, false>::Run, TAVX512Kernel<1, 12, true>::Run}},
+        {{TAVX512Kernel<2, 4, false>::Run, TAVX512Kernel<2, 4, true>::Run},
+         {TAVX512Kernel<2, 8, false>::Run, TAVX512Kernel<2, 8, true>::Run},
+         {TAVX512Kernel<2, 12, false>::Run, TAVX512Kernel<2, 12, true>::Run}}};
+    return Table[mr > 8][nr <= 4 ? 0 : nr <= 8 ? 1 : 2][Sub];
+  }
+};
+#endif
+
+/// What one call of the driver does.
+struct TProductJob {
+  size_t M, N, K;
+  const TMatView* A;
+  const TMatView* B;
+  const TOutView* C;
+  bool Subtract;
+  bool Fresh;          ///< C is not read: every cell starts from +0
+  int64_t UpperShift;  ///< kAllCells, or only the cells i ≤ j + UpperShift are needed
+};
+
+template <class TPath>
+void Drive(const TProductJob& Job, double* Work) noexcept {
+  constexpr size_t MR = TPath::MR, NR = TPath::NR;
+  const size_t M = Job.M, N = Job.N, K = Job.K;
+  const TMatView& A = *Job.A;
+  const TMatView& B = *Job.B;
+  const TOutView& C = *Job.C;
   double* Ap = Work;
   double* Bp = Work + RoundUp(std::min(M, MC), MaxMR) * std::min(K, KC);
-  const bool Triangle = UpperShift != kAllCells;
+  // Where the columns of a block past the valid ones write (never read back).
+  alignas(64) std::array<double, MaxMR> Scratch{};
+  const bool Triangle = Job.UpperShift != kAllCells;
   // Whether the tile with rows from i and columns up to jLast holds a cell
   // with i ≤ j + UpperShift.
   auto Needed = [&](size_t i, size_t jLast) {
-    return !Triangle || static_cast<int64_t>(i) <= static_cast<int64_t>(jLast) + UpperShift;
+    return !Triangle || static_cast<int64_t>(i) <= static_cast<int64_t>(jLast) + Job.UpperShift;
   };
   for (size_t jc = 0; jc < N; jc += NC) {
     const size_t nc = std::min(NC, N - jc);
     for (size_t pc = 0; pc < K; pc += KC) {
       const size_t kc = std::min(KC, K - pc);
+      const bool Fresh = Job.Fresh && pc == 0;
       PackB<NR>(B, pc, kc, jc, nc, Bp);
       for (size_t ic = 0; ic < M; ic += MC) {
         const size_t mc = std::min(MC, M - ic);
@@ -351,36 +438,43 @@ void Drive(size_t M, size_t N, size_t K, const TMatView& A, const TMatView& B, c
         for (size_t jr = 0; jr < nc; jr += NR) {
           const size_t nr = std::min(NR, nc - jr);
           std::array<double*, NR> Cols{};
+          for (size_t j = 0; j < NR; ++j) {
+            Cols[j] = j < nr ? C.Col(jc + jr + j) + ic : Scratch.data();
+          }
+          const double* PanelB = Bp + jr * kc;
           for (size_t ir = 0; ir < mc; ir += MR) {
             const size_t mr = std::min(MR, mc - ir);
             if (!Needed(ic + ir, jc + jr + nr - 1)) {
               continue;
             }
-            const double* PanelA = Ap + ir * kc;
-            const double* PanelB = Bp + jr * kc;
-            if (mr == MR && nr == NR) {
-              for (size_t j = 0; j < NR; ++j) {
-                Cols[j] = C.Col(jc + jr + j) + ic + ir;
-              }
-              Micro(kc, PanelA, PanelB, Cols.data());
-              continue;
-            }
-            // An edge tile: through a full-size copy, only the valid cells go back.
-            std::array<double, MR * NR> Tile{};
+            std::array<double*, NR> At{};
             for (size_t j = 0; j < NR; ++j) {
-              Cols[j] = Tile.data() + j * MR;
+              At[j] = j < nr ? Cols[j] + ir : Scratch.data();
             }
-            for (size_t j = 0; j < nr; ++j) {
-              std::memcpy(Cols[j], C.Col(jc + jr + j) + ic + ir, mr * sizeof(double));
-            }
-            Micro(kc, PanelA, PanelB, Cols.data());
-            for (size_t j = 0; j < nr; ++j) {
-              std::memcpy(C.Col(jc + jr + j) + ic + ir, Cols[j], mr * sizeof(double));
-            }
+            TPath::Pick(mr, nr, Job.Subtract)(kc, Ap + ir * kc, PanelB, At.data(), mr, Fresh);
           }
         }
       }
     }
+  }
+}
+
+void Run(const TProductJob& Job, double* Work) noexcept {
+  switch (KernelPath()) {
+#ifdef VEXA_KERNELS_X86
+    case kpAVX512:
+      Drive<TAVX512Path>(Job, Work);
+      return;
+    case kpAVX2:
+      Drive<TAVX2Path>(Job, Work);
+      return;
+    case kpSSE2:
+      Drive<TSSE2Path>(Job, Work);
+      return;
+#endif
+    default:
+      Drive<TPortablePath>(Job, Work);
+      return;
   }
 }
 
@@ -390,6 +484,32 @@ std::atomic<uint8_t>& PathInUse() noexcept {
 }
 
 }  // namespace
+
+TCachedWorkspace::TCachedWorkspace(size_t Words) noexcept {
+  struct TCache {
+    std::unique_ptr<double[]> Buffer;
+    bool Lent = false;
+  };
+  thread_local TCache Cache;
+  if (Words > kCachedWorkspaceWords || Cache.Lent) {
+    return;
+  }
+  if (!Cache.Buffer) {
+    Cache.Buffer.reset(new (std::nothrow) double[kCachedWorkspaceWords]);
+    if (!Cache.Buffer) {
+      return;
+    }
+  }
+  Cache.Lent = true;
+  FData = Cache.Buffer.get();
+  FRelease = &Cache.Lent;
+}
+
+TCachedWorkspace::~TCachedWorkspace() {
+  if (FRelease != nullptr) {
+    *FRelease = false;
+  }
+}
 
 TKernelPath BestKernelPath() noexcept {
 #ifdef VEXA_KERNELS_X86
@@ -427,24 +547,21 @@ void ProductAccumulate(size_t M, size_t N, size_t K, const TMatView& A, const TM
   if (M == 0 || N == 0 || K == 0) {
     return;
   }
-  switch (KernelPath()) {
-#ifdef VEXA_KERNELS_X86
-    case kpAVX512:
-      Drive<16, 12>(M, N, K, A, B, C, Subtract ? MicroAVX512<true> : MicroAVX512<false>, Work,
-                    UpperShift);
-      return;
-    case kpAVX2:
-      Drive<8, 6>(M, N, K, A, B, C, Subtract ? MicroAVX2<true> : MicroAVX2<false>, Work, UpperShift);
-      return;
-    case kpSSE2:
-      Drive<4, 4>(M, N, K, A, B, C, Subtract ? MicroSSE2<true> : MicroSSE2<false>, Work, UpperShift);
-      return;
-#endif
-    default:
-      Drive<4, 4>(M, N, K, A, B, C, Subtract ? MicroPortable<true> : MicroPortable<false>, Work,
-                  UpperShift);
-      return;
+  Run({M, N, K, &A, &B, &C, Subtract, false, UpperShift}, Work);
+}
+
+void ProductStore(size_t M, size_t N, size_t K, const TMatView& A, const TMatView& B, const TOutView& C,
+                  double* Work) noexcept {
+  if (M == 0 || N == 0) {
+    return;
   }
+  if (K == 0) {
+    for (size_t j = 0; j < N; ++j) {
+      std::fill(C.Col(j), C.Col(j) + M, 0.0);
+    }
+    return;
+  }
+  Run({M, N, K, &A, &B, &C, false, true, kAllCells}, Work);
 }
 
 }  // namespace vexa::arraycore_detail

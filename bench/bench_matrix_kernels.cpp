@@ -1,18 +1,22 @@
 // The dense kernels next to the tuned libraries, in one run:
-//  - TMatrix::Multiply and MultiplyArrays at n = 64, 100, 500, 1000 against
-//    Eigen's product (MatrixXd, noalias);
+//  - TMatrix::Multiply and MultiplyArrays at n = 16 … 1000 and two
+//    rectangular shapes against Eigen's product (compiled with the library's
+//    baseline flags, and with -O3 -march=native in bench/native/) and
+//    OpenBLAS dgemm on one thread;
 //  - Square (XᵀX) of 1e5 × 50 and 2e4 × 200 with 1 and 2 threads against
 //    OpenBLAS dsyrk with as many threads;
 //  - CalcDistMat of 2000 objects × 20 features in every mode against the
 //    same pair loop over an Eigen row-major matrix;
-//  - Invert at n = 100, 500, 1000 against Eigen's partial-pivoting LU inverse.
+//  - Invert at n = 100, 500, 1000 against Eigen's partial-pivoting LU
+//    inverse (baseline and native) and LAPACK dgetrf + dgetri (OpenBLAS);
+//    Determinant against Eigen native and dgetrf.
 // The "Plain" cases are the loops these routines ran before the blocked
 // kernel (column scaled additions, column dot products, the shared distance
 // core per pair), kept as the baseline for "no size slower than before".
-// Eigen is compiled with the library's flags (no -march); OpenBLAS picks its
-// own kernels at run time.
+// OpenBLAS picks its own kernels at run time (its core name is printed in
+// the context; OPENBLAS_CORETYPE must not be set).
 //
-// Run: build/<dir>/bench/bench_matrix_kernels --benchmark_repetitions=3
+// Run: flock /tmp/vexa-build.lock build/bench/bench/bench_matrix_kernels --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 #include <cblas.h>
@@ -20,12 +24,22 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "arrays/Vexa_openarrays.h"
+#include "arrays/internal/Vexa_arraycore.h"
 #include "arrays/internal/Vexa_kernels.h"
 #include "bench/BenchValues.h"
+#include "bench/native/EigenNative.h"
 #include "linalg/Vexa_matrix.h"
+
+// LAPACK through OpenBLAS (Fortran interface, 32-bit integers).
+extern "C" {
+void dgetrf_(const int* M, const int* N, double* A, const int* Lda, int* Ipiv, int* Info);
+void dgetri_(const int* N, double* A, const int* Lda, const int* Ipiv, double* Work, const int* LWork,
+             int* Info);
+}
 
 namespace {
 
@@ -61,66 +75,110 @@ vexa::TDouble2DArray ArrayOf(const Eigen::MatrixXd& E) {
 
 // ---------------------------------------------------------------- products
 
-void BM_Multiply_Vexa(benchmark::State& State) {
-  const auto n = static_cast<int32_t>(State.range(0));
-  vexa::TMatrix a(nullptr), b(nullptr), res(nullptr);
+namespace native = vexa::bench::eigen_native;
+
+/// The product shapes: A is M × K, B is K × N (arguments M, K, N).
+void ProductShapes(benchmark::internal::Benchmark* B) {
+  for (int64_t n : {16, 32, 64, 100, 200, 500, 1000}) {
+    B->Args({n, n, n});
+  }
+  B->Args({1000, 50, 1000});
+  B->Args({50, 1000, 50});
+}
+
+/// Operands of one shape in both forms.
+struct TProductCase {
+  vexa::TMatrix a{nullptr}, b{nullptr};
   Eigen::MatrixXd ea, eb;
-  MakeMatrices(n, n, a, ea);
-  MakeMatrices(n, n, b, eb, 7);
+  int M, K, N;
+  explicit TProductCase(const benchmark::State& State)
+      : M(static_cast<int>(State.range(0))), K(static_cast<int>(State.range(1))),
+        N(static_cast<int>(State.range(2))) {
+    MakeMatrices(K, M, a, ea);
+    MakeMatrices(N, K, b, eb, 7);
+  }
+  void Count(benchmark::State& State) const {
+    State.counters["GFlop/s"] = benchmark::Counter(2.0 * M * N * K * static_cast<double>(State.iterations()),
+                                                   benchmark::Counter::kIsRate);
+  }
+};
+
+void BM_Multiply_Vexa(benchmark::State& State) {
+  TProductCase P(State);
+  vexa::TMatrix res(nullptr);
   for (auto _ : State) {
-    a.Multiply(&b, &res);
+    P.a.Multiply(&P.b, &res, 1);
     benchmark::DoNotOptimize(res.Elem(1, 1));
   }
+  P.Count(State);
 }
 
 void BM_MultiplyArrays_Vexa(benchmark::State& State) {
-  const auto n = static_cast<int32_t>(State.range(0));
-  vexa::TMatrix a(nullptr);
-  Eigen::MatrixXd ea, eb;
-  MakeMatrices(n, n, a, ea);
-  MakeMatrices(n, n, a, eb, 7);
-  const vexa::TDouble2DArray A = ArrayOf(ea), B = ArrayOf(eb);
+  TProductCase P(State);
+  const vexa::TDouble2DArray A = ArrayOf(P.ea), B = ArrayOf(P.eb);
   vexa::TDouble2DArray C;
   for (auto _ : State) {
-    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C));
+    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C, 1));
   }
+  P.Count(State);
 }
 
 /// The previous product: per result column, one scaled addition of each
 /// column of A (contiguous, vectorised), the same order per cell.
 void BM_Multiply_Plain(benchmark::State& State) {
-  const auto n = static_cast<size_t>(State.range(0));
-  vexa::TMatrix a(nullptr);
-  Eigen::MatrixXd ea, eb;
-  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), a, ea);
-  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), a, eb, 7);
-  std::vector<double> C(n * n);
+  TProductCase P(State);
+  const auto M = static_cast<size_t>(P.M), N = static_cast<size_t>(P.N), K = static_cast<size_t>(P.K);
+  std::vector<double> C(M * N);
   for (auto _ : State) {
     std::fill(C.begin(), C.end(), 0.0);
-    for (size_t j = 0; j < n; ++j) {
-      double* Out = C.data() + j * n;
-      for (size_t k = 0; k < n; ++k) {
-        const double b = eb(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j));
-        const double* Ak = ea.data() + k * n;
-        for (size_t r = 0; r < n; ++r) {
+    for (size_t j = 0; j < N; ++j) {
+      double* Out = C.data() + j * M;
+      for (size_t k = 0; k < K; ++k) {
+        const double b = P.eb(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j));
+        const double* Ak = P.ea.data() + k * M;
+        for (size_t r = 0; r < M; ++r) {
           Out[r] += Ak[r] * b;
         }
       }
     }
     benchmark::DoNotOptimize(C.data());
   }
+  P.Count(State);
 }
 
-void BM_Multiply_Eigen(benchmark::State& State) {
-  const auto n = static_cast<int32_t>(State.range(0));
-  vexa::TMatrix a(nullptr);
-  Eigen::MatrixXd ea, eb, eres(n, n);
-  MakeMatrices(n, n, a, ea);
-  MakeMatrices(n, n, a, eb, 7);
+/// Eigen compiled with the library's flags (x86-64 baseline, no FMA).
+void BM_Multiply_EigenBase(benchmark::State& State) {
+  TProductCase P(State);
+  Eigen::MatrixXd eres(P.M, P.N);
   for (auto _ : State) {
-    eres.noalias() = ea * eb;
+    eres.noalias() = P.ea * P.eb;
     benchmark::DoNotOptimize(eres.data());
   }
+  P.Count(State);
+}
+
+/// Eigen compiled with -O3 -march=native (AVX-512 and FMA here).
+void BM_Multiply_EigenNative(benchmark::State& State) {
+  TProductCase P(State);
+  std::vector<double> C(static_cast<size_t>(P.M) * static_cast<size_t>(P.N));
+  for (auto _ : State) {
+    native::Multiply(P.M, P.N, P.K, P.ea.data(), P.eb.data(), C.data());
+    benchmark::DoNotOptimize(C.data());
+  }
+  P.Count(State);
+}
+
+/// OpenBLAS dgemm on one thread, its own kernels for this processor.
+void BM_Multiply_OpenBLAS(benchmark::State& State) {
+  TProductCase P(State);
+  openblas_set_num_threads(1);
+  std::vector<double> C(static_cast<size_t>(P.M) * static_cast<size_t>(P.N));
+  for (auto _ : State) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, P.M, P.N, P.K, 1.0, P.ea.data(), P.M, P.eb.data(),
+                P.K, 0.0, C.data(), P.M);
+    benchmark::DoNotOptimize(C.data());
+  }
+  P.Count(State);
 }
 
 /// Multiply at n = 500 on each instruction-set path the processor runs.
@@ -142,10 +200,145 @@ void BM_Multiply_Vexa_Path(benchmark::State& State) {
 }
 BENCHMARK(BM_Multiply_Vexa_Path)->DenseRange(vexa::arraycore_detail::kpPortable, vexa::arraycore_detail::kpAVX512)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_Multiply_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MultiplyArrays_Vexa)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Multiply_Plain)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Multiply_Eigen)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+/// The direct loops' threshold: a small n × n product through the blocked
+/// kernel (ProductStore, the thread's cached workspace) and through the
+/// direct loops (per result column, one scaled addition per k).
+void BM_SmallProduct_Kernel(benchmark::State& State) {
+  const auto n = static_cast<size_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, ea);
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, eb, 7);
+  std::vector<double> C(n * n);
+  vexa::arraycore_detail::TCachedWorkspace Work(vexa::arraycore_detail::ProductWorkspace(n, n, n));
+  for (auto _ : State) {
+    vexa::arraycore_detail::ProductStore(n, n, n, vexa::arraycore_detail::ColumnsView(ea.data(), n),
+                                  vexa::arraycore_detail::ColumnsView(eb.data(), n), vexa::arraycore_detail::OutView(C.data(), n),
+                                  Work.Data());
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void BM_SmallProduct_Direct(benchmark::State& State) {
+  const auto n = static_cast<size_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, ea);
+  MakeMatrices(static_cast<int32_t>(n), static_cast<int32_t>(n), Unused, eb, 7);
+  std::vector<double> C(n * n);
+  for (auto _ : State) {
+    std::fill(C.begin(), C.end(), 0.0);
+    for (size_t j = 0; j < n; ++j) {
+      for (size_t k = 0; k < n; ++k) {
+        vexa::arraycore_detail::AddScaled(C.data() + j * n, ea.data() + k * n, eb(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j)), n);
+      }
+    }
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+BENCHMARK(BM_SmallProduct_Kernel)->DenseRange(4, 24, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallProduct_Direct)->DenseRange(4, 24, 4)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- threads
+// Wall-clock times (the helpers' CPU time counts too): the speed-up from a
+// second thread, next to OpenBLAS on as many threads.
+
+void ThreadArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t n : {500, 1000}) {
+    for (int64_t Threads : {1, 2}) {
+      B->Args({n, Threads});
+    }
+  }
+}
+
+void BM_Multiply_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr), b(nullptr), res(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, b, eb, 7);
+  for (auto _ : State) {
+    a.Multiply(&b, &res, static_cast<int32_t>(State.range(1)));
+    benchmark::DoNotOptimize(res.Elem(1, 1));
+  }
+}
+
+void BM_MultiplyArrays_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix a(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, a, ea);
+  MakeMatrices(n, n, a, eb, 7);
+  const vexa::TDouble2DArray A = ArrayOf(ea), B = ArrayOf(eb);
+  vexa::TDouble2DArray C;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(vexa::MultiplyArrays(A, B, C, static_cast<int32_t>(State.range(1))));
+  }
+}
+
+void BM_Multiply_OpenBLASThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(static_cast<int>(State.range(1)));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd ea, eb;
+  MakeMatrices(n, n, Unused, ea);
+  MakeMatrices(n, n, Unused, eb, 7);
+  std::vector<double> C(static_cast<size_t>(n) * static_cast<size_t>(n));
+  for (auto _ : State) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, ea.data(), n, eb.data(), n, 0.0, C.data(), n);
+    benchmark::DoNotOptimize(C.data());
+  }
+  openblas_set_num_threads(1);
+}
+
+void BM_Invert_VexaThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Source(nullptr), M(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(n, n, Source, Unused);
+  for (auto _ : State) {
+    State.PauseTiming();
+    M.Assign(Source);
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(M.Invert(static_cast<int32_t>(State.range(1))));
+  }
+}
+
+void BM_Invert_LAPACKThreads(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(static_cast<int>(State.range(1)));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(n));
+  std::vector<int> Pivots(static_cast<size_t>(n));
+  int LWork = -1, Info = 0;
+  double Query = 0;
+  dgetri_(&n, A.data(), &n, Pivots.data(), &Query, &LWork, &Info);
+  LWork = static_cast<int>(Query);
+  std::vector<double> Work(static_cast<size_t>(LWork));
+  for (auto _ : State) {
+    std::copy(E.data(), E.data() + E.size(), A.begin());
+    dgetrf_(&n, &n, A.data(), &n, Pivots.data(), &Info);
+    dgetri_(&n, A.data(), &n, Pivots.data(), Work.data(), &LWork, &Info);
+    benchmark::DoNotOptimize(A.data());
+  }
+  openblas_set_num_threads(1);
+}
+
+BENCHMARK(BM_Multiply_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MultiplyArrays_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Multiply_OpenBLASThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Invert_VexaThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Invert_LAPACKThreads)->Apply(ThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_Multiply_Vexa)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyArrays_Vexa)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_Plain)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_EigenBase)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_EigenNative)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Multiply_OpenBLAS)->Apply(ProductShapes)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- Square
 
@@ -311,7 +504,7 @@ BENCHMARK(BM_CalcDistMat_Vexa)->Apply(DistModes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcDistMat_Eigen)->Apply(DistModes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcDistMat_Plain)->Unit(benchmark::kMillisecond);
 
-// ---------------------------------------------------------------- Invert
+// ---------------------------------------------------------------- Invert, Determinant
 
 void BM_Invert_Vexa(benchmark::State& State) {
   const auto n = static_cast<int32_t>(State.range(0));
@@ -322,11 +515,11 @@ void BM_Invert_Vexa(benchmark::State& State) {
     State.PauseTiming();
     M.Assign(Source);
     State.ResumeTiming();
-    benchmark::DoNotOptimize(M.Invert());
+    benchmark::DoNotOptimize(M.Invert(1));
   }
 }
 
-void BM_Invert_Eigen(benchmark::State& State) {
+void BM_Invert_EigenBase(benchmark::State& State) {
   const auto n = static_cast<int32_t>(State.range(0));
   vexa::TMatrix Unused(nullptr);
   Eigen::MatrixXd E, Inverse;
@@ -337,7 +530,97 @@ void BM_Invert_Eigen(benchmark::State& State) {
   }
 }
 
+void BM_Invert_EigenNative(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  std::vector<double> Inverse(static_cast<size_t>(n) * static_cast<size_t>(n));
+  for (auto _ : State) {
+    native::Invert(n, E.data(), Inverse.data());
+    benchmark::DoNotOptimize(Inverse.data());
+  }
+}
+
+/// LAPACK dgetrf + dgetri through OpenBLAS (one thread) on a copy.
+void BM_Invert_LAPACK(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(1);
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(n));
+  std::vector<int> Pivots(static_cast<size_t>(n));
+  int LWork = -1, Info = 0;
+  double Query = 0;
+  dgetri_(&n, A.data(), &n, Pivots.data(), &Query, &LWork, &Info);
+  LWork = static_cast<int>(Query);
+  std::vector<double> Work(static_cast<size_t>(LWork));
+  for (auto _ : State) {
+    std::copy(E.data(), E.data() + E.size(), A.begin());
+    dgetrf_(&n, &n, A.data(), &n, Pivots.data(), &Info);
+    dgetri_(&n, A.data(), &n, Pivots.data(), Work.data(), &LWork, &Info);
+    benchmark::DoNotOptimize(A.data());
+  }
+}
+
 BENCHMARK(BM_Invert_Vexa)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Invert_Eigen)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert_EigenBase)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert_EigenNative)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert_LAPACK)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_Determinant_Vexa(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix M(nullptr);
+  Eigen::MatrixXd Unused;
+  MakeMatrices(n, n, M, Unused);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(M.Determinant());
+  }
+}
+
+void BM_Determinant_EigenNative(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(native::Determinant(n, E.data()));
+  }
+}
+
+/// dgetrf on a copy, then the product of the diagonal with the pivots' sign.
+void BM_Determinant_LAPACK(benchmark::State& State) {
+  const auto n = static_cast<int32_t>(State.range(0));
+  openblas_set_num_threads(1);
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeMatrices(n, n, Unused, E);
+  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(n));
+  std::vector<int> Pivots(static_cast<size_t>(n));
+  int Info = 0;
+  for (auto _ : State) {
+    std::copy(E.data(), E.data() + E.size(), A.begin());
+    dgetrf_(&n, &n, A.data(), &n, Pivots.data(), &Info);
+    double Det = 1.0;
+    for (int i = 0; i < n; ++i) {
+      Det *= Pivots[static_cast<size_t>(i)] != i + 1 ? -A[static_cast<size_t>(i) * (n + 1)] : A[static_cast<size_t>(i) * (n + 1)];
+    }
+    benchmark::DoNotOptimize(Det);
+  }
+}
+
+BENCHMARK(BM_Determinant_Vexa)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Determinant_EigenNative)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Determinant_LAPACK)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+/// The peers' configuration in the run's context.
+const bool kContext = [] {
+  benchmark::AddCustomContext("openblas_core", openblas_get_corename());
+  benchmark::AddCustomContext("openblas_config", openblas_get_config());
+  benchmark::AddCustomContext("eigen_native_simd", native::SimdInUse());
+  benchmark::AddCustomContext("eigen_base_simd", Eigen::SimdInstructionSetsInUse());
+  return true;
+}();
 
 }  // namespace

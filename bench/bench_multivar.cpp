@@ -4,7 +4,8 @@
 //    correlation (mode 2), against the centred XᵀX/(n − 1) (and its scaling
 //    by the standard deviations) with Eigen;
 //  - CalcEigVec of a symmetric 200 × 200 matrix against Eigen's
-//    SelfAdjointEigenSolver (eigenvalues and eigenvectors);
+//    SelfAdjointEigenSolver (eigenvalues and eigenvectors), compiled with the
+//    library's flags and with -O3 -march=native (bench/native/);
 //  - PseudoInverse of a 400 × 300 matrix against V·diag(1/w)·Uᵀ from Eigen's
 //    BDCSVD with the same threshold rule.
 
@@ -17,6 +18,7 @@
 
 #include "analysis/Vexa_multivar.h"
 #include "bench/BenchValues.h"
+#include "bench/native/EigenNative.h"
 #include "linalg/Vexa_matrix.h"
 
 namespace {
@@ -113,6 +115,19 @@ void BM_CalcEigVec_Eigen(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_CalcEigVec_Eigen)->Unit(benchmark::kMillisecond);
+
+void BM_CalcEigVec_EigenNative(benchmark::State& State) {
+  vexa::TMatrix Unused(nullptr);
+  Eigen::MatrixXd E;
+  MakeSymmetric(Unused, E);
+  Eigen::VectorXd Values(kEigenOrder);
+  Eigen::MatrixXd Vectors(kEigenOrder, kEigenOrder);
+  for (auto _ : State) {
+    vexa::bench::eigen_native::SymmetricEigen(kEigenOrder, E.data(), Values.data(), Vectors.data());
+    benchmark::DoNotOptimize(Vectors.data());
+  }
+}
+BENCHMARK(BM_CalcEigVec_EigenNative)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t kPinvRows = 400;
 constexpr int32_t kPinvCols = 300;

@@ -341,8 +341,15 @@ public:
   void SMult(double Scalar);
   /// Every cell plus Scalar; OnChange.
   void SAdd(double Scalar);
-  /// MatRes := Self · MatB (NrOfColumns = MatB.NrOfRows); then Self's OnChange.
+  /// MatRes := Self · MatB (NrOfColumns = MatB.NrOfRows); then Self's
+  /// OnChange. A large product is shared among the processors less one
+  /// threads (at least 1); see the other overload.
   bool Multiply(const TMatrix* MatB, TMatrix* MatRes);
+  /// The same with NThreads threads (below 1 counts as 1) for a large
+  /// product: blocks of result columns, each computed on one thread, so the
+  /// result is bitwise the same for every thread count. Events fire on the
+  /// calling thread.
+  bool Multiply(const TMatrix* MatB, TMatrix* MatRes, int32_t NThreads);
   /// VecRes := Self · VecB (NrOfColumns = VecB.NrOfElem); then Self's OnChange.
   bool Multiply(const TVector* VecB, TVector* VecRes);
   /// MatRes := Self · MatBᵀ (NrOfColumns = MatB.NrOfColumns); then Self's OnChange.
@@ -416,8 +423,14 @@ public:
 
   /// Inverts Self in place (scaled partial pivoting on a working copy);
   /// false, Self unchanged, if not square, singular, out of memory or
-  /// aborted through AbortMathProc. Fires no event.
+  /// aborted through AbortMathProc. Fires no event. A large matrix's
+  /// products and solves are shared among the processors less one threads
+  /// (at least 1); see the other overload.
   bool Invert();
+  /// The same with NThreads threads (below 1 counts as 1); the result is
+  /// bitwise the same for every thread count, progress and abort stay on
+  /// the calling thread.
+  bool Invert(int32_t NThreads);
   /// sign(P)·Π U_ii of a partial-pivoting LU; 0 if not square or singular.
   double Determinant() const;
   /// MatL·MatU = Self (MatL unit lower triangular with its rows permuted,

@@ -4,15 +4,19 @@
 // plain sum over k = 1, 2, ... of its products, without compensation). Small
 // products walk the column-major storage contiguously (result column, then k,
 // then rows); larger ones go through the blocked kernel of the array
-// routines, which keeps the same order per cell. Results are computed into a
-// temporary first, so a result container that is also an operand gets the
-// right values.
+// routines, which keeps the same order per cell. A result container that is
+// also an operand, or whose OnChange handler must see every cell, receives
+// the result through a temporary; any other is resized first and the
+// product is computed straight into its cells.
 
+#include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "arrays/internal/Vexa_arraycore.h"
 #include "arrays/internal/Vexa_kernels.h"
+#include "linalg/internal/Vexa_matrix_access.h"
 #include "linalg/internal/Vexa_matrix_detail.h"
 
 namespace vexa {
@@ -52,18 +56,48 @@ std::vector<double> VectorValues(const TMatrix& Owner, const TVector& Vec) {
   return Values;
 }
 
-/// Result (zero on entry) += A·B through the blocked kernel, A being M × K
-/// and B K × N; false, with nothing done, when the product is small enough
-/// for the direct loops.
-bool KernelProduct(const TMatrix& Owner, size_t M, size_t N, size_t K, const arraycore_detail::TMatView& A,
-                   const arraycore_detail::TMatView& B, std::vector<double>& Result) {
-  if (arraycore_detail::UseDirectProduct(M, N, K)) {
-    return false;
+/// The product A·B (M × K times K × N) into the column-major buffer Out of
+/// M·N cells: through the blocked kernel on Threads threads, or, when it is
+/// small enough, by Direct(Out) on a zeroed Out (the direct loops, the same
+/// sums).
+class TMatrixProduct {
+public:
+  TMatrixProduct(const TMatrix& Owner, size_t M, size_t N, size_t K, const arraycore_detail::TMatView& A,
+                 const arraycore_detail::TMatView& B, int32_t Threads = 1)
+      : FM(M), FN(N), FK(K), FA(A), FB(B) {
+    if (!arraycore_detail::UseDirectProduct(M, N, K)) {
+      // Taken before any result is touched: a refused buffer changes nothing.
+      const auto Words = static_cast<int64_t>(arraycore_detail::ProductWorkspace(M, N, K));
+      FProducts.emplace(Threads, M, N, K, [&] { return NewFlatStorage<EVexaMatrixError, double>(Owner, {Words}); });
+    }
   }
-  std::vector<double> Work = NewFlatStorage<EVexaMatrixError, double>(
-      Owner, {static_cast<int64_t>(arraycore_detail::ProductWorkspace(M, N, K))});
-  arraycore_detail::ProductAccumulate(M, N, K, A, B, arraycore_detail::OutView(Result.data(), M), false, Work.data());
-  return true;
+
+  template <class TDirect>
+  void Compute(double* Out, TDirect&& Direct) {
+    if (FProducts) {
+      FProducts->Store(FM, FN, FK, FA, FB, arraycore_detail::OutView(Out, FM));
+      return;
+    }
+    std::fill(Out, Out + FM * FN, 0.0);
+    Direct(Out);
+  }
+
+private:
+  size_t FM, FN, FK;
+  arraycore_detail::TMatView FA, FB;
+  std::optional<arraycore_detail::TProductTeam> FProducts;
+};
+
+/// The cells of MatRes to compute a product of Nc × Nr straight into, after
+/// resizing it (its own events), when it is neither operand and has no
+/// OnChange handler to see each cell; nullptr otherwise (the product then
+/// goes through a temporary and StoreResult).
+double* DirectTarget(TMatrix& MatRes, int32_t Nc, int32_t Nr, bool IsOperand) {
+  if (IsOperand || MatRes.OnChange) {
+    return nullptr;
+  }
+  MatRes.Resize(Nc, Nr);
+  return TMatrixStorageAccess::Cells(MatRes).data();
 }
 
 }  // namespace
@@ -122,28 +156,34 @@ bool TMatrix::EMult(const TMatrix* MatB, TMatrix* MatRes) {
 // ---------------------------------------------------------------- products
 
 bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
+  return Multiply(MatB, MatRes, arraycore_detail::DefaultThreadCount());
+}
+
+bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes, int32_t NThreads) {
   if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNRow) {
     return false;
   }
   const int32_t ResCols = MatB->FNCol;
-  std::vector<double> Result = NewBuffer(ResCols, FNRow);
   const auto Rows = static_cast<size_t>(FNRow);
-  if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
-                    arraycore_detail::ColumnsView(FData.data(), Rows),
-                    arraycore_detail::ColumnsView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
-                    Result)) {
-    MatRes->StoreResult(ResCols, FNRow, Result);
-    Changed();
-    return true;
-  }
-  for (int32_t j = 1; j <= ResCols; ++j) {
-    const std::span<double> Acc(Result.data() + static_cast<size_t>(j - 1) * Rows, Rows);
-    const auto ColB = MatB->Column(j);
-    for (int32_t k = 1; k <= FNCol; ++k) {
-      AddScaled(Acc, Column(k), ColB[static_cast<size_t>(k - 1)]);
+  TMatrixProduct Product(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
+                         arraycore_detail::ColumnsView(FData.data(), Rows),
+                         arraycore_detail::ColumnsView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)), NThreads);
+  auto Direct = [&](double* Out) {
+    for (int32_t j = 1; j <= ResCols; ++j) {
+      const std::span<double> Acc(Out + static_cast<size_t>(j - 1) * Rows, Rows);
+      const auto ColB = MatB->Column(j);
+      for (int32_t k = 1; k <= FNCol; ++k) {
+        AddScaled(Acc, Column(k), ColB[static_cast<size_t>(k - 1)]);
+      }
     }
+  };
+  if (double* Out = DirectTarget(*MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB)) {
+    Product.Compute(Out, Direct);
+  } else {
+    std::vector<double> Result = NewBuffer(ResCols, FNRow);
+    Product.Compute(Result.data(), Direct);
+    MatRes->StoreResult(ResCols, FNRow, Result);
   }
-  MatRes->StoreResult(ResCols, FNRow, Result);
   Changed();
   return true;
 }
@@ -153,24 +193,26 @@ bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
     return false;
   }
   const int32_t ResCols = MatB->FNRow;
-  std::vector<double> Result = NewBuffer(ResCols, FNRow);
   const auto Rows = static_cast<size_t>(FNRow);
   // Cell (k, j) of MatBᵀ is row j of MatB's column k.
-  if (KernelProduct(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
-                    arraycore_detail::ColumnsView(FData.data(), Rows),
-                    arraycore_detail::TransposedView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)),
-                    Result)) {
-    MatRes->StoreResult(ResCols, FNRow, Result);
-    Changed();
-    return true;
-  }
-  for (int32_t j = 1; j <= ResCols; ++j) {
-    const std::span<double> Acc(Result.data() + static_cast<size_t>(j - 1) * Rows, Rows);
-    for (int32_t k = 1; k <= FNCol; ++k) {
-      AddScaled(Acc, Column(k), MatB->Cell(k, j));
+  TMatrixProduct Product(*this, Rows, static_cast<size_t>(ResCols), static_cast<size_t>(FNCol),
+                         arraycore_detail::ColumnsView(FData.data(), Rows),
+                         arraycore_detail::TransposedView(MatB->FData.data(), static_cast<size_t>(MatB->FNRow)));
+  auto Direct = [&](double* Out) {
+    for (int32_t j = 1; j <= ResCols; ++j) {
+      const std::span<double> Acc(Out + static_cast<size_t>(j - 1) * Rows, Rows);
+      for (int32_t k = 1; k <= FNCol; ++k) {
+        AddScaled(Acc, Column(k), MatB->Cell(k, j));
+      }
     }
+  };
+  if (double* Out = DirectTarget(*MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB)) {
+    Product.Compute(Out, Direct);
+  } else {
+    std::vector<double> Result = NewBuffer(ResCols, FNRow);
+    Product.Compute(Result.data(), Direct);
+    MatRes->StoreResult(ResCols, FNRow, Result);
   }
-  MatRes->StoreResult(ResCols, FNRow, Result);
   Changed();
   return true;
 }
@@ -180,22 +222,25 @@ bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) const {
     return false;
   }
   const int32_t ResCols = MatB->FNCol;
-  std::vector<double> Result = NewBuffer(ResCols, FNCol);
   const auto Rows = static_cast<size_t>(FNRow);
-  if (KernelProduct(*this, static_cast<size_t>(FNCol), static_cast<size_t>(ResCols), Rows,
-                    arraycore_detail::TransposedView(FData.data(), Rows),
-                    arraycore_detail::ColumnsView(MatB->FData.data(), Rows), Result)) {
-    MatRes->StoreResult(ResCols, FNCol, Result);
-    return true;
-  }
-  size_t Index = 0;
-  for (int32_t j = 1; j <= ResCols; ++j) {
-    const auto ColB = MatB->Column(j);
-    for (int32_t i = 1; i <= FNCol; ++i) {
-      Result[Index++] = Dot(Column(i), ColB);
+  TMatrixProduct Product(*this, static_cast<size_t>(FNCol), static_cast<size_t>(ResCols), Rows,
+                         arraycore_detail::TransposedView(FData.data(), Rows),
+                         arraycore_detail::ColumnsView(MatB->FData.data(), Rows));
+  auto Direct = [&](double* Out) {
+    for (int32_t j = 1; j <= ResCols; ++j) {
+      const auto ColB = MatB->Column(j);
+      for (int32_t i = 1; i <= FNCol; ++i) {
+        *Out++ = Dot(Column(i), ColB);
+      }
     }
+  };
+  if (double* Out = DirectTarget(*MatRes, ResCols, FNCol, MatRes == this || MatRes == MatB)) {
+    Product.Compute(Out, Direct);
+  } else {
+    std::vector<double> Result = NewBuffer(ResCols, FNCol);
+    Product.Compute(Result.data(), Direct);
+    MatRes->StoreResult(ResCols, FNCol, Result);
   }
-  MatRes->StoreResult(ResCols, FNCol, Result);
   return true;
 }
 

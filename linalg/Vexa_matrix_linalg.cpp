@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arrays/Vexa_openarrays.h"
+#include "arrays/internal/Vexa_kernels.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/internal/Vexa_svd.h"
 
@@ -63,23 +64,22 @@ void WriteCellsBySetter(TMatrix& Dest, const TDouble2DArray& Cells) {
 
 // ---------------------------------------------------------------- inverse, determinant, LU
 
-bool TMatrix::Invert() {
+bool TMatrix::Invert() { return Invert(arraycore_detail::DefaultThreadCount()); }
+
+bool TMatrix::Invert(int32_t NThreads) {
   if (FNCol != FNRow) {
     return false;
   }
-  TDouble2DArray Work;
+  std::vector<double> Inverse;
   try {
-    Work = CellsAsArray();
+    Inverse = NewBuffer(FNCol, FNRow);
   } catch (const EVexaMatrixError&) {
     return false;  // out of memory: reported as a failed inversion
   }
-  if (InvertArray(Work) != 0) {
+  if (arraycore_detail::InvertColumnMajor(static_cast<size_t>(FNCol), FData.data(), Inverse.data(), NThreads) != 0) {
     return false;
   }
-  for (int32_t c = 1; c <= FNCol; ++c) {
-    const TDoubleArray& Src = Work[static_cast<size_t>(c - 1)];
-    std::copy(Src.begin(), Src.end(), Column(c).begin());
-  }
+  FData.swap(Inverse);
   return true;
 }
 
@@ -87,7 +87,7 @@ double TMatrix::Determinant() const {
   if (FNCol != FNRow) {
     return 0.0;
   }
-  return vexa::Determinant(CellsAsArray());
+  return arraycore_detail::DeterminantColumnMajor(static_cast<size_t>(FNCol), FData.data());
 }
 
 bool TMatrix::LUdecomposition(TMatrix* MatL, TMatrix* MatU) const {

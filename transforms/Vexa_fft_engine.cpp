@@ -24,6 +24,9 @@ namespace {
 TFftKernel BestKernel() noexcept {
 #if VEXA_FFT_X86
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) {
+    return fkAVX512;
+  }
   if (__builtin_cpu_supports("avx2")) {
     return fkAVX2;
   }
@@ -205,6 +208,75 @@ void Last16Portable(const double* x, double* y, size_t s, const double* tw, doub
       o[16 * s + 1] = (apci - bpdi) * Scale;
       o[24 * s] = (amcr - jr) * Scale;
       o[24 * s + 1] = (amci - ji) * Scale;
+    }
+  }
+}
+
+/// The radix-4 pass of length 8 (stride s, twiddles tw) and the last,
+/// radix-2, pass (times Scale) in one sweep: the same operations as
+/// Pass4Portable followed by Final2Portable. A group reads its 8 values
+/// (stride s) before writing them back to the same positions, so y may be x.
+template <bool Inv>
+void Last8Portable(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  for (size_t q = 0; q < s; ++q) {
+    double z[2][8];
+    for (size_t p = 0; p < 2; ++p) {
+      for (size_t l = 0; l < 4; ++l) {
+        const double* a = x + 2 * (q + s * (p + 2 * l));
+        z[p][2 * l] = a[0];
+        z[p][2 * l + 1] = a[1];
+      }
+      Bfly4Portable<Inv>(z[p], tw + 6 * p);
+    }
+    for (size_t t = 0; t < 4; ++t) {
+      const double ar = z[0][2 * t], ai = z[0][2 * t + 1], br = z[1][2 * t], bi = z[1][2 * t + 1];
+      double* o = y + 2 * (q + s * t);
+      o[0] = (ar + br) * Scale;
+      o[1] = (ai + bi) * Scale;
+      o[8 * s] = (ar - br) * Scale;
+      o[8 * s + 1] = (ai - bi) * Scale;
+    }
+  }
+}
+
+/// The radix-4 passes of lengths 32 and 8 (stride s, twiddles tw: 6·8 of the
+/// first, then 6·2 of the second) and the last, radix-2, pass (times Scale)
+/// in one sweep: the operations of Pass16Portable followed by
+/// Final2Portable. A group reads its 32 values (stride s) before writing
+/// them back to the same positions, so y may be x.
+template <bool Inv>
+void Last32Portable(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const double* tw2 = tw + 6 * 8;
+  for (size_t q = 0; q < s; ++q) {
+    double r[2][4][8];
+    for (size_t p2 = 0; p2 < 2; ++p2) {
+      double z[4][8];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        for (size_t j = 0; j < 4; ++j) {
+          const double* a = x + 2 * (q + s * (p2 + 2 * l1 + 8 * j));
+          z[l1][2 * j] = a[0];
+          z[l1][2 * j + 1] = a[1];
+        }
+        Bfly4Portable<Inv>(z[l1], tw + 6 * (p2 + 2 * l1));
+      }
+      for (size_t l = 0; l < 4; ++l) {
+        for (size_t l1 = 0; l1 < 4; ++l1) {
+          r[p2][l][2 * l1] = z[l1][2 * l];
+          r[p2][l][2 * l1 + 1] = z[l1][2 * l + 1];
+        }
+        Bfly4Portable<Inv>(r[p2][l], tw2 + 6 * p2);
+      }
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        const double ar = r[0][l][2 * l2], ai = r[0][l][2 * l2 + 1];
+        const double br = r[1][l][2 * l2], bi = r[1][l][2 * l2 + 1];
+        double* o = y + 2 * (q + s * (l + 4 * l2));
+        o[0] = (ar + br) * Scale;
+        o[1] = (ai + bi) * Scale;
+        o[32 * s] = (ar - br) * Scale;
+        o[32 * s + 1] = (ai - bi) * Scale;
+      }
     }
   }
 }
@@ -422,6 +494,58 @@ void Final4SSE2(const double* x, double* y, size_t s, double Scale) {
   }
 }
 
+template <bool Inv>
+void Last8SSE2(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const TTw2 W[2] = {TTw2(tw), TTw2(tw + 6)};
+  const __m128d Sc = _mm_set1_pd(Scale);
+  for (size_t q = 0; q < s; ++q) {
+    __m128d z[2][4];
+    for (size_t p = 0; p < 2; ++p) {
+      for (size_t l = 0; l < 4; ++l) {
+        z[p][l] = _mm_loadu_pd(x + 2 * (q + s * (p + 2 * l)));
+      }
+      Bfly4SSE2<Inv>(z[p], W[p]);
+    }
+    for (size_t t = 0; t < 4; ++t) {
+      double* o = y + 2 * (q + s * t);
+      _mm_storeu_pd(o, _mm_mul_pd(_mm_add_pd(z[0][t], z[1][t]), Sc));
+      _mm_storeu_pd(o + 8 * s, _mm_mul_pd(_mm_sub_pd(z[0][t], z[1][t]), Sc));
+    }
+  }
+}
+
+template <bool Inv>
+void Last32SSE2(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const __m128d Sc = _mm_set1_pd(Scale);
+  for (size_t q = 0; q < s; ++q) {
+    __m128d r[2][4][4];
+    for (size_t p2 = 0; p2 < 2; ++p2) {
+      __m128d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm_loadu_pd(x + 2 * (q + s * (p2 + 2 * l1 + 8 * j)));
+        }
+        Bfly4SSE2<Inv>(z[l1], TTw2(tw + 6 * (p2 + 2 * l1)));
+      }
+      const TTw2 W2(tw + 6 * 8 + 6 * p2);
+      for (size_t l = 0; l < 4; ++l) {
+        r[p2][l][0] = z[0][l];
+        r[p2][l][1] = z[1][l];
+        r[p2][l][2] = z[2][l];
+        r[p2][l][3] = z[3][l];
+        Bfly4SSE2<Inv>(r[p2][l], W2);
+      }
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        double* o = y + 2 * (q + s * (l + 4 * l2));
+        _mm_storeu_pd(o, _mm_mul_pd(_mm_add_pd(r[0][l][l2], r[1][l][l2]), Sc));
+        _mm_storeu_pd(o + 32 * s, _mm_mul_pd(_mm_sub_pd(r[0][l][l2], r[1][l][l2]), Sc));
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- AVX2 kernel
 // Two complex values (q, q + 1) per register; passes of stride 1 use SSE2.
 
@@ -629,12 +753,340 @@ __attribute__((target("avx2"))) void Final4AVX2(const double* x, double* y, size
   }
 }
 
+template <bool Inv>
+__attribute__((target("avx2"))) void Last8AVX2(const double* x, double* y, size_t s, const double* tw,
+                                                double Scale) {
+  const TTw4 W[2] = {LoadTw4(tw), LoadTw4(tw + 6)};
+  const __m256d Sc = _mm256_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 2) {
+    __m256d z[2][4];
+    for (size_t p = 0; p < 2; ++p) {
+      for (size_t l = 0; l < 4; ++l) {
+        z[p][l] = _mm256_loadu_pd(x + 2 * (q + s * (p + 2 * l)));
+      }
+      Bfly4AVX2<Inv>(z[p], W[p]);
+    }
+    for (size_t t = 0; t < 4; ++t) {
+      double* o = y + 2 * (q + s * t);
+      _mm256_storeu_pd(o, _mm256_mul_pd(_mm256_add_pd(z[0][t], z[1][t]), Sc));
+      _mm256_storeu_pd(o + 8 * s, _mm256_mul_pd(_mm256_sub_pd(z[0][t], z[1][t]), Sc));
+    }
+  }
+}
+
+template <bool Inv>
+__attribute__((target("avx2"))) void Last32AVX2(const double* x, double* y, size_t s, const double* tw,
+                                                 double Scale) {
+  const __m256d Sc = _mm256_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 2) {
+    __m256d r[2][4][4];
+    for (size_t p2 = 0; p2 < 2; ++p2) {
+      __m256d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm256_loadu_pd(x + 2 * (q + s * (p2 + 2 * l1 + 8 * j)));
+        }
+        Bfly4AVX2<Inv>(z[l1], LoadTw4(tw + 6 * (p2 + 2 * l1)));
+      }
+      const TTw4 W2 = LoadTw4(tw + 6 * 8 + 6 * p2);
+      for (size_t l = 0; l < 4; ++l) {
+        r[p2][l][0] = z[0][l];
+        r[p2][l][1] = z[1][l];
+        r[p2][l][2] = z[2][l];
+        r[p2][l][3] = z[3][l];
+        Bfly4AVX2<Inv>(r[p2][l], W2);
+      }
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        double* o = y + 2 * (q + s * (l + 4 * l2));
+        _mm256_storeu_pd(o, _mm256_mul_pd(_mm256_add_pd(r[0][l][l2], r[1][l][l2]), Sc));
+        _mm256_storeu_pd(o + 32 * s, _mm256_mul_pd(_mm256_sub_pd(r[0][l][l2], r[1][l][l2]), Sc));
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- AVX-512 kernel
+// Four complex values (q … q + 3) per register; the stride-1 sweep takes four
+// neighbouring groups per register instead. The same operations as the
+// other kernels on every value.
+
+#define VEXA_AVX512 __attribute__((target("avx512f")))
+
+/// (1, −1) per complex for the inverse, (−1, 1) forward: the signs of the
+/// complex product's cross terms and of σi.
+template <bool Inv>
+VEXA_AVX512 inline __m512d Sign8() {
+  return Inv ? _mm512_set_pd(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0)
+             : _mm512_set_pd(1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0);
+}
+
+// The shuffles are written in their masked forms with every lane selected:
+// the same instructions, without the undefined source of the plain forms,
+// which GCC 12 reports as maybe-uninitialized.
+
+/// (im, re) of each complex.
+VEXA_AVX512 inline __m512d SwapReIm(__m512d u) { return _mm512_mask_permute_pd(u, 0xFF, u, 0b01010101); }
+
+template <bool Inv>
+VEXA_AVX512 inline __m512d MulW8(__m512d u, __m512d wr, __m512d wi) {
+  const __m512d t1 = _mm512_mul_pd(u, wr);
+  const __m512d t2 = _mm512_mul_pd(SwapReIm(u), wi);
+  return _mm512_add_pd(t1, _mm512_mul_pd(t2, Sign8<Inv>()));
+}
+
+struct TTw8 {
+  __m512d w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+VEXA_AVX512 inline TTw8 LoadTw8(const double* w) {
+  return TTw8{_mm512_set1_pd(w[0]), _mm512_set1_pd(w[1]), _mm512_set1_pd(w[2]),
+              _mm512_set1_pd(w[3]), _mm512_set1_pd(w[4]), _mm512_set1_pd(w[5])};
+}
+
+/// Twiddles k = 1 … 3 of p … p + 3 (tw + 6p, contiguous), each broadcast
+/// within its complex: (w_p, w_p, w_p+1, w_p+1, …).
+VEXA_AVX512 inline TTw8 LoadTwQuad(const double* w) {
+  TTw8 t;
+  __m512d* Parts[3][2] = {{&t.w1r, &t.w1i}, {&t.w2r, &t.w2i}, {&t.w3r, &t.w3i}};
+  for (size_t k = 0; k < 3; ++k) {
+    const __m256d lo = _mm256_set_m128d(_mm_loadu_pd(w + 6 + 2 * k), _mm_loadu_pd(w + 2 * k));
+    const __m256d hi = _mm256_set_m128d(_mm_loadu_pd(w + 18 + 2 * k), _mm_loadu_pd(w + 12 + 2 * k));
+    const __m512d wlo = _mm512_castpd256_pd512(lo);
+    const __m512d c = _mm512_mask_insertf64x4(wlo, 0xFF, wlo, hi, 1);
+    *Parts[k][0] = _mm512_mask_movedup_pd(c, 0xFF, c);
+    *Parts[k][1] = _mm512_mask_permute_pd(c, 0xFF, c, 0b11111111);
+  }
+  return t;
+}
+
+template <bool Inv>
+VEXA_AVX512 inline void Bfly4AVX512(__m512d* v, const TTw8& w) {
+  const __m512d apc = _mm512_add_pd(v[0], v[2]), amc = _mm512_sub_pd(v[0], v[2]);
+  const __m512d bpd = _mm512_add_pd(v[1], v[3]), bmd = _mm512_sub_pd(v[1], v[3]);
+  const __m512d j = _mm512_mul_pd(SwapReIm(bmd), Sign8<Inv>());
+  v[0] = _mm512_add_pd(apc, bpd);
+  v[1] = MulW8<Inv>(_mm512_add_pd(amc, j), w.w1r, w.w1i);
+  v[2] = MulW8<Inv>(_mm512_sub_pd(apc, bpd), w.w2r, w.w2i);
+  v[3] = MulW8<Inv>(_mm512_sub_pd(amc, j), w.w3r, w.w3i);
+}
+
+template <bool Inv>
+VEXA_AVX512 inline void BflyLastAVX512(__m512d* v, __m512d Sc) {
+  const __m512d apc = _mm512_add_pd(v[0], v[2]), amc = _mm512_sub_pd(v[0], v[2]);
+  const __m512d bpd = _mm512_add_pd(v[1], v[3]), bmd = _mm512_sub_pd(v[1], v[3]);
+  const __m512d j = _mm512_mul_pd(SwapReIm(bmd), Sign8<Inv>());
+  v[0] = _mm512_mul_pd(_mm512_add_pd(apc, bpd), Sc);
+  v[1] = _mm512_mul_pd(_mm512_add_pd(amc, j), Sc);
+  v[2] = _mm512_mul_pd(_mm512_sub_pd(apc, bpd), Sc);
+  v[3] = _mm512_mul_pd(_mm512_sub_pd(amc, j), Sc);
+}
+
+/// Pass16Portable with four values of q per register (s a multiple of 4).
+template <bool Inv>
+VEXA_AVX512 void Pass16AVX512(const double* x, double* y, size_t L, size_t s, const double* tw1,
+                              const double* tw2) {
+  const size_t m = L / 4, m2 = L / 16;
+  for (size_t p2 = 0; p2 < m2; ++p2) {
+    const TTw8 W2 = LoadTw8(tw2 + 6 * p2);
+    const TTw8 W1[4] = {LoadTw8(tw1 + 6 * p2), LoadTw8(tw1 + 6 * (p2 + m2)), LoadTw8(tw1 + 6 * (p2 + 2 * m2)),
+                        LoadTw8(tw1 + 6 * (p2 + 3 * m2))};
+    for (size_t q = 0; q < s; q += 4) {
+      __m512d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        const size_t ia = q + s * (p2 + l1 * m2);
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm512_loadu_pd(x + 2 * (ia + j * s * m));
+        }
+        Bfly4AVX512<Inv>(z[l1], W1[l1]);
+      }
+      for (size_t l = 0; l < 4; ++l) {
+        __m512d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+        Bfly4AVX512<Inv>(v, W2);
+        double* o = y + 2 * (q + s * l + 16 * s * p2);
+        for (size_t l2 = 0; l2 < 4; ++l2) {
+          _mm512_storeu_pd(o + 8 * s * l2, v[l2]);
+        }
+      }
+    }
+  }
+}
+
+template <bool Inv>
+VEXA_AVX512 void Pass4AVX512(const double* x, double* y, size_t L, size_t s, const double* tw) {
+  const size_t m = L / 4;
+  for (size_t p = 0; p < m; ++p) {
+    const TTw8 W = LoadTw8(tw + 6 * p);
+    for (size_t q = 0; q < s; q += 4) {
+      const double* pa = x + 2 * (q + s * p);
+      __m512d v[4] = {_mm512_loadu_pd(pa), _mm512_loadu_pd(pa + 2 * s * m), _mm512_loadu_pd(pa + 4 * s * m),
+                      _mm512_loadu_pd(pa + 6 * s * m)};
+      Bfly4AVX512<Inv>(v, W);
+      double* y0 = y + 2 * (q + s * 4 * p);
+      for (size_t l = 0; l < 4; ++l) {
+        _mm512_storeu_pd(y0 + 2 * s * l, v[l]);
+      }
+    }
+  }
+}
+
+/// Stores the four complex values of v 16 complex values apart (their
+/// groups' outputs in the stride-1 sweep).
+VEXA_AVX512 inline void StoreSpread(double* o, __m512d v) {
+  const __m256d Zero = _mm256_setzero_pd();
+  const __m256d lo = _mm512_mask_extractf64x4_pd(Zero, 0xF, v, 0), hi = _mm512_mask_extractf64x4_pd(Zero, 0xF, v, 1);
+  _mm_storeu_pd(o, _mm256_castpd256_pd128(lo));
+  _mm_storeu_pd(o + 32, _mm256_extractf128_pd(lo, 1));
+  _mm_storeu_pd(o + 64, _mm256_castpd256_pd128(hi));
+  _mm_storeu_pd(o + 96, _mm256_extractf128_pd(hi, 1));
+}
+
+/// The stride-1 sweep with four values of p2 per register (m2 a multiple of
+/// 4); weights as in Pass16Portable.
+template <bool Inv, bool Win>
+VEXA_AVX512 void Pass16AVX512S1(const double* x, double* y, size_t L, const double* tw1, const double* tw2,
+                                const double* Wgt) {
+  const size_t m = L / 4, m2 = L / 16;
+  const __m512i Twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+  for (size_t p2 = 0; p2 < m2; p2 += 4) {
+    const TTw8 W2 = LoadTwQuad(tw2 + 6 * p2);
+    __m512d z[4][4];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      const size_t ia = p2 + l1 * m2;
+      for (size_t j = 0; j < 4; ++j) {
+        z[l1][j] = _mm512_loadu_pd(x + 2 * (ia + j * m));
+        if constexpr (Win) {
+          const __m512d w4 = _mm512_castpd256_pd512(_mm256_loadu_pd(Wgt + ia + j * m));
+          const __m512d wq = _mm512_mask_permutexvar_pd(w4, 0xFF, Twice, w4);
+          z[l1][j] = _mm512_mul_pd(z[l1][j], wq);
+        }
+      }
+      Bfly4AVX512<Inv>(z[l1], LoadTwQuad(tw1 + 6 * ia));
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      __m512d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+      Bfly4AVX512<Inv>(v, W2);
+      double* o = y + 2 * (l + 16 * p2);
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        StoreSpread(o + 8 * l2, v[l2]);
+      }
+    }
+  }
+}
+
+/// Last16Portable with four values of q per register (s a multiple of 4).
+template <bool Inv>
+VEXA_AVX512 void Last16AVX512(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const TTw8 W1[4] = {LoadTw8(tw), LoadTw8(tw + 6), LoadTw8(tw + 12), LoadTw8(tw + 18)};
+  const __m512d Sc = _mm512_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 4) {
+    __m512d z[4][4];
+    for (size_t l1 = 0; l1 < 4; ++l1) {
+      for (size_t j = 0; j < 4; ++j) {
+        z[l1][j] = _mm512_loadu_pd(x + 2 * (q + s * (l1 + 4 * j)));
+      }
+      Bfly4AVX512<Inv>(z[l1], W1[l1]);
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      __m512d v[4] = {z[0][l], z[1][l], z[2][l], z[3][l]};
+      BflyLastAVX512<Inv>(v, Sc);
+      double* o = y + 2 * (q + s * l);
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        _mm512_storeu_pd(o + 8 * s * l2, v[l2]);
+      }
+    }
+  }
+}
+
+template <bool Inv>
+VEXA_AVX512 void Final4AVX512(const double* x, double* y, size_t s, double Scale) {
+  const __m512d Sc = _mm512_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 4) {
+    const double* pa = x + 2 * q;
+    __m512d v[4] = {_mm512_loadu_pd(pa), _mm512_loadu_pd(pa + 2 * s), _mm512_loadu_pd(pa + 4 * s),
+                    _mm512_loadu_pd(pa + 6 * s)};
+    BflyLastAVX512<Inv>(v, Sc);
+    double* y0 = y + 2 * q;
+    for (size_t l = 0; l < 4; ++l) {
+      _mm512_storeu_pd(y0 + 2 * s * l, v[l]);
+    }
+  }
+}
+
+VEXA_AVX512 void Final2AVX512(const double* x, double* y, size_t s, double Scale) {
+  const __m512d Sc = _mm512_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 4) {
+    const __m512d a = _mm512_loadu_pd(x + 2 * q), b = _mm512_loadu_pd(x + 2 * (q + s));
+    _mm512_storeu_pd(y + 2 * q, _mm512_mul_pd(_mm512_add_pd(a, b), Sc));
+    _mm512_storeu_pd(y + 2 * (q + s), _mm512_mul_pd(_mm512_sub_pd(a, b), Sc));
+  }
+}
+
+template <bool Inv>
+VEXA_AVX512 void Last8AVX512(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const TTw8 W[2] = {LoadTw8(tw), LoadTw8(tw + 6)};
+  const __m512d Sc = _mm512_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 4) {
+    __m512d z[2][4];
+    for (size_t p = 0; p < 2; ++p) {
+      for (size_t l = 0; l < 4; ++l) {
+        z[p][l] = _mm512_loadu_pd(x + 2 * (q + s * (p + 2 * l)));
+      }
+      Bfly4AVX512<Inv>(z[p], W[p]);
+    }
+    for (size_t t = 0; t < 4; ++t) {
+      double* o = y + 2 * (q + s * t);
+      _mm512_storeu_pd(o, _mm512_mul_pd(_mm512_add_pd(z[0][t], z[1][t]), Sc));
+      _mm512_storeu_pd(o + 8 * s, _mm512_mul_pd(_mm512_sub_pd(z[0][t], z[1][t]), Sc));
+    }
+  }
+}
+
+template <bool Inv>
+VEXA_AVX512 void Last32AVX512(const double* x, double* y, size_t s, const double* tw, double Scale) {
+  const __m512d Sc = _mm512_set1_pd(Scale);
+  for (size_t q = 0; q < s; q += 4) {
+    __m512d r[2][4][4];
+    for (size_t p2 = 0; p2 < 2; ++p2) {
+      __m512d z[4][4];
+      for (size_t l1 = 0; l1 < 4; ++l1) {
+        for (size_t j = 0; j < 4; ++j) {
+          z[l1][j] = _mm512_loadu_pd(x + 2 * (q + s * (p2 + 2 * l1 + 8 * j)));
+        }
+        Bfly4AVX512<Inv>(z[l1], LoadTw8(tw + 6 * (p2 + 2 * l1)));
+      }
+      const TTw8 W2 = LoadTw8(tw + 6 * 8 + 6 * p2);
+      for (size_t l = 0; l < 4; ++l) {
+        r[p2][l][0] = z[0][l];
+        r[p2][l][1] = z[1][l];
+        r[p2][l][2] = z[2][l];
+        r[p2][l][3] = z[3][l];
+        Bfly4AVX512<Inv>(r[p2][l], W2);
+      }
+    }
+    for (size_t l = 0; l < 4; ++l) {
+      for (size_t l2 = 0; l2 < 4; ++l2) {
+        double* o = y + 2 * (q + s * (l + 4 * l2));
+        _mm512_storeu_pd(o, _mm512_mul_pd(_mm512_add_pd(r[0][l][l2], r[1][l][l2]), Sc));
+        _mm512_storeu_pd(o + 32 * s, _mm512_mul_pd(_mm512_sub_pd(r[0][l][l2], r[1][l][l2]), Sc));
+      }
+    }
+  }
+}
+
+#undef VEXA_AVX512
+
 #endif
 
 template <bool Inv>
 void Pass4(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, const double* tw) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s >= 2) {
+  if (Kernel == fkAVX512 && s % 4 == 0) {
+    Pass4AVX512<Inv>(x, y, L, s, tw);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s >= 2) {
     Pass4AVX2<Inv>(x, y, L, s, tw);
     return;
   }
@@ -667,7 +1119,19 @@ template <bool Inv>
 void Pass16(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, const double* tw1,
             const double* tw2, const double* Wgt) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s == 1) {
+  if (Kernel == fkAVX512 && s == 1 && L % 64 == 0) {
+    if (Wgt != nullptr) {
+      Pass16AVX512S1<Inv, true>(x, y, L, tw1, tw2, Wgt);
+    } else {
+      Pass16AVX512S1<Inv, false>(x, y, L, tw1, tw2, nullptr);
+    }
+    return;
+  }
+  if (Kernel == fkAVX512 && s % 4 == 0 && Wgt == nullptr) {
+    Pass16AVX512<Inv>(x, y, L, s, tw1, tw2);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s == 1) {
     if (Wgt != nullptr) {
       Pass16AVX2S1<Inv, true>(x, y, L, tw1, tw2, Wgt);
     } else {
@@ -675,7 +1139,7 @@ void Pass16(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, c
     }
     return;
   }
-  if (Kernel == fkAVX2 && Wgt == nullptr) {
+  if (Kernel >= fkAVX2 && Wgt == nullptr) {
     Pass16AVX2<Inv>(x, y, L, s, tw1, tw2);
     return;
   }
@@ -700,7 +1164,11 @@ void Pass16(TFftKernel Kernel, const double* x, double* y, size_t L, size_t s, c
 template <bool Inv>
 void Final4(TFftKernel Kernel, const double* x, double* y, size_t s, double Scale) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s >= 2) {
+  if (Kernel == fkAVX512 && s % 4 == 0) {
+    Final4AVX512<Inv>(x, y, s, Scale);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s >= 2) {
     Final4AVX2<Inv>(x, y, s, Scale);
     return;
   }
@@ -716,7 +1184,11 @@ void Final4(TFftKernel Kernel, const double* x, double* y, size_t s, double Scal
 
 void Final2(TFftKernel Kernel, const double* x, double* y, size_t s, double Scale) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s >= 2) {
+  if (Kernel == fkAVX512 && s % 4 == 0) {
+    Final2AVX512(x, y, s, Scale);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s >= 2) {
     Final2AVX2(x, y, s, Scale);
     return;
   }
@@ -733,7 +1205,11 @@ void Final2(TFftKernel Kernel, const double* x, double* y, size_t s, double Scal
 template <bool Inv>
 void Last16(TFftKernel Kernel, const double* x, double* y, size_t s, const double* tw, double Scale) {
 #if VEXA_FFT_X86
-  if (Kernel == fkAVX2 && s >= 2) {
+  if (Kernel == fkAVX512 && s % 4 == 0) {
+    Last16AVX512<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s >= 2) {
     Last16AVX2<Inv>(x, y, s, tw, Scale);
     return;
   }
@@ -745,6 +1221,30 @@ void Last16(TFftKernel Kernel, const double* x, double* y, size_t s, const doubl
   (void)Kernel;
 #endif
   Last16Portable<Inv>(x, y, s, tw, Scale);
+}
+
+/// The tails of odd powers of two in one sweep: Last8 (the length-8 pass
+/// and the radix-2 one), Last32 (the passes of lengths 32 and 8 and the
+/// radix-2 one).
+template <bool Inv, bool Long>
+void LastOdd(TFftKernel Kernel, const double* x, double* y, size_t s, const double* tw, double Scale) {
+#if VEXA_FFT_X86
+  if (Kernel == fkAVX512 && s % 4 == 0) {
+    Long ? Last32AVX512<Inv>(x, y, s, tw, Scale) : Last8AVX512<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+  if (Kernel >= fkAVX2 && s >= 2) {
+    Long ? Last32AVX2<Inv>(x, y, s, tw, Scale) : Last8AVX2<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+  if (Kernel != fkPortable) {
+    Long ? Last32SSE2<Inv>(x, y, s, tw, Scale) : Last8SSE2<Inv>(x, y, s, tw, Scale);
+    return;
+  }
+#else
+  (void)Kernel;
+#endif
+  Long ? Last32Portable<Inv>(x, y, s, tw, Scale) : Last8Portable<Inv>(x, y, s, tw, Scale);
 }
 
 /// Doubles of twiddles the Stockham passes of length N read: 6 per p for
@@ -777,6 +1277,15 @@ void Stockham(TFftKernel Kernel, double* x, double* y, double* Out, size_t N, si
   bool First = true;
   while (L > 4) {
     const double* w = First ? Wgt : nullptr;
+    if ((L == 32 || L == 8) && w == nullptr) {
+      // The rest of an odd power in one sweep.
+      if (L == 32) {
+        LastOdd<Inv, true>(Kernel, x, Out, s, tw, Scale);
+      } else {
+        LastOdd<Inv, false>(Kernel, x, Out, s, tw, Scale);
+      }
+      return;
+    }
     if (L > 16) {
       // Two passes in one sweep when the second still has twiddles.
       Pass16<Inv>(Kernel, x, y, L, s, tw, tw + 6 * (L / 4), w);

@@ -1,8 +1,8 @@
-// Canvas operations on single pixels and pictures: arcs and pies (per-pixel
-// angle tests), Pixels, FloodFill, Draw, StretchDraw and CopyRect.
+// Canvas operations on single pixels and pictures: arcs and pies (the ellipse's
+// runs cut by the radials, raster_detail::SweepSpans), Pixels, FloodFill, Draw,
+// StretchDraw and CopyRect.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/Vexa_intmath.h"
 #include "platform/graphics/Vexa_canvas.h"
@@ -14,32 +14,6 @@ using raster_detail::int128;
 using raster_detail::TDeviceRect;
 using raster_detail::TSpanSet;
 
-namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
-/// Angle of a vector given in pixel directions (y down), counter-clockwise
-/// on the screen, in [0, 2 pi).
-double ScreenAngle(double Dx, double Dy) {
-  double angle = std::atan2(-Dy, Dx);
-  if (angle < 0) angle += kTwoPi;
-  return angle;
-}
-
-/// The pixels of Spans whose centres pass the test.
-template <class Test>
-TSpanSet FilterPixels(const TSpanSet& Spans, Test test) {
-  TSpanSet kept;
-  for (const auto& [y, spans] : Spans.Rows())
-    for (const auto& [x0, x1] : spans)
-      for (int64_t x = x0; x < x1; ++x)
-        if (test(x, y)) kept.Add(y, x, x + 1);
-  kept.Normalize();
-  return kept;
-}
-
-}  // namespace
-
 void TCanvas::ArcOrPie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
                        int32_t X4, int32_t Y4, bool IsPie) {
   int64_t l = DeviceX(X1), t = DeviceY(Y1), r = DeviceX(X2), b = DeviceY(Y2);
@@ -50,23 +24,15 @@ void TCanvas::ArcOrPie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X
   EllipseSpans(l, t, r, b, ring, inner);
   // Doubled centre, so that pixel centres (2x + 1) stay integral.
   const int64_t cx2 = l + r, cy2 = t + b;
-  const double du3 = static_cast<double>(2 * DeviceX(X3) - cx2);
-  const double dv3 = static_cast<double>(2 * DeviceY(Y3) - cy2);
-  const double du4 = static_cast<double>(2 * DeviceX(X4) - cx2);
-  const double dv4 = static_cast<double>(2 * DeviceY(Y4) - cy2);
-  const double start = ScreenAngle(du3, dv3);
-  double sweep = ScreenAngle(du4, dv4) - start;
-  while (sweep <= 0) sweep += kTwoPi;  // equal radials: the whole ellipse
-  auto inSweep = [&](int64_t x, int64_t y) {
-    double offset = ScreenAngle(static_cast<double>(2 * x + 1 - cx2),
-                                static_cast<double>(2 * y + 1 - cy2)) - start;
-    if (offset < 0) offset += kTwoPi;
-    return offset <= sweep;
-  };
-  TSpanSet outline = FilterPixels(ring, inSweep);
+  const int64_t u3 = 2 * DeviceX(X3) - cx2, v3 = 2 * DeviceY(Y3) - cy2;
+  const int64_t u4 = 2 * DeviceX(X4) - cx2, v4 = 2 * DeviceY(Y4) - cy2;
+  const double du3 = static_cast<double>(u3), dv3 = static_cast<double>(v3);
+  const double du4 = static_cast<double>(u4), dv4 = static_cast<double>(v4);
+  auto inSweep = [&](const TSpanSet& spans) { return raster_detail::SweepSpans(spans, cx2, cy2, u3, v3, u4, v4); };
+  TSpanSet outline = inSweep(ring);
   TSpanSet interior;
   if (IsPie) {
-    if (FBrush->Style() != bsClear) interior = FilterPixels(inner, inSweep);
+    if (FBrush->Style() != bsClear) interior = inSweep(inner);
     if (PenVisible()) {
       // The two radii, from the centre to where the radials meet the ellipse.
       const double a = static_cast<double>(r - l) / 2, bHalf = static_cast<double>(b - t) / 2;

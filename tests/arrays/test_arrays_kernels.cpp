@@ -1,7 +1,9 @@
 // The blocked product kernel: bit-identical to the plain triple loop
 // (written here) for many sizes on every instruction-set path the
 // processor runs, from a stored partial value, subtracting, and through
-// MultiplyArrays; a refused workspace leaves the result untouched.
+// MultiplyArrays on 1, 2 and 8 threads; a refused workspace leaves the
+// result untouched. The blocked LU factors are the column-by-column ones
+// (a textbook Crout loop written here) bit for bit.
 
 #include <gtest/gtest.h>
 
@@ -236,13 +238,125 @@ TEST_F(KernelPaths, SpecialValuesFollowThePlainLoop) {
   }
 }
 
+TEST_F(KernelPaths, SharedProductsAreThePlainLoopOnEveryThreadCount) {
+  // Large enough to be shared: cut by columns, and by rows when C is narrow.
+  const std::vector<std::tuple<size_t, size_t, size_t>> Sizes = {
+      {150, 141, 131}, {37, 300, 200}, {1000, 10, 300}, {301, 25, 290}};
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
+    std::mt19937_64 Gen(2718);
+    for (const auto& [Rows, Cols, Inner] : Sizes) {
+      SCOPED_TRACE(std::to_string(Rows) + ", " + std::to_string(Cols) + ", " + std::to_string(Inner));
+      const TDouble2DArray A = RandomArray(Inner, Rows, Gen);
+      const TDouble2DArray B = RandomArray(Cols, Inner, Gen);
+      const TDouble2DArray Expected = PlainProduct(A, B, false);
+      for (int32_t Threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(Threads) + " threads");
+        TDouble2DArray C;
+        ASSERT_EQ(MultiplyArrays(A, B, C, Threads), 0);
+        EXPECT_TRUE(SameCells(C, Expected));
+      }
+    }
+  }
+}
+
+/// The textbook Crout factorisation with partial pivoting, column by column:
+/// each column receives the finished columns' terms in increasing k (zero
+/// multipliers skipped), then the largest |value| from the diagonal down
+/// (the later row on ties) is exchanged into place in every column, and
+/// the cells below it are divided by it (unless it is zero).
+struct TCrout {
+  TDouble2DArray LU;  ///< [column][row], the rows in pivot order
+  TIntArray Perm;
+  double Sign = 1.0;
+};
+TCrout CroutFactors(const TDouble2DArray& A) {
+  const size_t n = A.size();
+  TCrout F{A, TIntArray(n), 1.0};
+  for (size_t i = 0; i < n; ++i) F.Perm[i] = static_cast<int32_t>(i);
+  for (size_t j = 0; j < n; ++j) {
+    auto& Col = F.LU[j];
+    for (size_t k = 0; k < j; ++k) {
+      if (Col[k] == 0.0) continue;
+      for (size_t i = k + 1; i < n; ++i) Col[i] = Col[i] - Col[k] * F.LU[k][i];
+    }
+    size_t p = j;
+    double Best = -1.0;
+    for (size_t i = j; i < n; ++i) {
+      if (std::fabs(Col[i]) >= Best) {
+        Best = std::fabs(Col[i]);
+        p = i;
+      }
+    }
+    if (p != j) {
+      for (auto& Column : F.LU) std::swap(Column[p], Column[j]);
+      std::swap(F.Perm[p], F.Perm[j]);
+      F.Sign = -F.Sign;
+    }
+    if (Col[j] != 0.0) {
+      for (size_t i = j + 1; i < n; ++i) Col[i] /= Col[j];
+    }
+  }
+  return F;
+}
+
+TEST_F(KernelPaths, LUFactorsAreTheColumnByColumnOnesBitForBit) {
+  // Orders past the column-by-column blocks and the recursion's cuts; a
+  // matrix with zero cells and a singular one (zero multipliers, zero
+  // pivots); one with −0 and one with an infinity (both factored column by
+  // column, where the blocked order could differ).
+  std::mt19937_64 Gen(1414);
+  std::vector<std::pair<std::string, TDouble2DArray>> Cases;
+  for (size_t n : {1, 16, 17, 40, 97, 130}) Cases.emplace_back("random " + std::to_string(n), RandomArray(n, n, Gen));
+  TDouble2DArray Sparse = RandomArray(70, 70, Gen);
+  for (size_t c = 0; c < 70; ++c) {
+    for (size_t r = 0; r < 70; ++r) {
+      if ((c * 7 + r * 3) % 5 != 0) Sparse[c][r] = 0.0;
+    }
+  }
+  Cases.emplace_back("sparse", Sparse);
+  TDouble2DArray Singular = RandomArray(60, 60, Gen);
+  Singular[41] = Singular[3];
+  Cases.emplace_back("singular", Singular);
+  TDouble2DArray NegZero = RandomArray(50, 50, Gen);
+  NegZero[10][20] = -0.0;
+  Cases.emplace_back("minus zero", NegZero);
+  TDouble2DArray Inf = RandomArray(50, 50, Gen);
+  Inf[30][5] = std::numeric_limits<double>::infinity();
+  Cases.emplace_back("infinity", Inf);
+  for (TKernelPath Path : RunnablePaths()) {
+    SCOPED_TRACE("path " + std::to_string(Path));
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
+    for (const auto& [Name, A] : Cases) {
+      SCOPED_TRACE(Name);
+      const TCrout Expected = CroutFactors(A);
+      TDouble2DArray L, U;
+      TIntArray Perm;
+      ASSERT_EQ(LUPdecomposition(A, L, U, Perm), 0);
+      EXPECT_EQ(Perm, Expected.Perm);
+      const size_t n = A.size();
+      TDouble2DArray Packed(n, TDoubleArray(n));
+      for (size_t c = 0; c < n; ++c) {
+        for (size_t r = 0; r < n; ++r) Packed[c][r] = r <= c ? U[c][r] : L[c][r];
+      }
+      EXPECT_TRUE(SameCells(Packed, Expected.LU));
+      double Det = Expected.Sign;
+      for (size_t k = 0; k < n; ++k) Det *= Expected.LU[k][k];
+      EXPECT_TRUE(SameValue(Determinant(A), Det));
+    }
+  }
+}
+
 TEST(ArraysKernels, RefusedWorkspaceLeavesTheResultUntouched) {
+  // A 200 × 300 times 300 × 1000 product: its panels are too large for the
+  // thread's cached workspace and come from the guarded storage.
   std::mt19937_64 Gen(3);
-  const TDouble2DArray A = RandomArray(200, 200, Gen);
-  const TDouble2DArray B = RandomArray(200, 200, Gen);
+  const TDouble2DArray A = RandomArray(300, 200, Gen);
+  const TDouble2DArray B = RandomArray(1000, 300, Gen);
   TDouble2DArray C = {{1.0, 2.0}};
-  // Room for the 200 × 200 result but not for the packed panels as well.
-  SetStorageLimit(200 * 200 * 8 + 200 * 64);
+  // Room for the 200 × 1000 result but not for the packed panels.
+  SetStorageLimit(1000 * 200 * 8 + 1000 * 64);
   EXPECT_THROW_MSG(MultiplyArrays(A, B, C), EVexaError, "MultiplyArrays: not enough memory");
   SetStorageLimit(0);
   EXPECT_EQ(C, (TDouble2DArray{{1.0, 2.0}}));

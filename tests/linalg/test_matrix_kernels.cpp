@@ -205,18 +205,27 @@ TEST_F(MatrixKernels, SquareStepsOncePerColumn) {
 
 TEST_F(MatrixKernels, RefusedPanelsLeaveEveryMatrixUntouched) {
   std::mt19937_64 Gen(6);
-  const TCols A = RandomCells(200, 200, Gen);
-  TMatrix a(nullptr), res(nullptr);
+  // 200 × 300 times 300 × 1000: panels too large for the thread's cached
+  // workspace, so they come from the guarded storage.
+  const TCols A = RandomCells(300, 200, Gen), B = RandomCells(1000, 300, Gen);
+  const TCols S = RandomCells(200, 200, Gen);
+  TMatrix a(nullptr), b(nullptr), s(nullptr), res(nullptr);
   a.SetName("A");
+  s.SetName("S");
   vexa::testing::SetCells(a, A);
+  vexa::testing::SetCells(b, B);
+  vexa::testing::SetCells(s, S);
   vexa::testing::SetCells(res, {{1.0, 2.0}});
-  // Room for a 200 × 200 result, not for the packed panels or Square's partial sums.
+  // Room for the 200 × 1000 result, not for the packed panels.
+  SetStorageLimit(1000 * 200 * 8 + 4096);
+  EXPECT_THROW_MSG(a.Multiply(&b, &res), EVexaMatrixError, "Component \"A\": not enough memory on heap");
+  // Room for a 200 × 200 result, not for Square's partial sums.
   SetStorageLimit(200 * 200 * 8 + 4096);
-  EXPECT_THROW_MSG(a.Multiply(&a, &res), EVexaMatrixError, "Component \"A\": not enough memory on heap");
-  EXPECT_THROW_MSG(a.Square(&res, 1.0, 2), EVexaMatrixError, "Component \"A\": not enough memory on heap");
+  EXPECT_THROW_MSG(s.Square(&res, 1.0, 2), EVexaMatrixError, "Component \"S\": not enough memory on heap");
   SetStorageLimit(0);
   EXPECT_TRUE(SameCells(CellsOf(res), {{1.0, 2.0}}));
   EXPECT_TRUE(SameCells(CellsOf(a), A));
+  EXPECT_TRUE(SameCells(CellsOf(s), S));
 }
 
 // ---------------------------------------------------------------- inversion
@@ -251,20 +260,51 @@ double IdentityResidual(const TCols& A, const TCols& X) {
   return static_cast<double>(Worst);
 }
 
-TEST_F(MatrixKernels, InverseAcrossPanelEdgesOnEveryPath) {
+TEST_F(MatrixKernels, InverseAcrossBlockEdgesOnEveryPathAndThreadCount) {
+  // Orders at the column-by-column blocks (16), the recursion's cuts and the
+  // panels of the inverse (256); 2 and 8 threads give the bits of 1.
   for (TKernelPath Path : RunnablePaths()) {
     SCOPED_TRACE("path " + std::to_string(Path));
     ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
     std::mt19937_64 Gen(31);
-    for (size_t n : {1, 2, 95, 96, 97, 131, 193}) {
+    for (size_t n : {1, 2, 16, 17, 33, 129, 255, 256, 257}) {
       SCOPED_TRACE(n);
       const TCols A = ConditionedCells(n, Gen);
-      TMatrix m(nullptr);
-      vexa::testing::SetCells(m, A);
-      ProcStat = 0.0;
-      ASSERT_TRUE(m.Invert());
-      EXPECT_EQ(ProcStat.load(), 2.0 * static_cast<double>(n));  // factored columns, solved rows
-      EXPECT_LT(IdentityResidual(A, CellsOf(m)), 1e-13);
+      TCols First;
+      for (int32_t Threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(Threads) + " threads");
+        TMatrix m(nullptr);
+        vexa::testing::SetCells(m, A);
+        ProcStat = 0.0;
+        ASSERT_TRUE(m.Invert(Threads));
+        EXPECT_EQ(ProcStat.load(), 2.0 * static_cast<double>(n));  // factored columns, solved rows
+        if (Threads == 1) {
+          First = CellsOf(m);
+          EXPECT_LT(IdentityResidual(A, First), 1e-13);
+        } else {
+          EXPECT_TRUE(SameCells(CellsOf(m), First));
+        }
+      }
+      TDouble2DArray Arr = A;
+      ASSERT_EQ(InvertArray(Arr, 2), 0);
+      EXPECT_TRUE(SameCells(Arr, First));
+    }
+  }
+}
+
+TEST_F(MatrixKernels, SharedProductIsThePlainLoopOnEveryThreadCount) {
+  std::mt19937_64 Gen(77);
+  const TCols A = RandomCells(140, 150, Gen), B = RandomCells(133, 140, Gen);  // 150 × 140 · 140 × 133
+  const TCols Expected = PlainProduct(A, B);
+  TMatrix a(nullptr), b(nullptr), res(nullptr);
+  vexa::testing::SetCells(a, A);
+  vexa::testing::SetCells(b, B);
+  for (TKernelPath Path : RunnablePaths()) {
+    ASSERT_TRUE(arraycore_detail::SetKernelPath(Path));
+    for (int32_t Threads : {1, 2, 8}) {
+      SCOPED_TRACE("path " + std::to_string(Path) + ", " + std::to_string(Threads) + " threads");
+      ASSERT_TRUE(a.Multiply(&b, &res, Threads));
+      EXPECT_TRUE(SameCells(CellsOf(res), Expected));
     }
   }
 }

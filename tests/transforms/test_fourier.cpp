@@ -104,7 +104,7 @@ TEST(FftEngine, EveryKernelBitwiseEqualToThePortableOne) {
     const std::vector<double> x = Signal(n, 7);
     for (bool Inv : {false, true}) {
       std::vector<std::vector<double>> Results;
-      for (fd::TFftKernel k : {fd::fkPortable, fd::fkSSE2, fd::fkAVX2}) {
+      for (fd::TFftKernel k : {fd::fkPortable, fd::fkSSE2, fd::fkAVX2, fd::fkAVX512}) {
         const fd::TFftKernel Used = fd::SetFftKernel(k);
         if (Used != k) continue;  // the CPU lacks it
         std::vector<double> y = x;
@@ -138,7 +138,7 @@ TEST(FftEngine, WeightsAndScaleFusedIntoThePassesMatchSeparateLoops) {
       Weighted[2 * i + 1] *= w[i];
     }
     const double Scale = 1.0 / static_cast<double>(n);
-    for (fd::TFftKernel k : {fd::fkPortable, fd::fkSSE2, fd::fkAVX2}) {
+    for (fd::TFftKernel k : {fd::fkPortable, fd::fkSSE2, fd::fkAVX2, fd::fkAVX512}) {
       if (fd::SetFftKernel(k) != k) continue;
       std::vector<double> Fused = x, Plain = Weighted;
       plan.Forward(Fused.data(), w.data());

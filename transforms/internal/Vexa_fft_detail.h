@@ -20,10 +20,15 @@
 // per size in long double from exact angles (no recurrence), laid out per
 // pass in the order the pass reads them.
 //
+// Odd powers end with one sweep for their last passes: the radix-4 passes of
+// lengths 32 and 8 (or 8 alone) and the radix-2 one.
+//
 // Kernels: a portable one in plain C++, an SSE2 one (one complex per 128-bit
-// register) and an AVX2 one (two complex per 256-bit register: two values of
+// register), an AVX2 one (two complex per 256-bit register: two values of
 // the stride index, or in the stride-1 first sweep two neighbouring groups;
-// a lone stride-1 radix-4 pass runs the SSE2 code). All three perform the same IEEE operations on
+// a lone stride-1 radix-4 pass runs the SSE2 code) and an AVX-512F one (four
+// complex per register, four neighbouring groups in the first sweep; other
+// strides fall back to AVX2). All four perform the same IEEE operations on
 // every value in the same order and contraction is off, so their results are
 // bitwise equal. The kernel is chosen at first use from the CPU
 // (__builtin_cpu_supports); tests force each one with SetFftKernel.
@@ -34,7 +39,7 @@
 
 namespace vexa::fourier_detail {
 
-enum TFftKernel : uint8_t { fkPortable, fkSSE2, fkAVX2 };
+enum TFftKernel : uint8_t { fkPortable, fkSSE2, fkAVX2, fkAVX512 };
 
 /// The kernel in use (chosen from the CPU unless forced).
 TFftKernel ActiveFftKernel() noexcept;

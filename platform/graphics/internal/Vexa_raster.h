@@ -84,4 +84,16 @@ private:
 bool EllipseRowSpan(int64_t L, int64_t T, int64_t R, int64_t B, int64_t Y, int64_t& X0,
                     int64_t& X1);
 
+/// The pixels of Spans inside the sweep of an arc or pie. Vectors are doubled
+/// and taken from the doubled centre (Cx2, Cy2): pixel (x, y) has (2x + 1 −
+/// Cx2, 2y + 1 − Cy2), the radials (Du3, Dv3) and (Du4, Dv4). A pixel is kept
+/// when its angle, counter-clockwise on the screen (y down) from the start
+/// radial, is at most the angle of the end radial (equal radials: the whole
+/// ellipse). The angles are those of atan2 in doubles, as a per-pixel test
+/// would take them; the runs between the radials are classified at once by
+/// exact half-plane tests, and only pixels within 1e-9 rad of a radial,
+/// where rounding could decide, are tested by their angles.
+TSpanSet SweepSpans(const TSpanSet& Spans, int64_t Cx2, int64_t Cy2, int64_t Du3, int64_t Dv3,
+                    int64_t Du4, int64_t Dv4);
+
 }  // namespace vexa::raster_detail
