@@ -387,8 +387,10 @@ int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDou
   }
   const auto Cols = static_cast<size_t>(Header.NrColumns);
   const auto Rows = static_cast<size_t>(Header.NrRows);
-  // A header of many columns without rows promises no values: the size of
-  // the nested array itself is checked too.
+  // A header of many columns without rows, or many rows without columns,
+  // promises no values: the size of the nested array itself is checked, and
+  // it is built level by level so that no column of rows exists when there
+  // are no columns to hold it.
   const std::array<int64_t, 2> Dims{Header.NrColumns, Header.NrRows};
   uint64_t Bytes = 0;
   if (!TryNestedStorageBytes(Dims, sizeof(double), sizeof(TDoubleArray), Bytes) || !StorageFits(Bytes)) {
@@ -396,7 +398,7 @@ int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDou
   }
   TDouble2DArray Result;
   try {
-    Result.assign(Cols, TDoubleArray(Rows));
+    Result = storage_detail::MakeNested<TDouble2DArray>(Dims);
   } catch (const std::bad_alloc&) {
     return -3;
   } catch (const std::length_error&) {
