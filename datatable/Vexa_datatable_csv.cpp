@@ -293,6 +293,10 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     Text.remove_prefix(3);
   }
   const char Delim = DelimiterChar(Delimiter);
+  // A text of delimiters alone would split into many times its own size.
+  if (!StorageFits(csvcore::SplitOverheadBytes(Text, Delim))) {
+    return -6;
+  }
   std::vector<csvcore::TCSVRecord> Records;
   const int32_t Split = csvcore::SplitRecords(Text, Delim, Records);
   if (Split != 0) {

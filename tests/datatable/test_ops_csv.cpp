@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "foundation/Vexa_storage.h"
 #include "support/TempDir.h"
 #include "support/VexaTestKit.h"
 #include "TableModel.h"
@@ -199,6 +200,13 @@ TEST(DataTableCSV, LineLimitsAndHostileInputs) {
   std::string Wide = std::string(300000, ',') + "\n";
   for (int i = 0; i < 10; ++i) Wide += "1\n";
   EXPECT_EQ(t.ImportFromCSV(dir.Write("w.csv", Wide), csvComma, false, false), -6);
+  // The fields the split would hold exceed the storage limit (each is far
+  // larger than its delimiter), though the text and the table would fit.
+  const uint64_t Limit = StorageLimit();
+  SetStorageLimit(uint64_t{1} << 20);
+  const std::string Fields = dir.Write("f.csv", std::string(20000, ';') + "\n");
+  EXPECT_EQ(t.ImportFromCSV(Fields, csvSemicolon, false, false), -6);
+  SetStorageLimit(Limit);
   EXPECT_EQ(Capture(t), Before);
   EXPECT_EQ(ev.Text, "");
   // names are cut to 50 bytes
