@@ -62,6 +62,7 @@ for t in $selected; do
     matrix_asc | vector_asc | asc_header | datatable_asc) dict=asc ;;
     matrix_text | vector_text | intmatrix_sparse | arrays_text | textreader | scanners | numio_text | datatable_tsv) dict=numbers ;;
     ntabed_text) dict=ntabed ;;
+    blockfile | arrays_binary) dict=blockfile ;;
     *) dict= ;;
   esac
   [[ -n "$dict" ]] && options+=(-dict="fuzz/dict/$dict.dict")
