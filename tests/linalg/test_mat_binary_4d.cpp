@@ -473,6 +473,12 @@ TEST(Mat4DBinary, Read4DLayerAndAccumulateCodesAndSums) {
     EXPECT_EQ(Read4DLayerAndAccumulate(c.File, c.Layer, c.TSlot, Layer), c.Code);
     EXPECT_EQ(Layer, c.Layer2D);
   }
+  // No columns: nothing to add, however many rows the header declares.
+  TDouble2DArray Empty;
+  EXPECT_EQ(Read4DLayerAndAccumulate(Dir.Write("tall.bin", BlockFileBytes(DoubleFile(0, 2147483647, 1, 1, {}))), 1,
+                                     1, Empty),
+            0);
+  EXPECT_TRUE(Empty.empty());
   TDouble2DArray Layer = Start;
   EXPECT_EQ(Read4DLayerAndAccumulate(Good, 2, 1, Layer), 0);
   EXPECT_EQ(Layer, (TDouble2DArray{{0.5 + Tag(1, 1, 2, 1)}, {-1.0 + Tag(2, 1, 2, 1)}}));
