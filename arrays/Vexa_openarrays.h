@@ -795,7 +795,9 @@ int32_t StoreArray(const std::string& FileName, const TInt3DArray& A, const std:
 int32_t StoreArray(const std::string& FileName, const TInt4DArray& A, const std::string& Comment);
 
 /// Reads a file of StoreArray. 0; -1 cannot open; -2 malformed or truncated;
-/// -3 rank or element type differs. A and Comment unchanged on failure.
+/// -3 rank or element type differs. A and Comment unchanged on failure; an
+/// array beyond the storage limit raises EVexaError "LoadArray: not enough
+/// memory" (the array routines' rule).
 int32_t LoadArray(const std::string& FileName, TDoubleArray& A, std::string& Comment);
 int32_t LoadArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment);
 int32_t LoadArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment);
@@ -813,7 +815,8 @@ int32_t SaveBinaryArray(const std::string& FileName, const TDouble4DArray& A, co
 /// Reads a block file. Strict: format and rank must match the array (-3
 /// otherwise); not strict: values are converted and absent axes have size 1.
 /// 0; -1 cannot open; -2 malformed or truncated; -3 mismatch. A and Comment
-/// unchanged on failure.
+/// unchanged on failure; an array beyond the storage limit raises EVexaError
+/// "LoadBinaryArray: not enough memory".
 int32_t LoadBinaryArray(const std::string& FileName, TInt2DArray& A, std::string& Comment, bool Strict);
 int32_t LoadBinaryArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment, bool Strict);
 int32_t LoadBinaryArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment, bool Strict);

@@ -101,22 +101,28 @@ bool ParseNumber(std::string_view t, bool CommaDecimal, double& Value) {
   return true;
 }
 
-/// A name as stored: trimmed, cut, trimmed again (a cut may end in blanks).
-std::string NameOf(std::string_view Field) {
-  return std::string(TrimBlanks(CutDTText(std::string(TrimBlanks(Field)), kDTNameCapacity)));
+/// Text cut to Capacity; unless it came quoted, without edge blanks before
+/// and after the cut (a cut may end in blanks). Quotes are what keeps edge
+/// blanks in a name or an identifier, so a quoted text stays as written.
+std::string CutText(std::string_view Text, bool Quoted, size_t Capacity) {
+  if (Quoted) {
+    return CutDTText(std::string(Text), Capacity);
+  }
+  return std::string(TrimBlanks(CutDTText(std::string(TrimBlanks(Text)), Capacity)));
 }
 
-/// An identifier as stored: cut to its capacity and trimmed.
-std::string IdentifierOf(std::string_view t) {
-  return std::string(TrimBlanks(CutDTText(std::string(t), kNominalIDCapacity)));
-}
+/// A name as stored.
+std::string NameOf(std::string_view Field, bool Quoted) { return CutText(Field, Quoted, kDTNameCapacity); }
+
+/// An identifier as stored.
+std::string IdentifierOf(std::string_view t, bool Quoted) { return CutText(t, Quoted, kNominalIDCapacity); }
 
 enum TCellKind { ckEmpty, ckMissing, ckNumber, ckText, ckUnusable };
 
-/// What a trimmed cell text is. Text whose stored identifier would be
-/// empty, a missing word or a number (after the cut) cannot be kept as
-/// text and counts as no number.
-TCellKind ClassifyCell(std::string_view t, bool CommaDecimal, double& Value, std::string& Id) {
+/// What a cell text is (trimmed unless it came quoted). Text whose stored
+/// identifier would be empty, a missing word or a number (after the cut)
+/// cannot be kept as text and counts as no number.
+TCellKind ClassifyCell(std::string_view t, bool Quoted, bool CommaDecimal, double& Value, std::string& Id) {
   if (t.empty()) {
     return ckEmpty;
   }
@@ -126,7 +132,7 @@ TCellKind ClassifyCell(std::string_view t, bool CommaDecimal, double& Value, std
   if (ParseNumber(t, CommaDecimal, Value)) {
     return ckNumber;
   }
-  Id = IdentifierOf(t);
+  Id = IdentifierOf(t, Quoted);
   double Ignored = 0.0;
   if (Id.empty() || IsMissingWord(Id) || ParseNumber(Id, CommaDecimal, Ignored)) {
     return ckUnusable;
@@ -287,6 +293,10 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     Text.remove_prefix(3);
   }
   const char Delim = DelimiterChar(Delimiter);
+  // A text of delimiters alone would split into many times its own size.
+  if (!StorageFits(csvcore::SplitOverheadBytes(Text, Delim))) {
+    return -6;
+  }
   std::vector<csvcore::TCSVRecord> Records;
   const int32_t Split = csvcore::SplitRecords(Text, Delim, Records);
   if (Split != 0) {
@@ -346,6 +356,12 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     const auto& L = *Lines[Row];
     return Col + Skip < L.size() ? &L[Col + Skip] : nullptr;
   };
+  // A quoted field keeps its text exactly, an unquoted one loses its edge
+  // blanks; a missing field is empty.
+  const auto CellText = [](const csvcore::TCSVField* f) {
+    return f == nullptr ? std::string_view{} : f->Quoted ? std::string_view(f->Text) : TrimBlanks(f->Text);
+  };
+  const auto IsQuoted = [](const csvcore::TCSVField* f) { return f != nullptr && f->Quoted; };
   int32_t LastPercent = 0;
   for (size_t c = 0; c < NCols; ++c) {
     // A column is nominal when a cell holds text that is neither a number
@@ -355,7 +371,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
       const csvcore::TCSVField* f = FieldOf(r, c);
       std::string Id;
       double v = 0.0;
-      Nominal = f != nullptr && ClassifyCell(TrimBlanks(f->Text), CommaDecimal, v, Id) == ckText;
+      Nominal = ClassifyCell(CellText(f), IsQuoted(f), CommaDecimal, v, Id) == ckText;
     }
     if (Nominal) {
       Tmp.FVType[c].MScaleType = stNominal;
@@ -363,17 +379,17 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
     const auto Col = static_cast<int32_t>(c + 1);
     for (size_t r = 0; r < NRows; ++r) {
       const csvcore::TCSVField* f = FieldOf(r, c);
-      const std::string_view t = f == nullptr ? std::string_view{} : TrimBlanks(f->Text);
+      const std::string_view t = CellText(f);
       std::string Id;
       double v = 0.0;
       uint8_t State = 0;
-      switch (ClassifyCell(t, CommaDecimal, v, Id)) {
+      switch (ClassifyCell(t, IsQuoted(f), CommaDecimal, v, Id)) {
         case ckEmpty: State = csEmpty; break;
         case ckMissing:
         case ckUnusable: State = csNoNumber; break;
         case ckNumber:
           if (Nominal) {
-            Id = IdentifierOf(t);
+            Id = IdentifierOf(t, IsQuoted(f));
             break;
           }
           Values[c * NRows + r] = v;
@@ -390,7 +406,8 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
       Tmp.FCState[c][r] = State;
     }
     if (Header != nullptr && c + Skip < Header->size()) {
-      Tmp.FColName[c] = NameOf((*Header)[c + Skip].Text);
+      const csvcore::TCSVField& Name = (*Header)[c + Skip];
+      Tmp.FColName[c] = NameOf(Name.Text, Name.Quoted);
     }
     const auto Percent = static_cast<int32_t>((c + 1) * 90 / NCols);
     if (OnPercentDone && Percent != LastPercent) {
@@ -401,7 +418,7 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   if (IncludeRowHeaders) {
     for (size_t r = 0; r < NRows; ++r) {
       const auto& L = *Lines[r];
-      Tmp.FRowName[r] = L.empty() ? "" : NameOf(L[0].Text);
+      Tmp.FRowName[r] = L.empty() ? "" : NameOf(L[0].Text, L[0].Quoted);
     }
   }
   Tmp.FComment = FComment;

@@ -2,9 +2,19 @@
 
 #include "fundora/Vexa_csvcore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vexa::csvcore {
+
+uint64_t SplitOverheadBytes(std::string_view Text, char Delim) {
+  const bool SpaceDelim = Delim == ' ';
+  const auto Separators = std::count_if(Text.begin(), Text.end(), [&](char ch) {
+    return ch == '\n' || ch == '\r' || (SpaceDelim ? IsBlank(ch) : ch == Delim);
+  });
+  const uint64_t Fields = 1 + static_cast<uint64_t>(Separators);
+  return 2 * Fields * (sizeof(TCSVField) + sizeof(TCSVRecord));
+}
 
 int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>& Records) {
   const bool SpaceDelim = Delim == ' ';

@@ -55,6 +55,13 @@ inline constexpr int32_t csvOpenQuote = -4;
 /// opens one more field.
 int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>& Records);
 
+/// An upper bound of what SplitRecords of Text holds besides the fields'
+/// texts: a TCSVField per field and a TCSVRecord per record (at most one
+/// more than the delimiters and line ends), twice for the vectors' growth.
+/// A text of delimiters alone needs many times its own size, so a reader
+/// checks this against its storage limit before splitting.
+uint64_t SplitOverheadBytes(std::string_view Text, char Delim);
+
 /// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
 /// quote, CR or LF, or blanks at either end (with the blank as delimiter
 /// also when empty or holding a tab, which separates fields there too);

@@ -4,12 +4,15 @@
 //  - a failed load leaves the container as it was (dimensions and a
 //    checksum of the cells);
 //  - what loads, saved and loaded again, gives the same dimensions and
-//    cells, bitwise with every NaN counted as one pattern.
+//    cells, bitwise with every NaN counted as one pattern;
+//  - no single allocation while an input runs exceeds the lowered storage
+//    limit plus a fixed allowance (FuzzAllocations.cpp).
 // A broken promise prints what happened and aborts, which both libFuzzer
 // and the replay program report as a failure.
 //
-// Targets include this header, define LLVMFuzzerTestOneInput and call
-// FuzzSetup() first. Nothing here is part of the installed library.
+// Targets include this header, define FuzzOneInput (FuzzAllocations.cpp
+// holds libFuzzer's entry point around it) and call FuzzSetup() first.
+// Nothing here is part of the installed library.
 
 #include <unistd.h>
 
@@ -32,8 +35,18 @@
 namespace vexa::fuzz {
 
 /// The storage limit inside the targets: a forged size is refused instead of
-/// allocated. Campaigns run with -malloc_limit_mb at four times this.
+/// allocated.
 inline constexpr uint64_t kFuzzStorageLimit = uint64_t{64} << 20;
+/// What one allocation may ask for beyond the storage limit: a reader's own
+/// buffers beside a container at the limit (line and tag buffers, block
+/// copies, a stream's growth step).
+inline constexpr uint64_t kFuzzAllocationAllowance = uint64_t{1} << 20;
+/// The largest single allocation while an input runs (65 MiB; campaigns run
+/// with -malloc_limit_mb=65, scripts/fuzz.sh).
+inline constexpr uint64_t kFuzzAllocationLimit = kFuzzStorageLimit + kFuzzAllocationAllowance;
+
+/// The target: runs one input (defined by each fuzz/<target>.cpp).
+int FuzzOneInput(const uint8_t* Data, size_t Size);
 
 /// Once per process: the lowered storage limit.
 inline void FuzzSetup() {

@@ -1,7 +1,8 @@
 // LoadBinaryArray and ReadBinaryArrayHeader (the block files of
-// SaveBinaryArray), strict and not. Contract: no exception; only the codes
-// 0, -1, -2, -3; a failure leaves the array and the comment unchanged; what
-// loads round-trips through SaveBinaryArray.
+// SaveBinaryArray), strict and not. Contract: no exception but the array
+// routines' memory error (EVexaError "LoadBinaryArray: not enough memory");
+// only the codes 0, -1, -2, -3; a failure leaves the array and the comment
+// unchanged; what loads round-trips through SaveBinaryArray.
 
 #include "FuzzContract.h"
 #include "arrays/Vexa_openarrays.h"
@@ -18,9 +19,11 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
     const TShape Before = ShapeOfArray(A);
     std::string Comment = "before";
     int32_t Code = 0;
-    CallGuarded<>(Name, [&] { Code = LoadBinaryArray(Path, A, Comment, Strict); });
+    // An array beyond the storage limit raises the array routines' memory
+    // error; it counts as a failure.
+    const bool Raised = CallGuarded<EVexaError>(Name, [&] { Code = LoadBinaryArray(Path, A, Comment, Strict); });
     Require(Code <= 0 && Code >= -3, std::string(Name) + ": undocumented code " + std::to_string(Code));
-    if (Code != 0) {
+    if (Raised || Code != 0) {
       RequireUnchanged(Name, Before, ShapeOfArray(A));
       Require(Comment == "before", std::string(Name) + ": failed load changed the comment");
       continue;
@@ -40,7 +43,7 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("arrays_binary_in"), Copy("arrays_binary_copy");
   const std::string& Path = In.Write(Bytes(Data, Size));

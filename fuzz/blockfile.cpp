@@ -93,7 +93,7 @@ void CheckLayers(const std::string& Path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("blockfile_in"), Copy("blockfile_copy");
   const std::string& Path = In.Write(Bytes(Data, Size));

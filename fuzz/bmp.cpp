@@ -20,7 +20,7 @@ void SaveAndLoad(const TBitmap& From, TBitmap& To) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   ImageSetup();
   TMemoryStream In;
   StreamOf(Data, Size, In);

@@ -66,7 +66,7 @@ void OnOffButton(const std::string& Path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   ImageSetup();
   const TScratchFile In("control_picture");
   const std::string& Path = In.Write(Bytes(Data, Size));

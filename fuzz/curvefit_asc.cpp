@@ -44,7 +44,7 @@ std::string ExportedText(const TCurveFit& Fit, const std::string& Path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("curvefit_in");
   const TScratchFile Out("curvefit_out");

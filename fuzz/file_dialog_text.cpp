@@ -116,7 +116,7 @@ void CheckShownTexts(const std::string& Text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   if (Size == 0) return 0;
   const uint8_t options = Data[0];

@@ -150,7 +150,7 @@ void ReadEverything(TGeoDB& DB, const TScratchDir& Dir) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   TScratchDir Dir;
   const std::string Base = Dir.File("db");

@@ -12,7 +12,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   static const TScratchFile File("geodb_sysinfo.vexagdd");
   File.Write(Bytes(Data, Size));

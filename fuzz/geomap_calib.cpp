@@ -169,7 +169,7 @@ void ThroughParse(const uint8_t* Data, size_t Size, const std::string& Path, int
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("geomap_calib_in");
   const std::string& Path = In.Write(Bytes(Data, Size));

@@ -46,7 +46,7 @@ void Prefill(TKohonen& K) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("kohonen_xml_in");
   const std::string& Path = In.Write(Bytes(Data, Size));

@@ -2,6 +2,7 @@
 // few hand-made hostile inputs:  fuzz_make_seeds <fuzz/corpus folder>
 // Run by scripts/fuzz.sh --seeds; the output is committed.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -684,7 +685,53 @@ void GeoMapCalib() {
   Raw("geomap_calib", "unknown_names.xml",
       "<GEOMAP SIG=\"CORVEL\" ID=\"A\" MODEL=\"mercator\"><ellipsoid>gelMars</ellipsoid>\n<utmzone>61</utmzone>"
       "<corners>[1,2] [3,4] [5,6] [7,8] [9,10]</corners>\n<calline type=\"equator\" npoints=\"0\"/>\n");
->>>>>>> issue-40
+}
+
+/// Block files of every header shape, written byte by byte (the writers
+/// make only the shapes a container can have): each axis 0, 1 or INT32_MAX,
+/// doubles and (2-D) integers. A header whose values fit in a few bytes
+/// gets them (zeros); one promising more is left without them. Seeds of the
+/// block-file and array-file targets, so that the fuzzer starts from every
+/// shape a reader accepts or refuses instead of having to find the header
+/// fields among 8 KiB of values.
+void BlockFileShapes() {
+  const int32_t Sizes[] = {0, 1, INT32_MAX};
+  const auto Label = [](int32_t v) { return v == INT32_MAX ? std::string("max") : std::to_string(v); };
+  const auto Put = [](std::string& Bytes, size_t At, int32_t v) {
+    for (int k = 0; k < 4; ++k) {
+      Bytes[At + static_cast<size_t>(k)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFFu);
+    }
+  };
+  for (const int32_t Format : {1, 2}) {
+    for (const int32_t c : Sizes) {
+      for (const int32_t r : Sizes) {
+        for (const int32_t l : Sizes) {
+          for (const int32_t t : Sizes) {
+            if (Format == 2 && (l != 0 || t != 0)) {
+              continue;  // integer files hold matrices only
+            }
+            std::string Bytes(4096, '\0');
+            Put(Bytes, 0, c);
+            Put(Bytes, 4, r);
+            Put(Bytes, 8, l);
+            Put(Bytes, 12, t);
+            Put(Bytes, 272, Format);
+            // Values promised: columns x rows x layers x slots (absent ones
+            // count 1): none when a factor is 0, one when all are 1, else
+            // more than a seed holds (the header alone, a truncated file).
+            const int32_t Factors[] = {c, r, std::max(l, 1), std::max(t, 1)};
+            if (std::all_of(std::begin(Factors), std::end(Factors), [](int32_t f) { return f == 1; })) {
+              Bytes.append(Format == 2 ? 4 : 8, '\0');
+            }
+            const std::string Name = "shape_" + Label(c) + "_" + Label(r) + "_" + Label(l) + "_" + Label(t) +
+                                     (Format == 2 ? "_int" : "_double");
+            Raw("blockfile", Name, Bytes);
+            Raw("arrays_binary", Name, Bytes);
+          }
+        }
+      }
+    }
+  }
 }
 
 int main(int argc, char** argv) {
@@ -710,5 +757,6 @@ int main(int argc, char** argv) {
   NTabEdTexts();
   FileDialogTexts();
   GeoMapCalib();
+  BlockFileShapes();
   return 0;
 }

@@ -31,6 +31,13 @@ void Check(const char* Name, const uint8_t* Data, size_t Size) {
       RequireUnchanged(Name, Before, ShapeOf(M));
       continue;
     }
+    // With AdjustMatrixSize, 20 bytes placing one cell far out size the
+    // matrix up to the storage limit; large ones skip the round trip (the
+    // written stream would grow to twice the limit, and it would time the
+    // writer, not the reader).
+    if (int64_t{M.NrOfColumns()} * M.NrOfRows() > (int64_t{1} << 16)) {
+      continue;
+    }
     TMemoryStream* Out = nullptr;
     M.SaveToStream(Out, 1, 1, M.NrOfColumns(), M.NrOfRows());
     Out->Seek(0, soBeginning);
@@ -44,7 +51,7 @@ void Check(const char* Name, const uint8_t* Data, size_t Size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   Check<TMatrix>("TMatrix::LoadFromStream", Data, Size);
   Check<TIntMatrix>("TIntMatrix::LoadFromStream", Data, Size);

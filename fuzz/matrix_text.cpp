@@ -66,7 +66,7 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("matrix_text_in"), Copy("matrix_text_copy");
   const std::string& Path = In.Write(Bytes(Data, Size));

@@ -61,7 +61,7 @@ void Check(const char* Name, const uint8_t* Data, size_t Size, const std::string
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("matrix_xml_in");
   const std::string& Path = In.Write(Bytes(Data, Size));

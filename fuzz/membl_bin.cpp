@@ -8,7 +8,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("membl_bin_in");
   const TScratchFile Out("membl_bin_out");

@@ -9,7 +9,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("membl_xml_in");
   const TScratchFile Out("membl_xml_out");
@@ -23,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Require(Result == 0 || Result == -1, "LoadModelXML: undocumented result");
   if (Result != 0) {
     RequireUnchanged("TMemBasedLearner XML", Before, ShapeOf(L));
+    return 0;
+  }
+  // A model of a hundred bytes may declare a table of a million cells
+  // (omitted cells read as missing), whose XML runs to many megabytes:
+  // large ones skip the round trip (it would measure the writer, and grow
+  // its text past the allocation limit, not test the reader).
+  const TDataTable& Table = *L.ModelData();
+  if (int64_t{Table.NrOfColumns()} * Table.NrOfRows() > (int64_t{1} << 10)) {
     return 0;
   }
   // Loaded, written, loaded: values now have 10 decimals; once more: the same.

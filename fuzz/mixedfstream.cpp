@@ -10,7 +10,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("mixed_in");
   In.Write(Bytes(Data, Size));

@@ -170,7 +170,7 @@ void CheckTyping(TNTabEd& Ed, const std::string& Line, bool RangeActive) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   if (Size < 1) return 0;
   static TBench bench;

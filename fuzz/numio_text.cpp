@@ -228,7 +228,7 @@ void CheckFields(const std::string& S, TInFormat Format, TDecPSep Sep) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   if (Size == 0) return 0;
   const uint8_t options = Data[0];

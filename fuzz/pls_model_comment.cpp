@@ -24,7 +24,7 @@ std::string PLSFileWith(const std::string& Comment) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("pls_in");
   In.Write(Bytes(Data, Size));

@@ -7,7 +7,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   ImageSetup();
   TMemoryStream In;
   StreamOf(Data, Size, In);

@@ -8,7 +8,7 @@
 using namespace vexa;
 using namespace vexa::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const std::string Text = Bytes(Data, Size);
   const TScratchFile In("replist_csv_in");

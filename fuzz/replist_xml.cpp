@@ -64,7 +64,7 @@ void CheckLoaded(TRLData& L) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const std::string Text = Bytes(Data, Size);
 

@@ -48,7 +48,7 @@ void CheckWhole(const char* Name, const std::string& S, TScan&& Scan, TValid&& V
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   if (Size == 0) {
     return 0;

@@ -30,7 +30,7 @@ void RequireIndex(const char* Name, int32_t Ix) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const std::string Text = Bytes(Data, Size);
   const size_t MaxCalls = Size + 2;

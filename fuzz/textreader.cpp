@@ -55,7 +55,7 @@ void Open(TTextReader& R, bool FromFile, const TScratchFile& F, const std::strin
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const std::string Text = Bytes(Data, Size);
   const TScratchFile F("textreader_in");

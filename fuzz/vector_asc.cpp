@@ -37,7 +37,7 @@ void Check(const char* Name, const std::string& Path, const TScratchFile& Copy) 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   const TScratchFile In("vector_asc_in"), Copy("vector_asc_copy");
   const std::string& Path = In.Write(Bytes(Data, Size));

@@ -46,7 +46,7 @@ void Check(const char* Name, const uint8_t* Data, size_t Size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
   FuzzSetup();
   Check<TVector>("TVector::LoadFromStream", Data, Size);
   Check<TIntVector>("TIntVector::LoadFromStream", Data, Size);

@@ -197,6 +197,15 @@ void TGeoDB::Percent(int32_t Pct) {
   if (FOnPercDoneEnabled && OnPercentDone) OnPercentDone(this, Pct);
 }
 
+// The walk reports 100 when it reaches the end; the close of the operation
+// reports it only when the walk did not (no payload, or an empty one).
+void TGeoDB::ProgressEnd(int32_t& Last) {
+  if (Last < 100) {
+    Last = 100;
+    Percent(100);
+  }
+}
+
 void TGeoDB::ProgressOf(int64_t Done, int64_t Total, int32_t& Last) {
   if (Total <= 0) return;
   const int32_t Pct = static_cast<int32_t>(std::min<int64_t>(100, Done * 100 / Total));
@@ -608,7 +617,7 @@ int32_t TGeoDB::StoreData(int32_t DBEntry, const TgdbName& Name, const TgdbPolyg
     InsertIntoIndexes(Rec, Pos);
   }
   if (!FLazyWrite) SaveIndexes();
-  Percent(100);
+  ProgressEnd(Last);
   return Pos + 1;
 }
 
@@ -983,7 +992,7 @@ bool TGeoDB::RetrievePolygon(int32_t DBEntry, TgdbPolygon& Polygon) {
     }
   }
   Polygon.swap(P);
-  Percent(100);
+  ProgressEnd(Last);
   return true;
 }
 
@@ -1055,7 +1064,7 @@ bool TGeoDB::RetrieveBLOB(int32_t DBEntry, const std::string& Filepath, TMetaInf
     BeforeWrite("blob-target");
   });
   MetaInfo = std::move(M);
-  Percent(100);
+  ProgressEnd(Last);
   return true;
 }
 
@@ -1077,7 +1086,7 @@ bool TGeoDB::RetrieveBLOB(int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOBData,
     Done += N;
     ProgressOf(Done, Size, Last);
   }
-  Percent(100);
+  ProgressEnd(Last);
   return true;
 }
 
@@ -1103,7 +1112,7 @@ bool TGeoDB::RetrieveBLOB(int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStream& B
   if (Size > 0) BlobStream.WriteBuffer(Tmp.Memory(), Size);
   BlobStream.SetPosition(0);
   MetaInfo = std::move(M);
-  Percent(100);
+  ProgressEnd(Last);
   return true;
 }
 
@@ -1232,7 +1241,7 @@ int64_t TGeoDB::GarbageCollection() {
   fs::remove(BakD, Ignored);
   fs::remove(BakS, Ignored);
   FSumData.swap(Sums);
-  Percent(100);
+  ProgressEnd(Last);
   return OldSize - NewEnd;
 }
 

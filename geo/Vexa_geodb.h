@@ -283,7 +283,10 @@ private:
   void SaveIndexes();
   void SaveIndex(int32_t Which);
   void Percent(int32_t Pct);
+  /// Reports the percentage of Done out of Total when it passed Last.
   void ProgressOf(int64_t Done, int64_t Total, int32_t& Last);
+  /// Reports 100 at the end of an operation unless ProgressOf already did.
+  void ProgressEnd(int32_t& Last);
   [[noreturn]] void Fail(const std::string& Suffix) const;
   void WriteSystemData(const TgdbSystemData& Sys, const std::string& FailSuffix);
   /// Adds (DBEntry 0) or replaces an item; a BLOB's payload comes from the

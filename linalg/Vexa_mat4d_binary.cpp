@@ -118,6 +118,13 @@ bool ReadLayerValues(TLayerFile& Layer, const std::string& FName, int32_t LayerI
   return true;
 }
 
+/// The rows of a layer's values in file order (Cols per row): none when
+/// there are no columns, however many rows the header declares, so that a
+/// walk over the rows stays within the values.
+size_t RowsHoldingValues(const std::vector<double>& Values, size_t Cols) {
+  return Cols == 0 ? 0 : Values.size() / Cols;
+}
+
 /// True when Arr is exactly Cols arrays of Rows values.
 bool HasShape(const TDouble2DArray& Arr, int32_t Cols, int32_t Rows) {
   return Arr.size() == static_cast<size_t>(Cols) &&
@@ -385,10 +392,10 @@ int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDou
   if (!ReadLayerValues(File, FName, Layer, TSlot, Values)) {
     return -3;
   }
-  const auto Cols = static_cast<size_t>(Header.NrColumns);
-  const auto Rows = static_cast<size_t>(Header.NrRows);
-  // A header of many columns without rows promises no values: the size of
-  // the nested array itself is checked too.
+  // A header of many columns without rows, or many rows without columns,
+  // promises no values: the size of the nested array itself is checked, and
+  // it is built level by level so that no column of rows exists when there
+  // are no columns to hold it.
   const std::array<int64_t, 2> Dims{Header.NrColumns, Header.NrRows};
   uint64_t Bytes = 0;
   if (!TryNestedStorageBytes(Dims, sizeof(double), sizeof(TDoubleArray), Bytes) || !StorageFits(Bytes)) {
@@ -396,12 +403,14 @@ int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDou
   }
   TDouble2DArray Result;
   try {
-    Result.assign(Cols, TDoubleArray(Rows));
+    Result = storage_detail::MakeNested<TDouble2DArray>(Dims);
   } catch (const std::bad_alloc&) {
     return -3;
   } catch (const std::length_error&) {
     return -3;
   }
+  const auto Cols = static_cast<size_t>(Header.NrColumns);
+  const size_t Rows = RowsHoldingValues(Values, Cols);
   for (size_t Row = 0; Row < Rows; ++Row) {
     for (size_t Col = 0; Col < Cols; ++Col) {
       Result[Col][Row] = Values[Row * Cols + Col];
@@ -431,7 +440,8 @@ int32_t Read4DLayerAndAccumulate(const std::string& FName, int32_t Layer, int32_
     return -4;
   }
   const auto Cols = static_cast<size_t>(Header.NrColumns);
-  for (size_t Row = 0; Row < static_cast<size_t>(Header.NrRows); ++Row) {
+  const size_t Rows = RowsHoldingValues(Values, Cols);
+  for (size_t Row = 0; Row < Rows; ++Row) {
     for (size_t Col = 0; Col < Cols; ++Col) {
       Layer2D[Col][Row] += Values[Row * Cols + Col];
     }

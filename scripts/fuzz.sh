@@ -6,7 +6,7 @@
 # Installs clang and libFuzzer when missing, builds the preset "fuzz" and
 # runs the targets one after the other, each with its seed corpus,
 # regression inputs and dictionary, 2 GB of memory, 10 s per input and
-# -malloc_limit_mb at four times the targets' storage limit. New corpus
+# -malloc_limit_mb at the targets' allocation limit. New corpus
 # entries, crash files and logs go to $VEXA_FUZZ_SCRATCH (default
 # /tmp/vexa-fuzz), outside the tree.
 set -euo pipefail
@@ -42,9 +42,10 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 [[ -f build/fuzz/build.ninja ]] || cmake --preset fuzz
 cmake --build --preset fuzz --target $(sed 's/^/fuzz_/' <<<"$selected")
 
-# The targets lower the storage limit to 64 MiB; any single allocation past
-# four times that is a finding.
-malloc_limit_mb=256
+# The targets lower the storage limit to 64 MiB and allow one allocation
+# 1 MiB more (kFuzzAllocationLimit, fuzz/FuzzContract.h); libFuzzer's own
+# check stops at the same figure, for the C allocations as well.
+malloc_limit_mb=65
 status=0
 for t in $selected; do
   mkdir -p "$scratch/$t/corpus" "$scratch/$t/crashes"
@@ -63,6 +64,7 @@ for t in $selected; do
     ntabed_text) dict=ntabed ;;
     file_dialog_text) dict=file_dialog ;;
     geomap_calib) dict=geomap ;;
+    blockfile | arrays_binary) dict=blockfile ;;
     *) dict= ;;
   esac
   [[ -n "$dict" ]] && options+=(-dict="fuzz/dict/$dict.dict")

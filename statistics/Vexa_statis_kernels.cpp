@@ -26,25 +26,6 @@ double StirlingTail(double z) {
               r2 * (1.0 / 360.0 - r2 * (1.0 / 1260.0 - r2 * (1.0 / 1680.0 - r2 * (1.0 / 1188.0 - r2 * (691.0 / 360360.0))))));
 }
 
-/// ln(1 + t) − t without cancellation for small |t|.
-double Log1pmx(double t) {
-  if (std::fabs(t) < 0.1) {
-    // −t²/2 + t³/3 − t⁴/4 + …
-    double Power = t * t;
-    double Sum = 0.0;
-    for (int k = 2; k < 40; ++k) {
-      const double Term = Power / k;
-      Sum += (k % 2 == 0) ? -Term : Term;
-      if (std::fabs(Term) < 1e-18 * std::fabs(Sum)) {
-        break;
-      }
-      Power *= t;
-    }
-    return Sum;
-  }
-  return std::log1p(t) - t;
-}
-
 }  // namespace
 
 double LnGammaAcc(double x) {
@@ -56,9 +37,8 @@ double GammaPrefactor(double a, double x) {
   if (a < 10.0) {
     return std::exp(a * std::log(x) - x - LnGammaAcc(a));
   }
-  // a·ln x − x − ln Γ(a) = a·(ln(1 + t) − t) + ½ ln(a/2π) − S(a), t = (x − a)/a
-  const double t = (x - a) / a;
-  return std::exp(a * Log1pmx(t) + 0.5 * std::log(a / (2.0 * std::numbers::pi)) - StirlingTail(a));
+  // a·ln x − x − ln Γ(a) = a·(ln(x/a) − (x/a − 1)) + ½ ln(a/2π) − S(a)
+  return std::exp(ScaledLog1pmx(a, x) + 0.5 * std::log(a / (2.0 * std::numbers::pi)) - StirlingTail(a));
 }
 
 TGammaTails RegIncGamma(double a, double x) {

@@ -99,6 +99,14 @@ double Front(double x, double y, double a, double b) { return std::exp(LnBetaFro
 
 }  // namespace
 
+double ScaledLog1pmx(double a, double X) {
+  const double t = (X - a) / a;
+  if (t < -0.5) {
+    return a * std::log(X / a) - (X - a);
+  }
+  return a * Log1pmx(t);
+}
+
 double LnGammaRatioHalf(double a) {
   if (a < 10.0) {
     return LnGammaAcc(a + 0.5) - LnGammaAcc(a);
@@ -125,10 +133,8 @@ double LnBetaFront(double x, double y, double a, double b) {
     // a·ln x + b·ln y − ln B = a·(ln(1 + δa) − δa) + b·(ln(1 + δb) − δb)
     //                          + ½ ln(a·b/(2π·s)) − S(a) − S(b) + S(s).
     const double s = a + b;
-    const double da = (x * s - a) / a;
-    const double db = (y * s - b) / b;
-    return a * Log1pmx(da) + b * Log1pmx(db) + 0.5 * std::log(a / s * (b / (2.0 * kPi))) - StirlingTail(a) -
-           StirlingTail(b) + StirlingTail(s) + ((x * s - a) + (y * s - b));
+    return ScaledLog1pmx(a, x * s) + ScaledLog1pmx(b, y * s) + 0.5 * std::log(a / s * (b / (2.0 * kPi))) -
+           StirlingTail(a) - StirlingTail(b) + StirlingTail(s) + ((x * s - a) + (y * s - b));
   }
   return a * LnOf(x, y) + b * LnOf(y, x) - LnBeta(a, b);
 }

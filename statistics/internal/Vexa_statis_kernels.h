@@ -23,6 +23,12 @@ double LnGammaRatioHalf(double a);
 /// ln B(a, b) for a, b > 0 (b = ½ or a = ½ through LnGammaRatioHalf).
 double LnBeta(double a, double b);
 
+/// a·(ln r − (r − 1)) with r = X/a, for a > 0, X ≥ 0: the large terms of
+/// the gamma and beta prefactors, which cancel near X = a. Near r = 1 from
+/// ln(1 + t) − t with t = (X − a)/a; below r = ½ from ln r itself, since
+/// 1 + t no longer holds the digits of a small r.
+double ScaledLog1pmx(double a, double X);
+
 /// ln(x^a·y^b / B(a, b)) for a, b > 0, 0 < x, y (y = 1 − x): for a, b ≥ 10
 /// formed around x = a/(a + b) so that the large terms cancel analytically
 /// (Temme's form), else from the logarithms.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
+#include "foundation/Vexa_storage.h"
 #include "support/TempDir.h"
 #include "support/VexaTestKit.h"
 #include "TableModel.h"
@@ -22,12 +23,13 @@ using vexa::testing::TTableEvents;
 TEST(DataTableCSV, RoundTripToThePrecision) {
   TempDir dir;
   TDataTable t(nullptr);
-  t.Resize(3, 4);
+  t.Resize(3, 5);
   t.SetComment("a comment, with \"quotes\"");
   t.SetColName(1, "plain");
   t.SetColName(2, "with,comma \"q\"");
   t.SetColName(3, " padded ");
   t.SetRowName(1, "line\nbreak");
+  t.SetRowName(3, " lead");
   for (int r = 1; r <= 4; ++r) {
     t.NumericData()->SetElem(1, r, r * 1.25 - 3.0);
     t.NumericData()->SetElem(3, r, 1e-3 * r);
@@ -37,6 +39,7 @@ TEST(DataTableCSV, RoundTripToThePrecision) {
   t.SetElemNominal(2, 2, "green;blue");
   t.SetElemNominal(2, 3, "red");
   t.SetIsEmpty(2, 4, true);
+  t.SetElemNominal(2, 5, " red");  // its own category: quotes keep the blank
   t.NumericData()->SetElem(3, 2, INFINITY);  // non-finite values come back as missing
   t.NumericData()->SetElem(3, 3, NAN);
   for (TCSVDelimiters d : {csvComma, csvSemicolon, csvTab, csvSpace}) {
@@ -47,17 +50,20 @@ TEST(DataTableCSV, RoundTripToThePrecision) {
     ASSERT_EQ(u.ImportFromCSV(f, d, true, true), 0) << int(d) << "\n" << TempDir::Read(f);
     EXPECT_EQ(ev.Text.find('S'), std::string::npos);
     ASSERT_EQ(u.NrOfColumns(), 3);
-    ASSERT_EQ(u.NrOfRows(), 4);
+    ASSERT_EQ(u.NrOfRows(), 5);
     EXPECT_EQ(u.ColName(2), "with,comma \"q\"");
-    EXPECT_EQ(u.ColName(3), "padded");  // names are trimmed on reading
+    EXPECT_EQ(u.ColName(3), " padded ");
     EXPECT_EQ(u.RowName(1), "line\nbreak");
     EXPECT_EQ(u.RowName(2), "R-2");
+    EXPECT_EQ(u.RowName(3), " lead");
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(u.NumericData()->Elem(1, r), r * 1.25 - 3.0);
     EXPECT_EQ(u.MScaleType(2), stNominal);
     EXPECT_EQ(u.ElemNominal(2, 1), "red");
     EXPECT_EQ(u.ElemNominal(2, 2), "green;blue");
     EXPECT_EQ(u.Elem(2, 3), u.Elem(2, 1));
     EXPECT_EQ(u.CellState(2, 4), csEmpty);
+    EXPECT_EQ(u.ElemNominal(2, 5), " red");
+    EXPECT_NE(u.Elem(2, 5), u.Elem(2, 1));
     EXPECT_EQ(u.NumericData()->Elem(3, 1), 0.001);
     EXPECT_EQ(u.CellState(3, 2), csNoNumber);
     EXPECT_EQ(u.CellState(3, 3), csNoNumber);
@@ -120,6 +126,8 @@ TEST(DataTableCSV, Fixtures) {
       {"comma delimited keeps ',' as delimiter", "1,5\n", csvComma, false, false, 0, 2, 1, "1,1=1|2,1=5"},
       {"row names", "id,v\nfirst,1\n\"se,cond\",2\n", csvComma, true, true, 0, 1, 2, "1:v|0:se,cond|1,2=2"},
       {"quoted multi-line", "\"a\nb\",2\n", csvComma, false, false, 0, 2, 1, "n1|2,1=2"},
+      {"quotes keep edge blanks, unquoted fields lose them", "\" a \", b \n \" x\" ,\"1\"\n", csvComma, true,
+       false, 0, 2, 1, "1: a |2:b|n1|2,1=1"},
       {"space runs", "  1   2\t3  \n4 5 6\n", csvSpace, false, false, 0, 3, 2, "3,1=3|1,2=4"},
       {"text makes nominal", "1\nabc\n2\n", csvComma, false, false, 0, 1, 3, "n1"},
       {"open quote", "1,\"abc\n2,3\n", csvComma, false, false, -4, 0, 0, ""},
@@ -192,6 +200,13 @@ TEST(DataTableCSV, LineLimitsAndHostileInputs) {
   std::string Wide = std::string(300000, ',') + "\n";
   for (int i = 0; i < 10; ++i) Wide += "1\n";
   EXPECT_EQ(t.ImportFromCSV(dir.Write("w.csv", Wide), csvComma, false, false), -6);
+  // The fields the split would hold exceed the storage limit (each is far
+  // larger than its delimiter), though the text and the table would fit.
+  const uint64_t Limit = StorageLimit();
+  SetStorageLimit(uint64_t{1} << 20);
+  const std::string Fields = dir.Write("f.csv", std::string(20000, ';') + "\n");
+  EXPECT_EQ(t.ImportFromCSV(Fields, csvSemicolon, false, false), -6);
+  SetStorageLimit(Limit);
   EXPECT_EQ(Capture(t), Before);
   EXPECT_EQ(ev.Text, "");
   // names are cut to 50 bytes

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <tuple>
@@ -415,24 +416,42 @@ TEST_F(GeoDBOps, UpdatesKeepWhatDescribesThePayload) {
   EXPECT_EQ(Got.FilePath, "p");
 }
 
-TEST_F(GeoDBOps, ProgressRisesFromZeroToHundred) {
+TEST_F(GeoDBOps, ProgressRisesFromZeroToHundredOncePerChange) {
   std::vector<int32_t> Seen;
   DB.OnPercentDone = [&](TObject* Sender, int32_t P) {
     EXPECT_EQ(Sender, &DB);
     Seen.push_back(P);
   };
+  // Every operation reports 0 first, 100 last, and each percentage once.
+  const auto Expect = [&](const char* What, size_t AtLeast) {
+    SCOPED_TRACE(What);
+    ASSERT_GE(Seen.size(), AtLeast);
+    EXPECT_EQ(Seen.front(), 0);
+    EXPECT_EQ(Seen.back(), 100);
+    EXPECT_EQ(std::adjacent_find(Seen.begin(), Seen.end(), std::greater_equal<>()), Seen.end());
+    Seen.clear();
+  };
   TgdbPolygon P(1000, {1, 1});
   DB.AddRiver("r", P, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  ASSERT_GE(Seen.size(), 3u);
-  EXPECT_EQ(Seen.front(), 0);
-  EXPECT_EQ(Seen.back(), 100);
-  EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));
-  Seen.clear();
+  Expect("AddRiver", 3);
   TgdbPolygon Q;
-  DB.RetrievePolygon(1, Q);
-  EXPECT_EQ(Seen.front(), 0);
-  EXPECT_EQ(Seen.back(), 100);
-  Seen.clear();
+  ASSERT_TRUE(DB.RetrievePolygon(1, Q));
+  Expect("RetrievePolygon", 2);
+  const TBytes Data = Pattern(40000, 3);
+  Blob("b", Data);
+  Expect("AddBLOB", 3);
+  TMetaInfo M;
+  TBytes Back(Data.size());
+  ASSERT_TRUE(DB.RetrieveBLOB(2, M, Back.data(), static_cast<int32_t>(Back.size())));
+  Expect("RetrieveBLOB to memory", 3);
+  TMemoryStream S;
+  ASSERT_TRUE(DB.RetrieveBLOB(2, M, S));
+  Expect("RetrieveBLOB to a stream", 3);
+  Blob("empty", TBytes());
+  Expect("AddBLOB without bytes", 2);
+  DB.DeleteData(1);
+  DB.GarbageCollection();
+  Expect("GarbageCollection", 3);
   DB.SetPercDoneEnabled(false);
   Blob("b", TBytes(100000));
   EXPECT_TRUE(Seen.empty());

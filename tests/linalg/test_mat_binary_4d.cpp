@@ -430,6 +430,15 @@ TEST(Mat4DBinary, Read4DLayerCodesAndValues) {
     EXPECT_EQ(Read4DLayer(c.File, c.Layer, c.TSlot, Layer), c.Code);
     EXPECT_EQ(Layer, Kept);
   }
+  // No columns promise no values, however many rows: an empty layer, and
+  // nothing of the rows' size is built (a column of 2^31 - 1 doubles would
+  // be 16 GiB).
+  for (const int32_t Rows : {1, 16777216, 2147483647}) {
+    SCOPED_TRACE(Rows);
+    TDouble2DArray Layer = Kept;
+    EXPECT_EQ(Read4DLayer(Dir.Write("tall.bin", BlockFileBytes(DoubleFile(0, Rows, 1, 1, {}))), 1, 1, Layer), 0);
+    EXPECT_TRUE(Layer.empty());
+  }
   TDouble2DArray Layer = Kept;
   EXPECT_EQ(Read4DLayer(Good, 2, 2, Layer), 0);
   EXPECT_EQ(Layer, (TDouble2DArray{{Tag(1, 1, 2, 2), Tag(1, 2, 2, 2)},
@@ -464,6 +473,12 @@ TEST(Mat4DBinary, Read4DLayerAndAccumulateCodesAndSums) {
     EXPECT_EQ(Read4DLayerAndAccumulate(c.File, c.Layer, c.TSlot, Layer), c.Code);
     EXPECT_EQ(Layer, c.Layer2D);
   }
+  // No columns: nothing to add, however many rows the header declares.
+  TDouble2DArray Empty;
+  EXPECT_EQ(Read4DLayerAndAccumulate(Dir.Write("tall.bin", BlockFileBytes(DoubleFile(0, 2147483647, 1, 1, {}))), 1,
+                                     1, Empty),
+            0);
+  EXPECT_TRUE(Empty.empty());
   TDouble2DArray Layer = Start;
   EXPECT_EQ(Read4DLayerAndAccumulate(Good, 2, 1, Layer), 0);
   EXPECT_EQ(Layer, (TDouble2DArray{{0.5 + Tag(1, 1, 2, 1)}, {-1.0 + Tag(2, 1, 2, 1)}}));

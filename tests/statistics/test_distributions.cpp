@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 namespace {
 
 #include "distributions_reference.inc"
+#include "tails_reference.inc"
 
 using namespace vexa;
 
@@ -47,6 +49,53 @@ TEST(F, IntegralDensityAndQuantile) {
   for (const TFQRef& r : kFQRef) {
     SCOPED_TRACE(::testing::Message() << "df " << r.df1 << "/" << r.df2 << ", p " << r.p);
     EXPECT_REL_NEAR(FDistriQuantile(r.p, r.df1, r.df2), r.x, UlpsFor(std::max(r.df1, r.df2)));
+  }
+}
+
+// Both tails of the kernels down to 1e-300, where the prefactor x^a e^-x
+// must not be formed from x - a (x far below a loses every digit there).
+
+/// A value the documented accuracy covers (≥ 1e−300) within it; a smaller
+/// one only tiny as well.
+void ExpectTail(const char* What, double Got, double Ref, double df) {
+  SCOPED_TRACE(What);
+  if (Ref >= 1e-300) {
+    EXPECT_REL_NEAR(Got, Ref, UlpsFor(df));
+  } else {
+    EXPECT_LT(Got, 1e-290);
+  }
+}
+
+TEST(DeepTails, IncompleteGamma) {
+  for (const TGammaTailRef& r : kGammaTailRef) {
+    SCOPED_TRACE(::testing::Message() << "a " << r.a << ", x " << r.x);
+    const statis_detail::TGammaTails t = statis_detail::RegIncGamma(r.a, r.x);
+    ExpectTail("P", t.P, r.p, 2 * r.a);
+    ExpectTail("Q", t.Q, r.q, 2 * r.a);
+    ExpectTail("prefactor", statis_detail::GammaPrefactor(r.a, r.x), r.front, 2 * r.a);
+  }
+}
+
+TEST(DeepTails, IncompleteBeta) {
+  for (const TBetaTailRef& r : kBetaTailRef) {
+    SCOPED_TRACE(::testing::Message() << "a " << r.a << ", b " << r.b << ", x " << r.x << ", y " << r.y);
+    const double df = 2 * std::max(r.a, r.b);
+    ExpectTail("I", statis_detail::RegIncBeta(r.x, r.y, r.a, r.b), r.i, df);
+    ExpectTail("1 - I", statis_detail::RegIncBeta(r.y, r.x, r.b, r.a), r.j, df);
+  }
+}
+
+TEST(DeepTails, Chi2AndF) {
+  for (const TChi2TailRef& r : kChi2TailRef) {
+    SCOPED_TRACE(::testing::Message() << "df " << r.df << ", x " << r.x);
+    ExpectTail("integral", chi2DistriIntegral(r.x, r.df), r.cdf, r.df);
+    ExpectTail("density", Chi2DistriDensity(r.x, r.df), r.pdf, r.df);
+  }
+  for (const TFTailRef& r : kFTailRef) {
+    SCOPED_TRACE(::testing::Message() << "df " << r.df1 << "/" << r.df2 << ", x " << r.x);
+    const double df = std::max(r.df1, r.df2);
+    ExpectTail("integral", FDistriIntegral(r.x, r.df1, r.df2), r.cdf, df);
+    ExpectTail("density", FDistriDensity(r.x, r.df1, r.df2), r.pdf, df);
   }
 }
 
