@@ -22,6 +22,15 @@ function(vexa_setup_compiler_flags)
   endif()
 endfunction()
 
+# The shared libraries' ABI version: while the major version is 0 any minor
+# version may break the interface, so the soname carries both (0.1);
+# from 1.0 on only the major version.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(VEXA_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+else()
+  set(VEXA_SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
+
 # vexa_add_runtime(<target> [EXPORT_NAME <name>] DIRS <folders...> [LINKS <targets...>]
 #                  [PRIVATE_LINKS <targets...>] [PRIVATE_PC_LIBS <flags...>])
 # One shared library from every .cpp in the named source folders. Headers are
@@ -49,7 +58,7 @@ function(vexa_add_runtime target)
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${ARG_EXPORT_NAME}
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
+    SOVERSION ${VEXA_SOVERSION}
     # Installed libraries find their sibling libraries next to themselves.
     INSTALL_RPATH "$ORIGIN")
   target_include_directories(${target} PUBLIC
@@ -82,6 +91,18 @@ function(vexa_add_runtime target)
                  ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# vexa_add_version_header(<target>)
+# Generates platform/Vexa_version.h (the version macros) into the build tree
+# and installs it with the target's other headers.
+function(vexa_add_version_header target)
+  set(generated ${PROJECT_BINARY_DIR}/generated)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Vexa_version.h.in
+                 ${generated}/platform/Vexa_version.h @ONLY)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${generated}>)
+  install(FILES ${generated}/platform/Vexa_version.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa/platform)
 endfunction()
 
 # The exported CMake package: find_package(Vexa) gives Vexa::platform,
