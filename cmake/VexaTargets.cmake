@@ -72,9 +72,11 @@ function(vexa_add_runtime target)
   target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
   target_sources(${target} PUBLIC FILE_SET HEADERS
     BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
+  # Components: the libraries themselves (runtime), everything a program
+  # needs to build against them (development).
   install(TARGETS ${target} EXPORT VexaTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa)
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa COMPONENT development)
   set_property(GLOBAL APPEND PROPERTY VEXA_RUNTIMES ${target})
   # A pkg-config file per deliverable.
   set(VEXA_PC_NAME ${target})
@@ -90,7 +92,7 @@ function(vexa_add_runtime target)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vexa.pc.in
                  ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 endfunction()
 
 # vexa_add_version_header(<target>)
@@ -102,7 +104,7 @@ function(vexa_add_version_header target)
                  ${generated}/platform/Vexa_version.h @ONLY)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${generated}>)
   install(FILES ${generated}/platform/Vexa_version.h
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa/platform)
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa/platform COMPONENT development)
 endfunction()
 
 # The exported CMake package: find_package(Vexa) gives Vexa::platform,
@@ -110,12 +112,12 @@ endfunction()
 function(vexa_install_package)
   include(CMakePackageConfigHelpers)
   set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Vexa)
-  install(EXPORT VexaTargets NAMESPACE Vexa:: DESTINATION ${cmake_dir})
+  install(EXPORT VexaTargets NAMESPACE Vexa:: DESTINATION ${cmake_dir} COMPONENT development)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VexaConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VexaConfig.cmake INSTALL_DESTINATION ${cmake_dir})
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VexaConfigVersion.cmake
     COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/VexaConfig.cmake
                 ${PROJECT_BINARY_DIR}/VexaConfigVersion.cmake
-          DESTINATION ${cmake_dir})
+          DESTINATION ${cmake_dir} COMPONENT development)
 endfunction()
