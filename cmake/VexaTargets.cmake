@@ -22,6 +22,15 @@ function(vexa_setup_compiler_flags)
   endif()
 endfunction()
 
+# The shared libraries' ABI version: while the major version is 0 any minor
+# version may break the interface, so the soname carries both (0.1);
+# from 1.0 on only the major version.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(VEXA_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+else()
+  set(VEXA_SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
+
 # vexa_add_runtime(<target> [EXPORT_NAME <name>] DIRS <folders...> [LINKS <targets...>]
 #                  [PRIVATE_LINKS <targets...>] [PRIVATE_PC_LIBS <flags...>])
 # One shared library from every .cpp in the named source folders. Headers are
@@ -49,7 +58,7 @@ function(vexa_add_runtime target)
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${ARG_EXPORT_NAME}
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
+    SOVERSION ${VEXA_SOVERSION}
     # Installed libraries find their sibling libraries next to themselves.
     INSTALL_RPATH "$ORIGIN")
   target_include_directories(${target} PUBLIC
@@ -63,9 +72,11 @@ function(vexa_add_runtime target)
   target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
   target_sources(${target} PUBLIC FILE_SET HEADERS
     BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
+  # Components: the libraries themselves (runtime), everything a program
+  # needs to build against them (development).
   install(TARGETS ${target} EXPORT VexaTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa)
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa COMPONENT development)
   set_property(GLOBAL APPEND PROPERTY VEXA_RUNTIMES ${target})
   # A pkg-config file per deliverable.
   set(VEXA_PC_NAME ${target})
@@ -81,7 +92,19 @@ function(vexa_add_runtime target)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vexa.pc.in
                  ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+endfunction()
+
+# vexa_add_version_header(<target>)
+# Generates platform/Vexa_version.h (the version macros) into the build tree
+# and installs it with the target's other headers.
+function(vexa_add_version_header target)
+  set(generated ${PROJECT_BINARY_DIR}/generated)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Vexa_version.h.in
+                 ${generated}/platform/Vexa_version.h @ONLY)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${generated}>)
+  install(FILES ${generated}/platform/Vexa_version.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa/platform COMPONENT development)
 endfunction()
 
 # The exported CMake package: find_package(Vexa) gives Vexa::platform,
@@ -89,12 +112,12 @@ endfunction()
 function(vexa_install_package)
   include(CMakePackageConfigHelpers)
   set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Vexa)
-  install(EXPORT VexaTargets NAMESPACE Vexa:: DESTINATION ${cmake_dir})
+  install(EXPORT VexaTargets NAMESPACE Vexa:: DESTINATION ${cmake_dir} COMPONENT development)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VexaConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VexaConfig.cmake INSTALL_DESTINATION ${cmake_dir})
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VexaConfigVersion.cmake
     COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/VexaConfig.cmake
                 ${PROJECT_BINARY_DIR}/VexaConfigVersion.cmake
-          DESTINATION ${cmake_dir})
+          DESTINATION ${cmake_dir} COMPONENT development)
 endfunction()

@@ -22,6 +22,9 @@ namespace vexa {
 /// The error class of Vexa_geobasics.
 VEXA_DECLARE_EXCEPTION(EVexaGeoBasicsError, EVexaError);
 
+/// The hemisphere of a UTM zone (the geographic map's UTM calibration):
+/// northings count from the equator in the north, from 10 000 km south of it
+/// in the south.
 enum THemisphere : uint8_t { hemiNorth, hemiSouth };
 
 /// The reference ellipsoids, in the order of the tables indexed by them.
@@ -41,8 +44,8 @@ inline constexpr int32_t GeoEllipsoidCount = 61;
 
 /// Semi-major axis a and semi-minor axis b of an ellipsoid, metres.
 struct TGeoEllipsoidAxes {
-  double a;
-  double b;
+  double a;  ///< semi-major (equatorial) axis, metres
+  double b;  ///< semi-minor (polar) axis, metres
 };
 
 /// The enumeration member's own name of each ellipsoid ("gelWGS84", ...).
@@ -59,11 +62,11 @@ struct TCountryData {
   const char* Fips10;     ///< FIPS 10-4 code, lower case ("" when none)
   const char* ISO3166_2;  ///< ISO 3166 two-letter code, lower case
   const char* ISO3166_3;  ///< ISO 3166 three-letter code, lower case
-  double CLat;            ///< centre of the country, degrees
-  double CLong;
+  double CLat;            ///< centre of the country: latitude, degrees
+  double CLong;           ///< centre of the country: longitude, degrees (east positive)
   const char* Capital;    ///< name of the capital
-  double CapLat;          ///< position of the capital, degrees
-  double CapLong;
+  double CapLat;          ///< position of the capital: latitude, degrees
+  double CapLong;         ///< position of the capital: longitude, degrees (east positive)
   int32_t CapAlt;         ///< altitude of the capital, metres
 };
 

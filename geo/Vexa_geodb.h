@@ -22,32 +22,33 @@ VEXA_DECLARE_EXCEPTION(EVexaGeoDBError, EVexaError);  ///< Vexa_geodb
 
 /// A position as stored in polygons (8 bytes: latitude, longitude).
 struct TSCoords {
-  float Latit = 0;
-  float Longit = 0;
+  float Latit = 0;   ///< degrees, north positive
+  float Longit = 0;  ///< degrees, east positive
 };
 
 /// A position with height (24 bytes).
 struct TPositionData {
-  double Latit = 0;
-  double Longit = 0;
-  double Height = 0;
+  double Latit = 0;   ///< degrees, north positive
+  double Longit = 0;  ///< degrees, east positive
+  double Height = 0;  ///< metres
 };
 
 /// A record of a latitude or longitude index: the key and the 0-based
 /// position of the item in the summary list.
 struct TIxLLRec {
-  float LLValue = 0;
-  int32_t index = 0;
+  float LLValue = 0;  ///< the key: a bound of the item, degrees
+  int32_t index = 0;  ///< 0-based position of the item in the summary list
 };
 
 /// A record of the item-number index.
 struct TIxItemIDRec {
-  int32_t ItemID = 0;
-  int32_t index = 0;
+  int32_t ItemID = 0;  ///< the key: the item number
+  int32_t index = 0;   ///< 0-based position of the item in the summary list
 };
 
 /// An item name: at most kGdbNameLength bytes (longer names are cut).
 using TgdbName = std::string;
+/// The largest byte count of an item name.
 inline constexpr size_t kGdbNameLength = 59;
 
 /// The kinds of items (one byte in the files).
@@ -58,25 +59,26 @@ extern const std::array<const char*, 9> GDB_ITEMNAMES;
 
 /// The item summary (120 bytes in the summary file).
 struct TgdbData {
-  int32_t ItemId = 0;
-  TgdbName Name;
-  float Altitude = 0;
-  uint8_t ClassFlag = 0;
-  int32_t Tag = 0;
+  int32_t ItemId = 0;       ///< item number: handed out from HighestID, never reused
+  TgdbName Name;            ///< at most kGdbNameLength bytes
+  float Altitude = 0;       ///< metres
+  uint8_t ClassFlag = 0;    ///< the caller's class of the item (0: none)
+  int32_t Tag = 0;          ///< the caller's number
   int32_t BlobOffset = -1;  ///< payload offset in the data file, -1 for none
   double Date = 0;          ///< TDateTime
-  int32_t StateFlag = 0;
-  float LatLow = 0;
-  float LatHigh = 0;
-  float LongLow = 0;
-  float LongHigh = 0;
-  TgdbItem ItemKind = gitUndefined;
+  int32_t StateFlag = 0;    ///< the caller's state bits
+  float LatLow = 0;         ///< bounding box: southern latitude, degrees
+  float LatHigh = 0;        ///< bounding box: northern latitude, degrees
+  float LongLow = 0;        ///< bounding box: western longitude, degrees
+  float LongHigh = 0;       ///< bounding box: eastern longitude, degrees
+  TgdbItem ItemKind = gitUndefined;  ///< what the item is
   /// Number of polygon points; for a BLOB its size in bytes (see Size()).
   int32_t NumPoints = 0;
-  bool Closed = false;
+  bool Closed = false;  ///< the polygon is a closed line (a border, a city)
 
   /// The BLOB size: the same field as NumPoints.
   int32_t Size() const { return NumPoints; }
+  /// Sets the BLOB size (NumPoints).
   void SetSize(int32_t Value) { NumPoints = Value; }
 };
 
@@ -87,19 +89,19 @@ enum TMetaItem : uint8_t { miKwd, miCaption, miFilePath, miDescriptor, miComment
 /// strings hold at most 255, 127, 127, 255 and 255 bytes; longer ones are
 /// cut when written.
 struct TMetaInfo {
-  std::string Keywords;
-  std::string Caption;
-  std::string FilePath;
-  std::string Descriptor;
-  std::string Comment;
+  std::string Keywords;    ///< at most 255 bytes
+  std::string Caption;     ///< at most 127 bytes
+  std::string FilePath;    ///< the file the BLOB came from, at most 127 bytes
+  std::string Descriptor;  ///< at most 255 bytes
+  std::string Comment;     ///< at most 255 bytes
 };
 
 /// The header of the data file (260 bytes).
 struct TgdbSystemData {
-  int32_t HighestID = 0;
-  int32_t DBVersion = 4;
+  int32_t HighestID = 0;    ///< the last item number handed out
+  int32_t DBVersion = 4;    ///< the file format's version (4; others are read as they are)
   std::string Description;  ///< at most 63 bytes in the file; the database stores at most 60
-  int32_t Revision = 0;
+  int32_t Revision = 0;     ///< the caller's revision number of the content
 };
 
 /// A polygon of an item.
@@ -107,15 +109,16 @@ using TgdbPolygon = std::vector<TSCoords>;
 
 /// The largest byte count of each stored string.
 inline constexpr size_t kGdbDescriptionLength = 60;
-inline constexpr size_t kMetaKeywordsLength = 255;
-inline constexpr size_t kMetaCaptionLength = 127;
-inline constexpr size_t kMetaFilePathLength = 127;
-inline constexpr size_t kMetaDescriptorLength = 255;
-inline constexpr size_t kMetaCommentLength = 255;
+inline constexpr size_t kMetaKeywordsLength = 255;    ///< TMetaInfo::Keywords
+inline constexpr size_t kMetaCaptionLength = 127;     ///< TMetaInfo::Caption
+inline constexpr size_t kMetaFilePathLength = 127;    ///< TMetaInfo::FilePath
+inline constexpr size_t kMetaDescriptorLength = 255;  ///< TMetaInfo::Descriptor
+inline constexpr size_t kMetaCommentLength = 255;     ///< TMetaInfo::Comment
 
 /// The database component (docs/GEO.md).
 class TGeoDB : public TComponent {
 public:
+  /// A component with no database open.
   explicit TGeoDB(TComponent* AOwner);
   /// Writes the indexes LazyWrite still holds; errors are dropped (the next
   /// opening rebuilds stale indexes).
@@ -125,50 +128,79 @@ public:
   TGeoDB& operator=(const TGeoDB&) = delete;
 
   // ------------------------------------------------------------ properties
+  /// The base name of the open database, empty when none is open.
   const std::string& DBName() const { return FDBName; }
+  /// The same as DBName().
   std::string GetGDBName() const { return FDBName; }
   /// Opens (creating missing files), switches or, with an empty name, closes
   /// the database. On failure the component stays as it was.
   void SetDBName(const std::string& Name);
+  /// The same as SetDBName().
   void SetGDBName(const std::string& Name) { SetDBName(Name); }
+  /// Whether a database is open.
   bool IsOpen() const { return FOpen; }
 
+  /// Whether the five index files are written only when LazyWrite goes off,
+  /// the database is closed or switched, and by the destructor (the summary
+  /// and data files are always up to date).
   bool LazyWrite() const { return FLazyWrite; }
   /// Switching LazyWrite off writes the five index files.
   void SetLazyWrite(bool Value);
 
+  /// The number of entries; they are numbered 1..NumEntries().
   int32_t NumEntries() const { return static_cast<int32_t>(FSumData.size()); }
 
+  /// Progress of file operations (adds, replaces, polygon and BLOB reads,
+  /// garbage collection): 0 first, each change of the percentage, 100 last.
   TOnPercentDoneEvent OnPercentDone;
+  /// Whether OnPercentDone is called (true at first).
   bool PercDoneEnabled() const { return FOnPercDoneEnabled; }
+  /// Switches the calls of OnPercentDone on or off.
   void SetPercDoneEnabled(bool Value) { FOnPercDoneEnabled = Value; }
 
+  /// The description of the database held in the data file's header.
   std::string GetDescription() const { return FSystemData.Description; }
+  /// Writes the description (cut to 60 bytes) into the header, then takes it.
   void SetDescription(const std::string& Text);
+  /// The caller's revision number held in the header.
   int32_t GetRevision() const { return FSystemData.Revision; }
+  /// Writes the revision number into the header, then takes it.
   void SetRevision(int32_t Value);
+  /// The format version found in the header (4 for files this unit writes).
   int32_t GetDBVersion() const { return FSystemData.DBVersion; }
+  /// The header of the data file as held in memory.
   const TgdbSystemData& SystemData() const { return FSystemData; }
 
   // ------------------------------------------------------------ adding
+  // Each add returns the new entry number, -1 when no database is open.
+  // Names are cut to 59 bytes. Polygon items take their bounds from the
+  // points, not from the bound arguments.
+
+  /// A border: a polygon, closed or not.
   int32_t AddBorder(const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine, double Date,
                     int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude,
                     uint8_t ClassNumber, int32_t UserTag);
+  /// A city: its outline as a polygon.
   int32_t AddCity(const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine, double Date, int32_t StateFlag,
                   float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                   int32_t UserTag);
+  /// A lake: its shore as a closed polygon.
   int32_t AddLake(const TgdbName& Name, const TgdbPolygon& Polygon, double Date, int32_t StateFlag, float LatLow,
                   float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                   int32_t UserTag);
+  /// A river: its course as an open polygon.
   int32_t AddRiver(const TgdbName& Name, const TgdbPolygon& Polygon, double Date, int32_t StateFlag, float LatLow,
                    float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                    int32_t UserTag);
+  /// A road: an open polygon.
   int32_t AddRoad(const TgdbName& Name, const TgdbPolygon& Polygon, double Date, int32_t StateFlag, float LatLow,
                   float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                   int32_t UserTag);
+  /// A route: an open polygon.
   int32_t AddRoute(const TgdbName& Name, const TgdbPolygon& Polygon, double Date, int32_t StateFlag, float LatLow,
                    float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                    int32_t UserTag);
+  /// A town: one position, which becomes all four bounds; no payload.
   int32_t AddTown(const TgdbName& Name, double Date, int32_t StateFlag, TSCoords Location, float Altitude,
                   uint8_t ClassNumber, int32_t UserTag);
   /// A BLOB from the file FileName, named after the file; the stored
@@ -201,32 +233,46 @@ public:
                   int32_t SizeOfBLOBData, bool FromFile);
 
   // ------------------------------------------------------------ replacing and deleting
+  // Each replace keeps the item number and returns DBEntry, or -1 when no
+  // database is open or DBEntry is outside 1..NumEntries(). The old payload
+  // stays in the data file until GarbageCollection().
+
+  /// Replaces entry DBEntry by a border.
   int32_t ReplaceBorder(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine,
                         double Date, int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh,
                         float Altitude, uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a city.
   int32_t ReplaceCity(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine,
                       double Date, int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh,
                       float Altitude, uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a lake.
   int32_t ReplaceLake(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, double Date,
                       int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude,
                       uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a river.
   int32_t ReplaceRiver(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, double Date,
                        int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude,
                        uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a road.
   int32_t ReplaceRoad(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, double Date,
                       int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude,
                       uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a route.
   int32_t ReplaceRoute(int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, double Date,
                        int32_t StateFlag, float LatLow, float LatHigh, float LongLow, float LongHigh, float Altitude,
                        uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a town.
   int32_t ReplaceTown(int32_t DBEntry, const TgdbName& Name, double Date, int32_t StateFlag, TSCoords Location,
                       float Altitude, uint8_t ClassNumber, int32_t UserTag);
+  /// Replaces entry DBEntry by a BLOB from the file FileName (as AddBLOB).
   int32_t ReplaceBLOB(int32_t DBEntry, const std::string& FileName, double Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                       int32_t UserTag, TMetaInfo MInfo);
+  /// Replaces entry DBEntry by a BLOB of SizeOfBLOBData bytes from memory.
   int32_t ReplaceBLOB(int32_t DBEntry, const TgdbName& Name, double Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                       int32_t UserTag, const TMetaInfo& MInfo, const void* PBLOBData, int32_t SizeOfBLOBData);
+  /// Replaces entry DBEntry by a BLOB of the whole content of Data.
   int32_t ReplaceBLOB(int32_t DBEntry, const TgdbName& Name, double Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude, uint8_t ClassNumber,
                       int32_t UserTag, const TMetaInfo& MInfo, TMemoryStream& Data);
@@ -235,32 +281,80 @@ public:
                       TgdbItem ItemKind, uint8_t ClassFlag, double Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude, int32_t Tag,
                       const TMetaInfo& MetaInfo, const void* PBLOBData, int32_t SizeOfBLOBData, bool FromFile);
+  /// Removes entry DbEntry: the last entry takes its number. Nothing happens
+  /// outside 1..NumEntries().
   void DeleteData(int32_t DbEntry);
 
   // ------------------------------------------------------------ reading
+  // The getters clamp ix to the entries (1..NumEntries(), or positions
+  // 1..NumEntries() of an index); on an empty database they give a cleared
+  // record.
+
+  /// The summary of entry ix.
   TgdbData GetSumdata(int32_t ix) const;
+  /// Record ix of the index sorted by item number.
   TIxItemIDRec GetIxItemID(int32_t ix) const;
+  /// Record ix of the index sorted by the southern bound.
   TIxLLRec GetIxLatLow(int32_t ix) const;
+  /// Record ix of the index sorted by the northern bound.
   TIxLLRec GetIxLatHigh(int32_t ix) const;
+  /// Record ix of the index sorted by the western bound.
   TIxLLRec GetIxLongLow(int32_t ix) const;
+  /// Record ix of the index sorted by the eastern bound.
   TIxLLRec GetIxLongHigh(int32_t ix) const;
 
+  // The payload readers check offset and size against the data file first;
+  // when they do not fit, they return false and leave the caller's polygon,
+  // buffer, stream, file and meta information untouched.
+
+  /// The points of entry DBEntry (entries below 1 are taken as 1); false for
+  /// a BLOB, an entry outside the database or a payload that does not fit.
   bool RetrievePolygon(int32_t DBEntry, TgdbPolygon& Polygon);
+  /// Writes the BLOB of entry DBEntry into the file Filepath (a folder,
+  /// Filepath empty or ending with '/', gets the item's name made safe as a
+  /// file name) and reads its meta information; false when there is none.
   bool RetrieveBLOB(int32_t DBEntry, const std::string& Filepath, TMetaInfo& MetaInfo);
+  /// Copies the BLOB of entry DBEntry into the buffer of SizeOfBLOBData
+  /// bytes (EVexaGeoDBError when it is too small) and reads its meta
+  /// information; false when there is none.
   bool RetrieveBLOB(int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOBData, int32_t SizeOfBLOBData);
+  /// Puts the BLOB of entry DBEntry into BlobStream (sized to it) and reads
+  /// its meta information; false when there is none.
   bool RetrieveBLOB(int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStream& BlobStream);
 
+  /// The entry of the item number ItemID, 0 when there is none.
   int32_t SearchForItemID(int32_t ItemID) const;
+  // The GetClosest...Ix give the first position (1-based) of an index whose
+  // key is not less than the value: 1 for an empty index, NumEntries() + 1
+  // past the end.
+
+  /// The first position of the item-number index with a key >= ItemID.
   int32_t GetClosestItemIDIx(int32_t ItemID) const;
+  /// The first position of the southern-bound index with a key >= Latit.
   int32_t GetClosestLatLowIx(float Latit) const;
+  /// The first position of the northern-bound index with a key >= Latit.
   int32_t GetClosestLatHighIx(float Latit) const;
+  /// The first position of the western-bound index with a key >= Longit.
   int32_t GetClosestLongLowIx(float Longit) const;
+  /// The first position of the eastern-bound index with a key >= Longit.
   int32_t GetClosestLongHighIx(float Longit) const;
 
+  /// The first entry from StartSearchAt on (at least 1) whose name equals
+  /// Name ignoring ASCII case (both cut to 59 bytes), of kind ItemType
+  /// unless that is gitUndefined and of class ClassNumber unless that is 0;
+  /// 0 when there is none.
   int32_t SearchData(const TgdbName& Name, TgdbItem ItemType, int32_t StartSearchAt, uint8_t ClassNumber) const;
+  /// The first entry named Name, of any kind and class; 0 when there is none.
   int32_t SearchData(const TgdbName& Name) const;
+  /// Reads the meta information of the BLOB entry DBEntry; false for other
+  /// entries or when it does not fit the data file.
   bool GetMetaInfo(int32_t DBEntry, TMetaInfo& MetaInfo);
+  /// Overwrites the summary of entry DbEntry but keeps its item number,
+  /// payload, kind, point count (or size) and a polygon's bounds; the bound
+  /// indexes are sorted anew.
   void UpdateBasicData(int32_t DbEntry, const TgdbData& GdbData);
+  /// Overwrites the meta information of the BLOB entry DBEntry in place;
+  /// false for other entries or when it does not fit the data file.
   bool UpdateMetaInfo(int32_t DBEntry, const TMetaInfo& MetaInfo);
   /// Sorts the five indexes anew (ties in entry order); written unless LazyWrite.
   void RecalcIndexes();

@@ -22,6 +22,8 @@ packages=(
   libnanoflann-dev                           # nanoflann KD-tree: reference in the clustering benchmark (optional)
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests
+  dpkg-dev file lintian                      # Debian packages: dpkg-shlibdeps, cpack's file type test, checks
+  doxygen graphviz                           # API reference (target docs) with include graphs
 )
 # With --fuzz (called by scripts/fuzz.sh) also clang and libFuzzer; the
 # normal build and CI need neither.

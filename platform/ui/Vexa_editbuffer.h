@@ -1,9 +1,10 @@
 #pragma once
-// The text and selection of an edit field, counted in code points: a detail
-// of the edit controls (installed because their headers hold one), not an
-// interface for applications. Positions run from 0 to Length(); a position never
-// falls inside a UTF-8 sequence. Bytes that do not form valid UTF-8 count as
-// one position each and are kept as they are.
+/// @file
+/// The text and selection of an edit field, counted in code points: a detail
+/// of the edit controls (installed because their headers hold one), not an
+/// interface for applications. Positions run from 0 to Length(); a position never
+/// falls inside a UTF-8 sequence. Bytes that do not form valid UTF-8 count as
+/// one position each and are kept as they are.
 
 #include <cstddef>
 #include <string>
