@@ -21,8 +21,8 @@ set(vexa_doc_vexa_ui "The control framework and the standard controls, with the 
 set(vexa_doc_vexa_x11 "The X11 backend of the control framework.")
 set(vexa_doc_fundora_rt "The base package: base types, streams, strings, files, colours, drawing helpers and the shared text-format cores.")
 set(vexa_doc_calcora_rt "The numerics: scalar math, arrays, vectors and matrices, the data table, statistics, curve fitting, multivariate analysis and clustering, filters, transforms and learning models.")
-set(vexa_doc_terrora_rt "The geographic package: geodesy and the geographic database.")
-set(vexa_doc_dialora_rt "The controls package: numeric input and display controls, selection controls.")
+set(vexa_doc_terrora_rt "The geographic package: geodesy, the geographic database and the calibrated map control.")
+set(vexa_doc_dialora_rt "The controls package: numeric input and display controls, selection and browsing controls, the numeric table editor and the report list data.")
 
 # First sentence of a header's @file comment.
 function(vexa_header_brief header out)
