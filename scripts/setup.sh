@@ -22,6 +22,7 @@ packages=(
   libnanoflann-dev                           # nanoflann KD-tree: reference in the clustering benchmark (optional)
   libx11-dev                                 # the X11 backend
   xvfb                                       # X server for the X11 backend's tests
+  python3                                    # the layering, export and docs checks of the tests
 )
 # With --fuzz (called by scripts/fuzz.sh) also clang and libFuzzer; the
 # normal build and CI need neither.
