@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "analysis/Vexa_cluster.h"
@@ -15,14 +16,12 @@
 #include "linalg/Vexa_intmatrix.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "linalg/internal/Vexa_svd.h"
 #include "platform/Vexa_intmath.h"
 #include "platform/Vexa_random.h"
 
 namespace vexa {
 
-using multivar_detail::CellsOf;
 using multivar_detail::StoreMatrix;
 using multivar_detail::WorkBuffer;
 
@@ -34,7 +33,7 @@ std::vector<double> RowMajorCopy(const char* Routine, const TMatrix& M, int32_t 
   const size_t Rows = static_cast<size_t>(M.NrOfRows());
   const size_t n = static_cast<size_t>(LastRow - FirstRow + 1);
   std::vector<double> X = WorkBuffer(Routine, static_cast<int64_t>(n * Cols));
-  const auto Cells = CellsOf(M);
+  const auto Cells = M.Cells();
   for (size_t c = 0; c < Cols; ++c) {
     const double* Src = Cells.data() + c * Rows + static_cast<size_t>(FirstRow - 1);
     for (size_t r = 0; r < n; ++r) {
@@ -264,8 +263,6 @@ int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TCl
     TDistanceHandlerSwap Swap(*Data, OnCalcDist);
     Data->CalcDistMat(DistMode, &DMat);
   }
-  std::vector<double>& D = TMatrixStorageAccess::Cells(DMat);  // D(p, q) = D[q·n + p], symmetric
-  auto At = [&](size_t p, size_t q) -> double& { return D[q * N + p]; };
   if (MergeDist->NrOfElem() != n - 1) {
     MergeDist->Resize(n - 1);
   }
@@ -275,96 +272,100 @@ int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TCl
   if (Merges->NrOfColumns() != 3 || Merges->NrOfRows() != n - 1) {
     Merges->Resize(3, n - 1);
   }
-  std::vector<int32_t> Label(N), Size(N, 1);
-  for (size_t i = 0; i < N; ++i) {
-    Label[i] = static_cast<int32_t>(i + 1);
-  }
-  AbortMathProc = false;
-  // Cache: the best entry of each active row among the active columns
-  // after it (first index among equals); N when there is none.
-  std::vector<double> RowMin(N);
-  std::vector<size_t> RowArg(N, N);
-  auto ScanRow = [&](size_t p) {
-    RowArg[p] = N;
-    for (size_t q = p + 1; q < N; ++q) {
-      if (Label[q] == 0) {
-        continue;
-      }
-      const double d = At(p, q);
-      if (RowArg[p] == N || Better(d, RowMin[p])) {
-        RowMin[p] = d;
-        RowArg[p] = q;
-      }
-    }
-  };
-  for (size_t p = 0; p < N; ++p) {
-    ScanRow(p);
-  }
   std::vector<int32_t> MergeRows(3 * (N - 1));
   std::vector<double> Dists(N - 1);
-  std::vector<double> Updated(N);
   bool Aborted = false;
-  for (size_t j = 1; j < N; ++j) {
-    if (AbortMathProc) {
-      Aborted = true;
-      break;
-    }
-    ProcStat.fetch_add(1.0);
-    if (Feedback) {
-      Feedback(Sender, ProcStat, 100.0 * static_cast<double>(j) / static_cast<double>(n));
-    }
-    size_t p = N;
+  // The distances are the working matrix of the merges (DMat has no handler).
+  DMat.WriteCells([&](std::span<double> D) {
+    auto At = [&](size_t p, size_t q) -> double& { return D[q * N + p]; };  // D(p, q), symmetric
+    std::vector<int32_t> Label(N), Size(N, 1);
     for (size_t i = 0; i < N; ++i) {
-      if (Label[i] != 0 && RowArg[i] != N && (p == N || Better(RowMin[i], RowMin[p]))) {
-        p = i;
-      }
+      Label[i] = static_cast<int32_t>(i + 1);
     }
-    const size_t q = RowArg[p];
-    const double dpq = At(p, q);
-    const double np = Size[p], nq = Size[q];
-    for (size_t k = 0; k < N; ++k) {
-      const double dpk = At(p, k), dqk = At(q, k);
-      const double nk = Size[k];
-      double d = 0.0;
-      switch (Method) {
-        case cmSingleLink: d = std::min(dpk, dqk); break;
-        case cmCompleteLink: d = std::max(dpk, dqk); break;
-        case cmWard: d = ((np + nk) * dpk + (nq + nk) * dqk - nk * dpq) / (np + nq + nk); break;
-        case cmAvgLink: d = (dpk + dqk) / 2.0; break;
-        case cmFlexLink: d = Alpha * (dpk + dqk) + (1.0 - 2.0 * Alpha) * dpq; break;
-        case cmUpgma: d = (np * dpk + nq * dqk) / (np + nq); break;
+    AbortMathProc = false;
+    // Cache: the best entry of each active row among the active columns
+    // after it (first index among equals); N when there is none.
+    std::vector<double> RowMin(N);
+    std::vector<size_t> RowArg(N, N);
+    auto ScanRow = [&](size_t p) {
+      RowArg[p] = N;
+      for (size_t q = p + 1; q < N; ++q) {
+        if (Label[q] == 0) {
+          continue;
+        }
+        const double d = At(p, q);
+        if (RowArg[p] == N || Better(d, RowMin[p])) {
+          RowMin[p] = d;
+          RowArg[p] = q;
+        }
       }
-      Updated[k] = d;
+    };
+    for (size_t p = 0; p < N; ++p) {
+      ScanRow(p);
     }
-    for (size_t k = 0; k < N; ++k) {
-      At(k, q) = Updated[k];
-      At(q, k) = Updated[k];
-    }
-    MergeRows[3 * (j - 1)] = Label[p];
-    MergeRows[3 * (j - 1) + 1] = Label[q];
-    MergeRows[3 * (j - 1) + 2] = n + static_cast<int32_t>(j);
-    Dists[j - 1] = dpq;
-    Label[q] = n + static_cast<int32_t>(j);
-    Size[q] += Size[p];
-    Label[p] = 0;
-    Size[p] = 0;
-    // Refresh the cache: rows that pointed at p or q are rescanned; other
-    // rows before q see only their entry (k, q) change.
-    for (size_t k = 0; k < N; ++k) {
-      if (Label[k] == 0) {
-        continue;
+    std::vector<double> Updated(N);
+    for (size_t j = 1; j < N; ++j) {
+      if (AbortMathProc) {
+        Aborted = true;
+        break;
       }
-      if (k == q || RowArg[k] == p || RowArg[k] == q) {
-        ScanRow(k);
-      } else if (k < q) {
-        const double d = At(k, q);
-        if (RowArg[k] == N || Better(d, RowMin[k]) || (!Better(RowMin[k], d) && q < RowArg[k])) {
-          RowMin[k] = d;
-          RowArg[k] = q;
+      ProcStat.fetch_add(1.0);
+      if (Feedback) {
+        Feedback(Sender, ProcStat, 100.0 * static_cast<double>(j) / static_cast<double>(n));
+      }
+      size_t p = N;
+      for (size_t i = 0; i < N; ++i) {
+        if (Label[i] != 0 && RowArg[i] != N && (p == N || Better(RowMin[i], RowMin[p]))) {
+          p = i;
+        }
+      }
+      const size_t q = RowArg[p];
+      const double dpq = At(p, q);
+      const double np = Size[p], nq = Size[q];
+      for (size_t k = 0; k < N; ++k) {
+        const double dpk = At(p, k), dqk = At(q, k);
+        const double nk = Size[k];
+        double d = 0.0;
+        switch (Method) {
+          case cmSingleLink: d = std::min(dpk, dqk); break;
+          case cmCompleteLink: d = std::max(dpk, dqk); break;
+          case cmWard: d = ((np + nk) * dpk + (nq + nk) * dqk - nk * dpq) / (np + nq + nk); break;
+          case cmAvgLink: d = (dpk + dqk) / 2.0; break;
+          case cmFlexLink: d = Alpha * (dpk + dqk) + (1.0 - 2.0 * Alpha) * dpq; break;
+          case cmUpgma: d = (np * dpk + nq * dqk) / (np + nq); break;
+        }
+        Updated[k] = d;
+      }
+      for (size_t k = 0; k < N; ++k) {
+        At(k, q) = Updated[k];
+        At(q, k) = Updated[k];
+      }
+      MergeRows[3 * (j - 1)] = Label[p];
+      MergeRows[3 * (j - 1) + 1] = Label[q];
+      MergeRows[3 * (j - 1) + 2] = n + static_cast<int32_t>(j);
+      Dists[j - 1] = dpq;
+      Label[q] = n + static_cast<int32_t>(j);
+      Size[q] += Size[p];
+      Label[p] = 0;
+      Size[p] = 0;
+      // Refresh the cache: rows that pointed at p or q are rescanned; other
+      // rows before q see only their entry (k, q) change.
+      for (size_t k = 0; k < N; ++k) {
+        if (Label[k] == 0) {
+          continue;
+        }
+        if (k == q || RowArg[k] == p || RowArg[k] == q) {
+          ScanRow(k);
+        } else if (k < q) {
+          const double d = At(k, q);
+          if (RowArg[k] == N || Better(d, RowMin[k]) || (!Better(RowMin[k], d) && q < RowArg[k])) {
+            RowMin[k] = d;
+            RowArg[k] = q;
+          }
         }
       }
     }
-  }
+  });
   if (Aborted) {
     MergeDist->Clear();
     DendroPos->Clear();
@@ -610,7 +611,7 @@ void FindNearestNeighbors(int32_t k, const TMatrix* Data, int32_t FirstRow, int3
     const int32_t m = Target->NrOfElem();
     const size_t Rows = static_cast<size_t>(Data->NrOfRows());
     const int32_t Shared = std::min(m, Data->NrOfColumns());
-    const auto Cells = CellsOf(*Data);
+    const auto Cells = Data->Cells();
     std::vector<double> t(static_cast<size_t>(m));
     double Outside = 0.0;  // columns beyond Data read as 0
     for (int32_t c = 1; c <= m; ++c) {

@@ -16,7 +16,6 @@
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "linalg/internal/Vexa_svd.h"
 
 namespace vexa {
@@ -24,10 +23,6 @@ namespace vexa {
 // ====================================================================== helpers
 
 namespace multivar_detail {
-
-std::span<const double> CellsOf(const TMatrix& M) noexcept {
-  return std::span<const double>(TMatrixStorageAccess::Cells(M));
-}
 
 void WriteBlock(TMatrix& M, int32_t Nc, int32_t Nr, std::span<const double> Cells) {
   const int32_t Rows = M.NrOfRows();
@@ -40,11 +35,12 @@ void WriteBlock(TMatrix& M, int32_t Nc, int32_t Nr, std::span<const double> Cell
     }
     return;
   }
-  std::vector<double>& Dest = TMatrixStorageAccess::Cells(M);
-  for (int32_t c = 0; c < Nc; ++c) {
-    std::copy_n(Cells.begin() + static_cast<ptrdiff_t>(c) * Nr, Nr,
-                Dest.begin() + static_cast<ptrdiff_t>(c) * Rows);
-  }
+  M.WriteCells([&](std::span<double> Dest) {  // no OnChange handler: nothing fires
+    for (int32_t c = 0; c < Nc; ++c) {
+      std::copy_n(Cells.begin() + static_cast<ptrdiff_t>(c) * Nr, Nr,
+                  Dest.begin() + static_cast<ptrdiff_t>(c) * Rows);
+    }
+  });
 }
 
 void StoreMatrix(TMatrix& M, int32_t Nc, int32_t Nr, std::span<const double> Cells) {
@@ -82,7 +78,6 @@ std::vector<double> WorkBuffer(const char* Routine, int64_t Count) {
 
 }  // namespace multivar_detail
 
-using multivar_detail::CellsOf;
 using multivar_detail::StoreMatrix;
 using multivar_detail::StoreVector;
 using multivar_detail::WorkBuffer;
@@ -161,7 +156,7 @@ bool CalcCovar(const TMatrix* Data, TMatrix* CovMat, int32_t LoCol, int32_t HiCo
     return false;
   }
   AbortMathProc = false;
-  const auto Cells = CellsOf(*Data);
+  const auto Cells = Data->Cells();
   const size_t Rows = static_cast<size_t>(Data->NrOfRows());
   const size_t N = static_cast<size_t>(n);
   const size_t P = static_cast<size_t>(p);
@@ -282,7 +277,7 @@ bool CalcEigVec(TMatrix* Mat) {
   std::vector<double> b = WorkBuffer("CalcEigVec", n);
   std::vector<double> z = WorkBuffer("CalcEigVec", n);
   {
-    const auto Cells = CellsOf(*Mat);
+    const auto Cells = Mat->Cells();
     std::copy(Cells.begin(), Cells.end(), A.begin());
   }
   auto a = [&](size_t i, size_t j) -> double& { return A[j * N + i]; };
@@ -516,7 +511,7 @@ bool PseudoInverse(const TMatrix* Mat, TMatrix* PInv, double Thresh) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const auto Cells = CellsOf(*Mat);
+  const auto Cells = Mat->Cells();
   for (size_t c = 0; c < N; ++c) {
     std::copy_n(Cells.begin() + static_cast<ptrdiff_t>(c * M), M, A[c].begin());
   }
@@ -578,7 +573,7 @@ double MahalanobisDistance(const TVector* v1, const TVector* v2, const TMatrix* 
   for (int32_t i = 1; i <= n; ++i) {
     d[static_cast<size_t>(i - 1)] = v1->Elem(i) - v2->Elem(i);
   }
-  const auto Cells = CellsOf(*InvCov);
+  const auto Cells = InvCov->Cells();
   double q = 0.0;
   for (size_t c = 0; c < N; ++c) {
     double s = 0.0;

@@ -17,7 +17,6 @@
 
 namespace vexa {
 
-using multivar_detail::CellsOf;
 using multivar_detail::StoreMatrix;
 using multivar_detail::StoreVector;
 
@@ -26,7 +25,7 @@ namespace {
 /// Columns of M as a [column][row] array; false when memory is short.
 bool ColumnsOf(const TMatrix& M, TDouble2DArray& A) {
   const size_t Nc = static_cast<size_t>(M.NrOfColumns()), Nr = static_cast<size_t>(M.NrOfRows());
-  const auto Cells = CellsOf(M);
+  const auto Cells = M.Cells();
   try {
     A.assign(Nc, TDoubleArray(Nr));
   } catch (const std::bad_alloc&) {
@@ -136,7 +135,7 @@ bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const
   for (double v : w) wMax = std::max(wMax, v);
   const double Thresh = svd_detail::kSingularThreshold * wMax;
   const size_t N = static_cast<size_t>(n), M = static_cast<size_t>(m);
-  const auto Uc = CellsOf(*U), Vc = CellsOf(*V);
+  const auto Uc = U->Cells(), Vc = V->Cells();
   std::vector<double> x(N, 0.0), se(N, 0.0);
   for (size_t j = 0; j < N; ++j) {
     if (!(w[j] >= Thresh) || w[j] == 0.0) {
@@ -204,7 +203,7 @@ void MultiLinReg(const TMatrix* X, const TIntArray& VarIx, int32_t TargetCol, bo
   if (k == 0 || static_cast<size_t>(n) < k) {
     return;
   }
-  const auto Cells = CellsOf(*X);
+  const auto Cells = X->Cells();
   const size_t N = static_cast<size_t>(n);
   TDouble2DArray A;
   if (IncludeConst) A.push_back(TDoubleArray(N, 1.0));
@@ -324,7 +323,7 @@ void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleArray& VIF
   }
   const size_t Count = Vars.size();
   if (Count < 2 || static_cast<size_t>(n) <= Count) return;
-  const auto Cells = CellsOf(*X);
+  const auto Cells = X->Cells();
   const size_t N = static_cast<size_t>(n);
   auto Column = [&](int32_t c) {
     return TDoubleArray(Cells.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c - 1) * N),

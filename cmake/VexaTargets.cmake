@@ -70,6 +70,13 @@ function(vexa_add_runtime target)
   endif()
   # Stricter warnings for the libraries' own code (not for tests and tools).
   target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
+  # Every symbol a library uses must come from itself or a library it links,
+  # so a missing link fails here and not in a user's program. (Clang links
+  # the sanitizer runtimes into executables only: its sanitized libraries
+  # leave those symbols to the program.)
+  if(NOT (VEXA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
   target_sources(${target} PUBLIC FILE_SET HEADERS
     BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
   # Components: the libraries themselves (runtime), everything a program

@@ -239,7 +239,7 @@ double TDataTable::Stored(int32_t c, int32_t r) const {
   if (c < 1 || r < 1 || c > M.NrOfColumns() || r > M.NrOfRows()) {
     return 0;
   }
-  return TMatrixStorageAccess::Cells(M)[Ix(c) * static_cast<size_t>(M.NrOfRows()) + Ix(r)];
+  return M.Cells()[Ix(c) * static_cast<size_t>(M.NrOfRows()) + Ix(r)];
 }
 
 // ---------------------------------------------------------------- properties

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_fileutils.h"
 #include "platform/Vexa_intmath.h"
@@ -310,15 +310,17 @@ int32_t TDataTable::TASCAccess::Read(TDataTable& Self, TTextReader& Reader, int6
   } catch (const EVexaError&) {
     return ascBadRowCount;
   }
-  std::vector<double>& Values = TMatrixStorageAccess::Cells(*Out.FNumData);
   const auto Rows = static_cast<size_t>(Nr);
   const auto Cols = static_cast<size_t>(Nc);
-  for (size_t r = 0; r < Rows; ++r) {
-    for (size_t c = 0; c < Cols; ++c) {
-      Values[c * Rows + r] = RowMajor[r * Cols + c];
-      Out.FCState[c][r] = MissingAll[r * Cols + c] != 0 ? csNoNumber : 0;
+  // Out is a table nobody watches: the one OnChange of its matrix reaches no handler.
+  Out.FNumData->WriteCells([&](std::span<double> Values) {
+    for (size_t r = 0; r < Rows; ++r) {
+      for (size_t c = 0; c < Cols; ++c) {
+        Values[c * Rows + r] = RowMajor[r * Cols + c];
+        Out.FCState[c][r] = MissingAll[r * Cols + c] != 0 ? csNoNumber : 0;
+      }
     }
-  }
+  });
   for (size_t c = 0; c < ColNames.size(); ++c) {
     Out.FColName[c] = CutDTText(ColNames[c], kDTNameCapacity);
   }
@@ -375,42 +377,44 @@ int32_t TDataTable::TASCAccess::Commit(TDataTable& Self, TDataTable& Out, bool P
     try {
       Merged.Clone(&Self);
       Merged.Resize(static_cast<int32_t>(Nc), static_cast<int32_t>(Nr));
-      std::vector<double>& Values = TMatrixStorageAccess::Cells(*Merged.FNumData);
       const auto Rows = static_cast<size_t>(Nr);
-      for (int32_t c = 1; c <= Out.FNrOfCols; ++c) {
-        const int32_t tc = PosX + c - 1;
-        const TVTypeSpec& VType = Out.FVType[Ix(c)];
-        if (ReplaceIDs) {
-          if (Heads.ColNames) {
-            Merged.FColName[Ix(tc)] = Out.FColName[Ix(c)];
+      // Merged is a table nobody watches: the one OnChange of its matrix reaches no handler.
+      Merged.FNumData->WriteCells([&](std::span<double> Values) {
+        for (int32_t c = 1; c <= Out.FNrOfCols; ++c) {
+          const int32_t tc = PosX + c - 1;
+          const TVTypeSpec& VType = Out.FVType[Ix(c)];
+          if (ReplaceIDs) {
+            if (Heads.ColNames) {
+              Merged.FColName[Ix(tc)] = Out.FColName[Ix(c)];
+            }
+            if (Heads.Block) {
+              Merged.FColAtt[Ix(tc)] = Out.FColAtt[Ix(c)];
+            }
+            Merged.FVType[Ix(tc)] = VType;
           }
-          if (Heads.Block) {
-            Merged.FColAtt[Ix(tc)] = Out.FColAtt[Ix(c)];
-          }
-          Merged.FVType[Ix(tc)] = VType;
-        }
-        for (int32_t r = 1; r <= Out.FNrOfRows; ++r) {
-          const int32_t tr = PosY + r - 1;
-          double v = Out.Elem(c, r);
-          uint8_t State = Out.State(c, r);
-          if (!ReplaceIDs && IsCategorialScale(VType.MScaleType) && (State & (csNoNumber | csEmpty)) == 0) {
-            // Nominal cells keep their identifier text, not their ordinal.
-            int32_t Ord = 0;
-            const std::string ID = TryRoundToInt32(v, Ord) ? VType.ID(Ord) : std::string();
-            if (!ID.empty()) {
-              const int32_t Target = Merged.AddNominalID(tc, ID);
-              if (Target < 0) {
-                v = 0;
-                State |= csNoNumber;
-              } else {
-                v = Target;
+          for (int32_t r = 1; r <= Out.FNrOfRows; ++r) {
+            const int32_t tr = PosY + r - 1;
+            double v = Out.Elem(c, r);
+            uint8_t State = Out.State(c, r);
+            if (!ReplaceIDs && IsCategorialScale(VType.MScaleType) && (State & (csNoNumber | csEmpty)) == 0) {
+              // Nominal cells keep their identifier text, not their ordinal.
+              int32_t Ord = 0;
+              const std::string ID = TryRoundToInt32(v, Ord) ? VType.ID(Ord) : std::string();
+              if (!ID.empty()) {
+                const int32_t Target = Merged.AddNominalID(tc, ID);
+                if (Target < 0) {
+                  v = 0;
+                  State |= csNoNumber;
+                } else {
+                  v = Target;
+                }
               }
             }
+            Values[Ix(tc) * Rows + Ix(tr)] = v;
+            Merged.State(tc, tr) = State;
           }
-          Values[Ix(tc) * Rows + Ix(tr)] = v;
-          Merged.State(tc, tr) = State;
         }
-      }
+      });
       for (int32_t r = 1; ReplaceIDs && r <= Out.FNrOfRows; ++r) {
         if (Heads.RowNames) {
           Merged.FRowName[Ix(PosY + r - 1)] = Out.FRowName[Ix(r)];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_progress.h"
 #include "foundation/Vexa_storage.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_intmath.h"
 
 namespace vexa {
@@ -223,20 +223,16 @@ bool TDataTable::CalcCovar(TMatrix* CovarMat, int32_t LoC, int32_t HiC, int32_t 
       return false;
     }
   }
-  // Written only now: CovarMat may be the table's own matrix.
+  // Written only now: CovarMat may be the table's own matrix. Its one
+  // OnChange is the table's when it is.
   const auto CovRows = static_cast<size_t>(CovarMat->NrOfRows());
-  {
-    TEventGuard Guard(*this, CovarMat == FNumData ? egMatChange : 0u);
-    auto& Cells = TMatrixStorageAccess::Cells(*CovarMat);
+  CovarMat->WriteCells([&](std::span<double> Cells) {
     for (size_t j = 0; j < Nv; ++j) {
       for (size_t k = 0; k < Nv; ++k) {
         Cells[k * CovRows + j] = Result[j * Nv + k];
       }
     }
-  }
-  if (CovarMat->OnChange) {
-    CovarMat->OnChange(CovarMat);
-  }
+  });
   return true;
 }
 
@@ -282,27 +278,28 @@ void TDataTable::Serialize(bool ColHeadsAsVar, bool IncludeColRowNumbers) {
     }
     FColName[Ix(ValueCol)] = "(data)";
     FVType[Ix(ValueCol)].MScaleType = Level;
-    auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
     const auto Nr = static_cast<size_t>(N);
-    for (int32_t c = 1; c <= C; ++c) {
-      for (int32_t r = 1; r <= R; ++r) {
-        const size_t Row = static_cast<size_t>(c - 1) * static_cast<size_t>(R) + static_cast<size_t>(r - 1);
-        for (int32_t k = 1; k <= K; ++k) {
-          FCState[Ix(k)][Row] = 0;
-        }
-        Cells[Ix(ValueCol) * Nr + Row] = Source.Elem(c, r);
-        FCState[Ix(ValueCol)][Row] = Source.CellState(c, r);
-        FRowName[Row] = Source.RowName(r);
-        FRowAtt[Row] = Source.RowAttrib(r);
-        if (ColHeadsAsVar) {
-          Cells[Row] = Slots[Ix(c)];  // the slot of the column's identifier
-        }
-        if (IncludeColRowNumbers) {
-          Cells[Ix(ValueCol - 2) * Nr + Row] = c;
-          Cells[Ix(ValueCol - 1) * Nr + Row] = r;
+    FNumData->WriteCells([&](std::span<double> Cells) {
+      for (int32_t c = 1; c <= C; ++c) {
+        for (int32_t r = 1; r <= R; ++r) {
+          const size_t Row = static_cast<size_t>(c - 1) * static_cast<size_t>(R) + static_cast<size_t>(r - 1);
+          for (int32_t k = 1; k <= K; ++k) {
+            FCState[Ix(k)][Row] = 0;
+          }
+          Cells[Ix(ValueCol) * Nr + Row] = Source.Elem(c, r);
+          FCState[Ix(ValueCol)][Row] = Source.CellState(c, r);
+          FRowName[Row] = Source.RowName(r);
+          FRowAtt[Row] = Source.RowAttrib(r);
+          if (ColHeadsAsVar) {
+            Cells[Row] = Slots[Ix(c)];  // the slot of the column's identifier
+          }
+          if (IncludeColRowNumbers) {
+            Cells[Ix(ValueCol - 2) * Nr + Row] = c;
+            Cells[Ix(ValueCol - 1) * Nr + Row] = r;
+          }
         }
       }
-    }
+    });
   }
   Fire(OnChangeSetup);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_filesys.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_numtext.h"
 #include "platform/graphics/Vexa_clipbrd.h"
 
@@ -90,29 +90,31 @@ int32_t TDataTable::TASCAccess::ReadTSV(std::string_view Text, TDataTable& Out) 
   } catch (const EVexaError&) {
     return ascBadRowCount;
   }
-  std::vector<double>& Values = TMatrixStorageAccess::Cells(*Out.FNumData);
-  for (size_t r = 0; r < Nr; ++r) {
-    const std::string_view Line = Lines[r];
-    size_t Start = 0;
-    for (size_t c = 0; c < Nc; ++c) {
-      uint8_t State = csEmpty;  // also the padding of short lines
-      if (Start <= Line.size()) {
-        const size_t End = std::min(Line.find('\t', Start), Line.size());
-        const std::string_view Field = TrimBlanks(Line.substr(Start, End - Start));
-        Start = End + 1;
-        double v = 0.0;
-        if (Field.empty()) {
-          State = csEmpty;
-        } else if (ParseTSVNumber(Field, v)) {
-          Values[c * Nr + r] = v;
-          State = 0;
-        } else {
-          State = csNoNumber;  // text, or the editor's #### for a missing number
+  // Out is a table nobody watches: the one OnChange of its matrix reaches no handler.
+  Out.FNumData->WriteCells([&](std::span<double> Values) {
+    for (size_t r = 0; r < Nr; ++r) {
+      const std::string_view Line = Lines[r];
+      size_t Start = 0;
+      for (size_t c = 0; c < Nc; ++c) {
+        uint8_t State = csEmpty;  // also the padding of short lines
+        if (Start <= Line.size()) {
+          const size_t End = std::min(Line.find('\t', Start), Line.size());
+          const std::string_view Field = TrimBlanks(Line.substr(Start, End - Start));
+          Start = End + 1;
+          double v = 0.0;
+          if (Field.empty()) {
+            State = csEmpty;
+          } else if (ParseTSVNumber(Field, v)) {
+            Values[c * Nr + r] = v;
+            State = 0;
+          } else {
+            State = csNoNumber;  // text, or the editor's #### for a missing number
+          }
         }
+        Out.FCState[c][r] = State;
       }
-      Out.FCState[c][r] = State;
     }
-  }
+  });
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,7 +20,6 @@
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_csvcore.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 
 namespace vexa {
 
@@ -351,7 +351,6 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   } catch (const EVexaError&) {
     return -6;
   }
-  auto& Values = TMatrixStorageAccess::Cells(*Tmp.FNumData);
   const auto FieldOf = [&](size_t Row, size_t Col) -> const csvcore::TCSVField* {
     const auto& L = *Lines[Row];
     return Col + Skip < L.size() ? &L[Col + Skip] : nullptr;
@@ -363,57 +362,65 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   };
   const auto IsQuoted = [](const csvcore::TCSVField* f) { return f != nullptr && f->Quoted; };
   int32_t LastPercent = 0;
-  for (size_t c = 0; c < NCols; ++c) {
-    // A column is nominal when a cell holds text that is neither a number
-    // nor a word for a missing value; its cells then hold identifiers.
-    bool Nominal = false;
-    for (size_t r = 0; r < NRows && !Nominal; ++r) {
-      const csvcore::TCSVField* f = FieldOf(r, c);
-      std::string Id;
-      double v = 0.0;
-      Nominal = ClassifyCell(CellText(f), IsQuoted(f), CommaDecimal, v, Id) == ckText;
-    }
-    if (Nominal) {
-      Tmp.FVType[c].MScaleType = stNominal;
-    }
-    const auto Col = static_cast<int32_t>(c + 1);
-    for (size_t r = 0; r < NRows; ++r) {
-      const csvcore::TCSVField* f = FieldOf(r, c);
-      const std::string_view t = CellText(f);
-      std::string Id;
-      double v = 0.0;
-      uint8_t State = 0;
-      switch (ClassifyCell(t, IsQuoted(f), CommaDecimal, v, Id)) {
-        case ckEmpty: State = csEmpty; break;
-        case ckMissing:
-        case ckUnusable: State = csNoNumber; break;
-        case ckNumber:
-          if (Nominal) {
-            Id = IdentifierOf(t, IsQuoted(f));
+  // Tmp is a table nobody watches: the one OnChange of its matrix reaches no handler.
+  int32_t Code = 0;
+  Tmp.FNumData->WriteCells([&](std::span<double> Values) {
+    for (size_t c = 0; c < NCols; ++c) {
+      // A column is nominal when a cell holds text that is neither a number
+      // nor a word for a missing value; its cells then hold identifiers.
+      bool Nominal = false;
+      for (size_t r = 0; r < NRows && !Nominal; ++r) {
+        const csvcore::TCSVField* f = FieldOf(r, c);
+        std::string Id;
+        double v = 0.0;
+        Nominal = ClassifyCell(CellText(f), IsQuoted(f), CommaDecimal, v, Id) == ckText;
+      }
+      if (Nominal) {
+        Tmp.FVType[c].MScaleType = stNominal;
+      }
+      const auto Col = static_cast<int32_t>(c + 1);
+      for (size_t r = 0; r < NRows; ++r) {
+        const csvcore::TCSVField* f = FieldOf(r, c);
+        const std::string_view t = CellText(f);
+        std::string Id;
+        double v = 0.0;
+        uint8_t State = 0;
+        switch (ClassifyCell(t, IsQuoted(f), CommaDecimal, v, Id)) {
+          case ckEmpty: State = csEmpty; break;
+          case ckMissing:
+          case ckUnusable: State = csNoNumber; break;
+          case ckNumber:
+            if (Nominal) {
+              Id = IdentifierOf(t, IsQuoted(f));
+              break;
+            }
+            Values[c * NRows + r] = v;
             break;
-          }
-          Values[c * NRows + r] = v;
-          break;
-        case ckText: break;
-      }
-      if (State == 0 && Nominal) {
-        const int32_t Ord = Tmp.AddNominalID(Col, Id);
-        if (Ord < 0) {
-          return -5;
+          case ckText: break;
         }
-        Values[c * NRows + r] = Ord;
+        if (State == 0 && Nominal) {
+          const int32_t Ord = Tmp.AddNominalID(Col, Id);
+          if (Ord < 0) {
+            Code = -5;
+            return;
+          }
+          Values[c * NRows + r] = Ord;
+        }
+        Tmp.FCState[c][r] = State;
       }
-      Tmp.FCState[c][r] = State;
+      if (Header != nullptr && c + Skip < Header->size()) {
+        const csvcore::TCSVField& Name = (*Header)[c + Skip];
+        Tmp.FColName[c] = NameOf(Name.Text, Name.Quoted);
+      }
+      const auto Percent = static_cast<int32_t>((c + 1) * 90 / NCols);
+      if (OnPercentDone && Percent != LastPercent) {
+        OnPercentDone(this, Percent);
+        LastPercent = Percent;
+      }
     }
-    if (Header != nullptr && c + Skip < Header->size()) {
-      const csvcore::TCSVField& Name = (*Header)[c + Skip];
-      Tmp.FColName[c] = NameOf(Name.Text, Name.Quoted);
-    }
-    const auto Percent = static_cast<int32_t>((c + 1) * 90 / NCols);
-    if (OnPercentDone && Percent != LastPercent) {
-      OnPercentDone(this, Percent);
-      LastPercent = Percent;
-    }
+  });
+  if (Code != 0) {
+    return Code;
   }
   if (IncludeRowHeaders) {
     for (size_t r = 0; r < NRows; ++r) {

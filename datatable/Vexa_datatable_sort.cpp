@@ -14,6 +14,8 @@
 
 namespace vexa {
 
+using matrix_detail::TMatrixStorageAccess;
+
 using datatable_detail::Ix;
 
 namespace {

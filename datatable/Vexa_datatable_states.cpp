@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <span>
 #include <string>
 
 #include "datatable/Vexa_datatable.h"
@@ -276,18 +277,22 @@ int32_t TDataTable::CountNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCo
 
 int32_t TDataTable::FillMarkedCells(double Value, uint8_t StateMask) {
   FollowMatrix();
-  std::vector<double>& Cells = TMatrixStorageAccess::Cells(*FNumData);
   const auto Rows = static_cast<size_t>(FNrOfRows);
   int32_t n = 0;
-  for (int32_t c = 1; c <= FNrOfCols; ++c) {
-    const auto& States = FCState[Ix(c)];
-    double* Col = Cells.data() + Ix(c) * Rows;
-    for (size_t r = 0; r < Rows; ++r) {
-      if ((States[r] & StateMask) != 0) {
-        Col[r] = Value;
-        ++n;
+  {
+    TEventGuard Guard(*this, egMatChange);  // the table's own OnChange fires below
+    FNumData->WriteCells([&](std::span<double> Cells) {
+      for (int32_t c = 1; c <= FNrOfCols; ++c) {
+        const auto& States = FCState[Ix(c)];
+        double* Col = Cells.data() + Ix(c) * Rows;
+        for (size_t r = 0; r < Rows; ++r) {
+          if ((States[r] & StateMask) != 0) {
+            Col[r] = Value;
+            ++n;
+          }
+        }
       }
-    }
+    });
   }
   if (n > 0) {
     Fire(OnChange);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/internal/Vexa_statcore.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 
 namespace vexa {
 
@@ -30,16 +30,16 @@ bool IsNumericScale(TMScaleType s) { return s == stInterval || s == stRatio; }
 /// passes the mask (Mask 0: every valid cell).
 class TCellSelection {
 public:
-  TCellSelection(const std::vector<double>& Cells, const std::vector<std::vector<uint8_t>>& States, size_t NrRows,
+  TCellSelection(std::span<const double> Cells, const std::vector<std::vector<uint8_t>>& States, size_t NrRows,
                  std::vector<int32_t> Cols, int32_t LowRow, int32_t HighRow, uint8_t Mask)
-      : FCells(&Cells), FStates(&States), FNr(NrRows), FCols(std::move(Cols)), FLow(LowRow), FHigh(HighRow),
+      : FCells(Cells), FStates(&States), FNr(NrRows), FCols(std::move(Cols)), FLow(LowRow), FHigh(HighRow),
         FMask(Mask) {}
 
   bool Takes(size_t k, int32_t r) const {
     const uint8_t s = (*FStates)[Ix(FCols[k])][Ix(r)];
     return (s & kNotValid) == 0 && (FMask == 0 || (s & FMask) != 0);
   }
-  double Value(size_t k, int32_t r) const { return (*FCells)[Ix(FCols[k]) * FNr + Ix(r)]; }
+  double Value(size_t k, int32_t r) const { return FCells[Ix(FCols[k]) * FNr + Ix(r)]; }
 
   class iterator {
   public:
@@ -86,7 +86,7 @@ public:
   iterator end() const { return iterator(this, FCols.size(), 0); }
 
 private:
-  const std::vector<double>* FCells;
+  std::span<const double> FCells;
   const std::vector<std::vector<uint8_t>>* FStates;
   size_t FNr;
   std::vector<int32_t> FCols;
@@ -113,7 +113,7 @@ TCellSelection SelectCells(const TDataTable& T, const std::vector<std::vector<ui
       Cols.push_back(c);
     }
   }
-  return TCellSelection(TMatrixStorageAccess::Cells(*T.NumericData()), States,
+  return TCellSelection(T.NumericData()->Cells(), States,
                         static_cast<size_t>(T.NrOfRows()), std::move(Cols), LowRow, HighRow, Mask);
 }
 
@@ -341,37 +341,41 @@ void TDataTable::StandardizeLines(bool Rows, bool Scale, TVector* Means, TVector
   const int32_t Count = Rows ? FNrOfRows : FNrOfCols;
   std::vector<double> Mean(static_cast<size_t>(Count), 0.0);
   std::vector<double> StdDev(static_cast<size_t>(Count), 0.0);
-  auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
   const auto Nr = static_cast<size_t>(FNrOfRows);
   bool Changed = false;
-  for (int32_t i = 1; i <= Count; ++i) {
-    if (!Rows && !IsNumericScale(FVType[Ix(i)].MScaleType)) {
-      continue;
-    }
-    double m = 0.0;
-    double v = 0.0;
-    if (Rows) {
-      MeanVarOfNumCells(1, i, FNrOfCols, i, m, v);
-    } else {
-      MeanVarOfNumCells(i, 1, i, FNrOfRows, m, v);
-    }
-    const double sd = std::sqrt(v);
-    Mean[Ix(i)] = m;
-    StdDev[Ix(i)] = sd;
-    if (Scale && !(v > 0.0)) {
-      continue;
-    }
-    const int32_t Len = Rows ? FNrOfCols : FNrOfRows;
-    for (int32_t k = 1; k <= Len; ++k) {
-      const int32_t c = Rows ? k : i;
-      const int32_t r = Rows ? i : k;
-      if ((State(c, r) & kNotValid) != 0 || !IsNumericScale(FVType[Ix(c)].MScaleType)) {
-        continue;
+  {
+    TEventGuard Guard(*this, egMatChange);  // the table's own OnChange fires below
+    FNumData->WriteCells([&](std::span<double> Cells) {
+      for (int32_t i = 1; i <= Count; ++i) {
+        if (!Rows && !IsNumericScale(FVType[Ix(i)].MScaleType)) {
+          continue;
+        }
+        double m = 0.0;
+        double v = 0.0;
+        if (Rows) {
+          MeanVarOfNumCells(1, i, FNrOfCols, i, m, v);
+        } else {
+          MeanVarOfNumCells(i, 1, i, FNrOfRows, m, v);
+        }
+        const double sd = std::sqrt(v);
+        Mean[Ix(i)] = m;
+        StdDev[Ix(i)] = sd;
+        if (Scale && !(v > 0.0)) {
+          continue;
+        }
+        const int32_t Len = Rows ? FNrOfCols : FNrOfRows;
+        for (int32_t k = 1; k <= Len; ++k) {
+          const int32_t c = Rows ? k : i;
+          const int32_t r = Rows ? i : k;
+          if ((State(c, r) & kNotValid) != 0 || !IsNumericScale(FVType[Ix(c)].MScaleType)) {
+            continue;
+          }
+          double& x = Cells[Ix(c) * Nr + Ix(r)];
+          x = Scale ? (x - m) / sd : x - m;
+          Changed = true;
+        }
       }
-      double& x = Cells[Ix(c) * Nr + Ix(r)];
-      x = Scale ? (x - m) / sd : x - m;
-      Changed = true;
-    }
+    });
   }
   StoreOptional(Means, Mean);
   if (Scale) {

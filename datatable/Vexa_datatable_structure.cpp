@@ -12,10 +12,13 @@
 
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
+#include "linalg/internal/Vexa_matrix_access.h"
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_dstruct.h"
 
 namespace vexa {
+
+using matrix_detail::TMatrixStorageAccess;
 
 using datatable_detail::DefaultName;
 using datatable_detail::Ix;

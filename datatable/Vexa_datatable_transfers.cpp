@@ -9,7 +9,6 @@
 #include "datatable/Vexa_datatable.h"
 #include "datatable/internal/Vexa_datatable_detail.h"
 #include "foundation/Vexa_ranges.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_intmath.h"
 
 namespace vexa {
@@ -78,7 +77,7 @@ int32_t TDataTable::CopyDataColumnToArray(int32_t Col, TDoubleArray& Dest) const
   if (!ValidCol(Col)) {
     return -1;
   }
-  const auto& Cells = TMatrixStorageAccess::Cells(*FNumData);
+  const std::span<const double> Cells = FNumData->Cells();
   const auto Begin = Cells.begin() + static_cast<std::ptrdiff_t>(datatable_detail::Ix(Col)) * FNrOfRows;
   TDoubleArray Copy(Begin, Begin + FNrOfRows);
   Dest.swap(Copy);
@@ -252,11 +251,11 @@ int32_t TDataTable::CopyDataRowFromVector(int32_t Row, const TVector* SrcVec) {
 
 namespace {
 
-/// Writes Count values (Value(i)) from (Col, Row) down the column or along
-/// the row, skipping cells outside; nothing fires.
+/// Writes Count values (Value(i)) into the cells of M (inside M.WriteCells)
+/// from (Col, Row) down the column or along the row, skipping cells outside.
 template <class TValueAt>
-void WriteLine(TMatrix& M, int32_t Col, int32_t Row, bool AsColumn, int64_t Count, TValueAt&& Value) {
-  auto& Cells = TMatrixStorageAccess::Cells(M);
+void WriteLine(const TMatrix& M, std::span<double> Cells, int32_t Col, int32_t Row, bool AsColumn, int64_t Count,
+               TValueAt&& Value) {
   const int64_t Nr = M.NrOfRows();
   const int64_t Room = AsColumn ? Nr - Row + 1 : int64_t{M.NrOfColumns()} - Col + 1;
   const int64_t n = std::min(Count, Room);
@@ -310,10 +309,12 @@ int32_t TDataTable::CopyDataFromVectorOrArray(std::span<const double> Src, int32
     return -5;
   }
   {
-    TEventGuard Guard(*this, egMatChange);
+    TEventGuard Guard(*this, egMatChange);  // the table's own OnChange fires below
     const auto Offset = static_cast<size_t>(FirstElem - Base);
-    WriteLine(*FNumData, Col, Row, AsColumn, int64_t{LastElem} - FirstElem + 1,
-              [&](int64_t i) { return Src[Offset + static_cast<size_t>(i)]; });
+    FNumData->WriteCells([&](std::span<double> Cells) {
+      WriteLine(*FNumData, Cells, Col, Row, AsColumn, int64_t{LastElem} - FirstElem + 1,
+                [&](int64_t i) { return Src[Offset + static_cast<size_t>(i)]; });
+    });
   }
   Fire(OnChange);
   return 0;
@@ -337,12 +338,14 @@ int32_t TDataTable::CopyDataFromMatrix(const TMatrix* MatSrc, int32_t SrcColLo, 
     }
   }
   {
-    TEventGuard Guard(*this, egMatChange);
-    for (int32_t i = 0; i < Nc; ++i) {
-      WriteLine(*FNumData, DstCol + i, DstRow, true, Nr, [&](int64_t j) {
-        return Block[static_cast<size_t>(i) * static_cast<size_t>(Nr) + static_cast<size_t>(j)];
-      });
-    }
+    TEventGuard Guard(*this, egMatChange);  // the table's own OnChange fires below
+    FNumData->WriteCells([&](std::span<double> Cells) {
+      for (int32_t i = 0; i < Nc; ++i) {
+        WriteLine(*FNumData, Cells, DstCol + i, DstRow, true, Nr, [&](int64_t j) {
+          return Block[static_cast<size_t>(i) * static_cast<size_t>(Nr) + static_cast<size_t>(j)];
+        });
+      }
+    });
   }
   Fire(OnChange);
   return 0;
@@ -370,17 +373,19 @@ int32_t Copy2DArrayIn(TDataTable& T, TMatrix& M, const TArr2D& Src, int32_t SrcC
   }
   ClampZeroBased(SrcRowLo, SrcRowHi, static_cast<int64_t>(Longest));
   const int64_t Nc = std::min<int64_t>(SrcColHi - SrcColLo + 1, int64_t{T.NrOfColumns()} - Col + 1);
-  for (int64_t i = 0; i < Nc; ++i) {
-    const auto& Line = Src[static_cast<size_t>(SrcColLo + i)];
-    // A short inner array gives only the values it holds.
-    const int64_t Reach = std::min<int64_t>(SrcRowHi, static_cast<int64_t>(Line.size()) - 1) - SrcRowLo + 1;
-    if (Reach <= 0) {
-      continue;
+  M.WriteCells([&](std::span<double> Cells) {
+    for (int64_t i = 0; i < Nc; ++i) {
+      const auto& Line = Src[static_cast<size_t>(SrcColLo + i)];
+      // A short inner array gives only the values it holds.
+      const int64_t Reach = std::min<int64_t>(SrcRowHi, static_cast<int64_t>(Line.size()) - 1) - SrcRowLo + 1;
+      if (Reach <= 0) {
+        continue;
+      }
+      WriteLine(M, Cells, static_cast<int32_t>(Col + i), Row, true, Reach, [&](int64_t j) {
+        return static_cast<double>(Line[static_cast<size_t>(SrcRowLo + j)]);
+      });
     }
-    WriteLine(M, static_cast<int32_t>(Col + i), Row, true, Reach, [&](int64_t j) {
-      return static_cast<double>(Line[static_cast<size_t>(SrcRowLo + j)]);
-    });
-  }
+  });
   Written = true;
   return 0;
 }
@@ -440,16 +445,14 @@ int32_t TDataTable::CopyDataToMatrix(TMatrix* Dest, int32_t SrcColLo, int32_t Sr
           Stored(SrcColLo + i, SrcRowLo + j);
     }
   }
-  for (int32_t i = 0; i < Nc; ++i) {
-    WriteLine(*Dest, DestCol + i, DestRow, true, Nr, [&](int64_t j) {
-      return Block[static_cast<size_t>(i) * static_cast<size_t>(Nr) + static_cast<size_t>(j)];
-    });
-  }
-  // The destination's own notification (the table's OnChange when Dest is
-  // the table's matrix).
-  if (Dest->OnChange) {
-    Dest->OnChange(Dest);
-  }
+  // One OnChange of the destination (the table's when Dest is the table's matrix).
+  Dest->WriteCells([&](std::span<double> Cells) {
+    for (int32_t i = 0; i < Nc; ++i) {
+      WriteLine(*Dest, Cells, DestCol + i, DestRow, true, Nr, [&](int64_t j) {
+        return Block[static_cast<size_t>(i) * static_cast<size_t>(Nr) + static_cast<size_t>(j)];
+      });
+    }
+  });
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "fundora/Vexa_streams.h"
 #include "fundora/Vexa_stringl.h"
 #include "fundora/Vexa_xmlcore.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_numtext.h"
 #include "platform/Vexa_strutils.h"
@@ -131,7 +131,7 @@ void TDataTable::WriteXmlLines(const std::function<void(const std::string&)>& Em
     }
   }
   Emit("  <datacells>");
-  const std::vector<double>& Values = TMatrixStorageAccess::Cells(*FNumData);
+  const std::span<const double> Values = FNumData->Cells();
   const auto nr = static_cast<size_t>(FNrOfRows);
   int32_t LastPercent = 0;
   std::string Line;
@@ -278,7 +278,12 @@ int32_t TDataTable::ProcessXmlTag(TDTxmlTags Tag, const std::string& Attr, const
         return -1;
       }
       FollowMatrix();
-      TMatrixStorageAccess::Cells(*FNumData)[Ix(c) * static_cast<size_t>(FNrOfRows) + Ix(r)] = Value;
+      {
+        TEventGuard Guard(*this, egMatChange);  // a cell read from a file fires nothing
+        FNumData->WriteCells([&](std::span<double> Cells) {
+          Cells[Ix(c) * static_cast<size_t>(FNrOfRows) + Ix(r)] = Value;
+        });
+      }
       State(c, r) = static_cast<uint8_t>(St);
       return 0;
     }

@@ -15,7 +15,6 @@
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_vector.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_intmath.h"
 
 namespace vexa {
@@ -87,8 +86,7 @@ public:
     FScaled.reserve(IndepCols.size());
     for (const int32_t c : IndepCols) {
       const auto Rows = static_cast<size_t>(Data.NrOfRows());
-      std::span<const double> Column(TMatrixStorageAccess::Cells(Data).data() + static_cast<size_t>(c - 1) * Rows,
-                                     Rows);
+      std::span<const double> Column = Data.Cells().subspan(static_cast<size_t>(c - 1) * Rows, Rows);
       TScale Sc;
       if (Scaling == mblStandardized) {
         Sc.Active = true;
@@ -254,8 +252,8 @@ const TMatrix& TMemBasedLearner::MeanVarRange() const {
     for (int32_t c = 1; c <= T.NrOfColumns(); ++c) {
       double Mean = 0.0, Variance = 0.0;
       Data.MeanVar(c, 1, c, Nr, Mean, Variance);
-      TMatrixStorageAccess::At(Fresh, c, 1) = Mean;
-      TMatrixStorageAccess::At(Fresh, c, 2) = Variance;
+      Fresh.SetElem(c, 1, Mean);
+      Fresh.SetElem(c, 2, Variance);
     }
     FMeanVarRange->Assign(Fresh);
     FMeanVarRows = T.NrOfRows();
@@ -388,7 +386,7 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
         continue;
       }
       for (size_t i = 0; i < Ku; ++i) {
-        v[i] = TMatrixStorageAccess::At(Data, c, NearIx[i]);
+        v[i] = Data.Elem(c, NearIx[i]);
       }
       double Estimate = 0.0;
       switch (FLocModel) {
@@ -400,7 +398,7 @@ int32_t TMemBasedLearner::ApplyModel(TDoubleArray& Sensor, int32_t ExcludeObj, i
           break;
         case mblLMMajority: {
           const double s = std::sqrt(Stats.Elem(c, 2));
-          Estimate = s == 0.0 ? TMatrixStorageAccess::At(Data, c, 1) : Majority(v, s);
+          Estimate = s == 0.0 ? Data.Elem(c, 1) : Majority(v, s);
           break;
         }
         case mblLMRegress: {
@@ -432,13 +430,17 @@ double TMemBasedLearner::Regression(std::span<const double> v, std::span<const i
   X.Resize(p + 1, k);
   TVector Y(nullptr);
   Y.Resize(k);
-  for (int32_t i = 1; i <= k; ++i) {
-    const int32_t Row = Rows[static_cast<size_t>(i - 1)];
-    for (int32_t j = 1; j <= p; ++j) {
-      TMatrixStorageAccess::At(X, j, i) = TMatrixStorageAccess::At(Data, Indep[static_cast<size_t>(j - 1)], Row);
+  X.WriteCells([&](std::span<double> Cells) {  // X(j, i) at (j − 1)·k + i − 1
+    const auto Nr = static_cast<size_t>(k);
+    for (int32_t i = 1; i <= k; ++i) {
+      const int32_t Row = Rows[static_cast<size_t>(i - 1)];
+      for (int32_t j = 1; j <= p; ++j) {
+        Cells[static_cast<size_t>(j - 1) * Nr + static_cast<size_t>(i - 1)] =
+            Data.Elem(Indep[static_cast<size_t>(j - 1)], Row);
+      }
+      Cells[static_cast<size_t>(p) * Nr + static_cast<size_t>(i - 1)] = 1.0;
     }
-    TMatrixStorageAccess::At(X, p + 1, i) = 1.0;
-  }
+  });
   Y.WriteValues(1, v);
   TVector Coeffs(nullptr), StdDevs(nullptr);
   bool ErrFlag = true;
@@ -473,7 +475,7 @@ void TMemBasedLearner::CalcNNOfModelData() {
   TDoubleArray NearDist;
   for (int32_t r = 1; r <= Nr; ++r) {
     for (size_t j = 0; j < Indep.size(); ++j) {
-      Query[j] = TMatrixStorageAccess::At(Data, Indep[j], r);
+      Query[j] = Data.Elem(Indep[j], r);
     }
     Space.Distances(Query.data(), Dist);
     Cands.clear();
@@ -544,7 +546,7 @@ int32_t TMemBasedLearner::CalcContingencyTable(int32_t VarIx, int32_t NumNb, TIn
     if (Row < 1 || Row > Nr || !T.IsNumber(VarIx, Row)) {
       return -1;
     }
-    const double x = TMatrixStorageAccess::At(*T.NumericData(), VarIx, Row);
+    const double x = T.NumericData()->Elem(VarIx, Row);
     if (!std::isfinite(x)) {
       return -1;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,6 @@
 #include "fundora/Vexa_stringl.h"
 #include "fundora/Vexa_xmlcore.h"
 #include "learning/Vexa_membl.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_textfile.h"
 
@@ -182,7 +182,7 @@ void TMemBasedLearner::StoreModelBin(const std::string& FName, const std::string
   }
   for (int32_t r = 1; r <= Nr; ++r) {
     for (int32_t c = 1; c <= Nc; ++c) {
-      S.WriteDouble(TMatrixStorageAccess::At(Data, c, r));
+      S.WriteDouble(Data.Elem(c, r));
     }
   }
   for (int32_t r = 1; r <= Nr; ++r) {
@@ -251,12 +251,16 @@ int32_t TMemBasedLearner::LoadBin(const std::string& FName, std::string& DataId,
   for (int32_t r = 1; r <= Nr; ++r) {
     T.SetRowAttrib(r, S.ReadInteger());
   }
+  // T is a table nobody watches: the one OnChange of its matrix reaches no handler.
   TMatrix& Data = *T.NumericData();
-  for (int32_t r = 1; r <= Nr; ++r) {
-    for (int32_t c = 1; c <= Nc; ++c) {
-      TMatrixStorageAccess::At(Data, c, r) = S.ReadDouble();
+  const auto Rows = static_cast<size_t>(Data.NrOfRows());
+  Data.WriteCells([&](std::span<double> Cells) {
+    for (int32_t r = 1; r <= Nr; ++r) {
+      for (int32_t c = 1; c <= Nc; ++c) {
+        Cells[static_cast<size_t>(c - 1) * Rows + static_cast<size_t>(r - 1)] = S.ReadDouble();
+      }
     }
-  }
+  });
   for (int32_t r = 1; r <= Nr; ++r) {
     for (int32_t c = 1; c <= Nc; ++c) {
       T.SetCellState(c, r, S.ReadByte());

@@ -27,6 +27,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Vexa_container.h"
@@ -42,6 +43,10 @@ namespace vexa {
 class TMatrix;
 class TIntMatrix;
 class TMat3D;
+
+namespace matrix_detail {
+class TMatrixStorageAccess;
+}
 
 /// Handler of TMatrix::OnCalcDistance: leaves the distance of the objects
 /// (rows) Row1 and Row2 in Distance, which starts at 0.
@@ -282,12 +287,29 @@ private:
 
 /// Matrix of doubles.
 class TMatrix : public TMatrixBase<TMatrix, double> {
-  /// Internal block access of the data table (linalg/internal/Vexa_matrix_access.h).
-  friend class TMatrixStorageAccess;
+  /// The data table's structural operations and sort move the cell buffer
+  /// itself (linalg/internal/Vexa_matrix_access.h).
+  friend class matrix_detail::TMatrixStorageAccess;
 
 public:
   /// One column of one row, 0; DataID empty; Precision 15 and −1.
   explicit TMatrix(TComponent* AOwner) : TMatrixBase(AOwner) {}
+
+  /// The cells as a read-only span in storage order, column by column: cell
+  /// (c, r) at (c − 1)·NrOfRows + (r − 1). No copy, no event; valid until
+  /// the next change of the dimensions.
+  std::span<const double> Cells() const { return FData; }
+  /// Writes many cells at once: Write receives the cells as a writable span
+  /// in the order of Cells (its size cannot change) and OnChange fires once
+  /// afterwards, not when Write raises.
+  /// @code
+  /// m.WriteCells([](std::span<double> Cells) { std::ranges::fill(Cells, 1.0); });
+  /// @endcode
+  template <class TWrite>
+  void WriteCells(TWrite&& Write) {
+    std::forward<TWrite>(Write)(std::span<double>(FData));
+    Changed();
+  }
 
   /// Free identifier of the data; no operation changes it.
   const std::string& DataID() const { return FDataID; }

@@ -24,6 +24,7 @@ packages=(
   xvfb                                       # X server for the X11 backend's tests
   dpkg-dev file lintian                      # Debian packages: dpkg-shlibdeps, cpack's file type test, checks
   doxygen graphviz                           # API reference (target docs) with include graphs
+  python3                                    # the layering, export and docs checks of the tests
 )
 # With --fuzz (called by scripts/fuzz.sh) also clang and libFuzzer; the
 # normal build and CI need neither.

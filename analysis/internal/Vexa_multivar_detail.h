@@ -1,7 +1,7 @@
 #pragma once
 // Internal (not installed): helpers shared by the multivariate and
-// clustering routines of Vexa_math2: read-only access to a matrix's cells,
-// writing results through the containers' rules, guarded work buffers.
+// clustering routines of Vexa_math2: writing results through the
+// containers' rules, guarded work buffers.
 
 #include <cstdint>
 #include <span>
@@ -11,9 +11,6 @@
 #include "linalg/Vexa_matrix.h"
 
 namespace vexa::multivar_detail {
-
-/// The cells of M column by column: cell (c, r) at (c − 1)·NrOfRows + r − 1.
-std::span<const double> CellsOf(const TMatrix& M) noexcept;
 
 /// Writes the Nc × Nr block of Cells (column by column) into the top-left
 /// corner of M, which must be at least that large. Per-cell OnChange when a

@@ -9,7 +9,6 @@
 
 #include "datatable/Vexa_datatable.h"
 #include "fundora/Vexa_csvcore.h"
-#include "linalg/internal/Vexa_matrix_access.h"
 
 namespace vexa {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Internal (not installed): direct access to the cell buffer of a TMatrix for
-// the library's own classes that keep data in step with a matrix (the data
-// table moves contiguous blocks when it inserts or removes rows and columns).
+// the data table's structural operations and sort, which move contiguous
+// blocks and change the dimensions together with their own arrays. Everything
+// else reads through TMatrix::Cells and writes through TMatrix::WriteCells.
 //
 // The buffer holds the cells column by column: cell (c, r) is at
 // (c − 1)·NrOfRows + (r − 1). Whoever changes its size must set the matching
@@ -14,7 +15,7 @@
 
 #include "linalg/Vexa_matrix.h"
 
-namespace vexa {
+namespace vexa::matrix_detail {
 
 class TMatrixStorageAccess {
 public:
@@ -35,4 +36,4 @@ private:
   }
 };
 
-}  // namespace vexa
+}  // namespace vexa::matrix_detail

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_matrix.h"
 #include "support/MatrixCells.h"
+#include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_random.h"
 
 namespace vexa {
@@ -177,6 +179,33 @@ TEST(MatrixStructure, AssignCopiesEverythingSilentlyCloneOnlyDataWithEvents) {
   // resize, one change per cell, then change and resize
   EXPECT_EQ(Log.Events, "CR" + std::string(6, 'C') + "CR");
   d.Clone(nullptr);
+}
+
+TEST(MatrixStructure, CellsViewAndBulkWriteNotifyOnce) {
+  TMatrix m(nullptr);
+  SetCells(m, {{1, 2, 3}, {4, 5, 6}});
+  TEventLog Log;
+  Log.Attach(m);
+  // the read view: column by column, (c, r) at (c − 1)·NrOfRows + r − 1, no event
+  const std::vector<double> Seen(m.Cells().begin(), m.Cells().end());
+  EXPECT_EQ(Seen, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Log.Events, "");
+  // the bulk writer: in place, the size fixed, one OnChange
+  m.WriteCells([](std::span<double> Cells) {
+    ASSERT_EQ(Cells.size(), 6u);
+    Cells[1] = -2;
+    Cells[5] = kNaN;
+  });
+  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(m.Elem(1, 2), -2.0);
+  EXPECT_TRUE(std::isnan(m.Elem(2, 3)));
+  // a writer that raises leaves what it wrote and fires nothing
+  EXPECT_THROW(m.WriteCells([](std::span<double> Cells) {
+    Cells[0] = 7;
+    throw ERangeError("stop");
+  }), ERangeError);
+  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(m.Elem(1, 1), 7.0);
 }
 
 TEST(MatrixStructure, RangeValidation) {
