@@ -97,7 +97,7 @@ double* DirectTarget(TMatrix& MatRes, int32_t Nc, int32_t Nr, bool IsOperand) {
     return nullptr;
   }
   MatRes.Resize(Nc, Nr);
-  return TMatrixStorageAccess::Cells(MatRes).data();
+  return matrix_detail::TMatrixStorageAccess::Cells(MatRes).data();
 }
 
 }  // namespace
