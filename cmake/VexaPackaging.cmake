@@ -62,6 +62,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEXA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SOURCE vexa)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Each package's synopsis is the first line of its component description;
+# CPack would otherwise put the project's one-line description before it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+# The demo programs need our own libraries, which sit in the runtime
+# package, not on the system: dpkg-shlibdeps finds them in the build tree
+# and leaves them to the demo package's explicit Depends on libvexa0.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvexa0)
