@@ -2,6 +2,7 @@
 // message and the indicator between rows; measuring column widths.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,8 +172,8 @@ void TReportListView::DrawDataCell(TCanvas& Canvas, int32_t GCol, int32_t r, con
 
   // Where the grid draws no lines the cell covers the gap too.
   TRect fill = R;
-  if (!HasOption(goVertLine)) fill.Right += 1;
-  if (!HasOption(goHorzLine)) fill.Bottom += 1;
+  if (!HasOption(goVertLine) && fill.Right < INT32_MAX) fill.Right += 1;
+  if (!HasOption(goHorzLine) && fill.Bottom < INT32_MAX) fill.Bottom += 1;
   Canvas.Brush().SetStyle(bsSolid);
   Canvas.Brush().SetColor(look.Brush);
   Canvas.Pen().SetColor(look.Pen);

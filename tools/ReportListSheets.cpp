@@ -116,7 +116,7 @@ void RowEditorSheet(TBitmap& Picture) {
   view->SetNrOfRows(3);
   const char* names[] = {"Channel", "Sensor", "Range", "Calibrated", "Gain", "Key"};
   const char* formats[] = {"[s][160]", "[c][140]Pt100|Pt1000|Type K|", "[l:3][100]1 V|10 V|100 V",
-                           "[ddd, dd MMM yyyy][160]01.01.2024", "[f][100]", "[#s][100]"};
+                           "[dddd, dd MMM yyyy][160]Mon, 01 Jan 2024", "[f][100]", "[#s][100]"};
   for (int32_t col = 1; col <= 6; ++col) {
     view->SetHeader(col, names[col - 1]);
     view->SetColumnFormat(col, formats[col - 1]);

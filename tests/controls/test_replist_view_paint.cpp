@@ -145,8 +145,10 @@ TEST_F(RepListViewTest, LongTextsAreCutByTheMeasuredWidth) {
   const TBitmap& shot = Shot();
   const TRect cut = DataCell(1, 1), whole = DataCell(2, 1);
   EXPECT_TRUE(SameRegion(shot, cut.Left, cut.Top, whole.Left, whole.Top, narrow, static_cast<int32_t>(cut.Height())));
+  // Right-aligned: the text's end, away from the glyph the left edge cuts.
   const TRect cutR = DataCell(3, 1), wholeR = DataCell(4, 1);
-  EXPECT_TRUE(SameRegion(shot, cutR.Right - narrow, cutR.Top, wholeR.Right - narrow, wholeR.Top, narrow,
+  const int32_t tail = narrow - 30;
+  EXPECT_TRUE(SameRegion(shot, cutR.Right - tail, cutR.Top, wholeR.Right - tail, wholeR.Top, tail,
                          static_cast<int32_t>(cutR.Height())));
 }
 
