@@ -122,7 +122,7 @@ TEST_F(RepListViewTest, PasswordColumnsShowSixStars) {
 }
 
 TEST_F(RepListViewTest, LongTextsAreCutByTheMeasuredWidth) {
-  Make(600, 200);
+  Make(1100, 200);  // all four columns on screen
   const std::string text = "Temperature of the reference junction";
   View->SetRowSelectMode(0);
   View->SetRowColPattern(0);
