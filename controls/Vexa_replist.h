@@ -228,9 +228,16 @@ public:
   int32_t SortOrder(int32_t ARow) const;
   /// Shows the record Unsorted at ARow (exchanging with the row that showed it).
   void SetSortOrder(int32_t ARow, int32_t Unsorted);
+  /// The stored text of a cell, mark included ("" outside).
+  const std::string& StoredCell(int32_t ACol, int32_t ARow) const;
+  /// Removes, in one pass, every row r in 1..NrOfRows() with Remove[r] set
+  /// (the sort is committed); removing every row leaves NrOfRows() = 0.
+  void RemoveRows(const std::vector<bool>& Remove);
   /// Orders the rows by the caller's comparison (rows as shown); the
   /// remembered sort columns stay.
   void SortRows(const TStringArray::TRowLess& Less);
+  /// Sets the remembered sort columns and orders (after SortRows).
+  void RememberSort(int32_t PrimCol, int32_t SecCol, bool AscendPrim, bool AscendSec);
   /// The view's header-click toggle (initially true).
   bool SortToggle() const { return FSortToggle; }
   void SetSortToggle(bool Value) { FSortToggle = Value; }
@@ -367,3 +374,5 @@ bool CheckIfValidReplist(const std::string& FName, const std::string& DataID);
 bool CheckIfValidReplist(TStream& InStream, const std::string& DataID);
 
 }  // namespace vexa
+
+#include "controls/Vexa_replistview.h"

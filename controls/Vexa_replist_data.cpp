@@ -580,21 +580,32 @@ void TRLData::RemoveRow(int32_t r) {
 void TRLData::RemoveEmptyRows() {
   std::vector<bool> Remove;
   Guarded([&] { Remove.assign(static_cast<size_t>(FNrOfRows) + 1, false); });
-  int32_t Removed = 0;
   for (int32_t r = 1; r <= FNrOfRows; ++r) {
     bool Empty = true;
     for (int32_t c = 0; c <= FNrOfCols && Empty; ++c) {
       Empty = Stored(c, r).empty();
     }
     Remove[static_cast<size_t>(r)] = Empty;
-    Removed += Empty ? 1 : 0;
+  }
+  RemoveRows(Remove);
+}
+
+void TRLData::RemoveRows(const std::vector<bool>& Remove) {
+  int32_t Removed = 0;
+  for (int32_t r = 1; r <= FNrOfRows && static_cast<size_t>(r) < Remove.size(); ++r) {
+    Removed += Remove[static_cast<size_t>(r)] ? 1 : 0;
   }
   if (Removed > 0) {
-    FData->RemoveRows(Remove);
+    Guarded([&] { FData->RemoveRows(Remove); });
     FNrOfRows -= Removed;
     UpdateReportFigures();
   }
   Changed();
+}
+
+const std::string& TRLData::StoredCell(int32_t ACol, int32_t ARow) const {
+  static const std::string Empty;
+  return ValidCol(ACol) && ValidRow(ARow) ? Stored(ACol, ARow) : Empty;
 }
 
 // ---------------------------------------------------------------- sorting
@@ -629,6 +640,13 @@ void TRLData::SortRows(const TStringArray::TRowLess& Less) {
 }
 
 // ---------------------------------------------------------------- for the view
+
+void TRLData::RememberSort(int32_t PrimCol, int32_t SecCol, bool AscendPrim, bool AscendSec) {
+  FLastSortCol = PrimCol;
+  FLastSortColSec = SecCol;
+  FLastSortOrder = AscendPrim;
+  FLastSortOrderSec = AscendSec;
+}
 
 uint8_t TRLData::RowAttrib(int32_t ARow) const { return ValidRow(ARow) ? FData->GetRowAttrib(ARow) : 0; }
 

@@ -357,6 +357,8 @@ void Texts() {
   Raw("scanners", "degrees_minutes", std::string("\x10", 1) + "48\xB0 7.25'");
   Raw("scanners", "datetime", std::string("\x00", 1) + "yyyy-mm-dd HH:MM:SS\n2024-02-29 23:59:59");
   Raw("scanners", "time", std::string("\x00", 1) + "HH:MM\n07:30");
+  Raw("scanners", "picker_datetime", std::string("\x00", 1) + "dddd, MMMM d, yyyy h:mm:ss tt\nThursday, February 29, 2024 1:05:09 PM");
+  Raw("scanners", "picker_quoted", std::string("\x00", 1) + "'on' dd.MM.yy 'at' HH''mm\non 31.12.99 at 23'59");
   Raw("scanners", "platform_numbers", std::string("\x00", 1) + " -$10");
   Raw("scanners", "huge", std::string("\x08", 1) + "1e400");
   Raw("textreader", "line_ends", "one\r\ntwo\rthree\n\nfour");

@@ -1,18 +1,21 @@
 // The text scanners of Vexa_math1 (ScanDecimal, ScanHex, ScanOctal, ScanBin,
-// ScanFPNum, ScanDegrees, ScanDateTime), their validators, and the
-// platform's number parsing (TryStrToInt, TryStrToInt64, TryStrToFloat).
-// Input: one option byte, then the text; for ScanDateTime the text up to the
-// first line end is the layout.
+// ScanFPNum, ScanDegrees, ScanDateTime), their validators, the platform's
+// number parsing (TryStrToInt, TryStrToInt64, TryStrToFloat) and its reader
+// of date-time picker texts (ScanPickerDateTime).
+// Input: one option byte, then the text; for ScanDateTime and
+// ScanPickerDateTime the text up to the first line end is the layout.
 // Contract: nothing throws; a failure returns 0 and keeps the position; a
 // success moves the position forward within the text; the integer
 // validators accept exactly what the scanners read whole; the Try
-// conversions keep Value on failure.
+// conversions keep Value on failure; ScanPickerDateTime returns 0, -1 or -2,
+// keeps Value on failure and gives a value the picker's writer can write.
 
 #include <cmath>
 #include <string>
 
 #include "FuzzContract.h"
 #include "foundation/Vexa_math1.h"
+#include "platform/Vexa_dateutils.h"
 #include "platform/Vexa_numtext.h"
 
 using namespace vexa;
@@ -82,6 +85,17 @@ int vexa::fuzz::FuzzOneInput(const uint8_t* Data, size_t Size) {
       CheckScan("ScanDateTime", Text, Start,
                 [&](const std::string& T, int32_t& P) { return ScanDateTime(T, Layout, TLanguage{}, P); });
     }
+    CallGuarded<>("ScanPickerDateTime", [&] {
+      TDateTime Value = -7.5;
+      const int32_t Code = ScanPickerDateTime(Text, Layout, Value);
+      Require(Code == 0 || Code == -1 || Code == -2, "ScanPickerDateTime: code " + std::to_string(Code));
+      if (Code != 0) {
+        Require(Value == -7.5, "ScanPickerDateTime: failure changed Value");
+        return;
+      }
+      Require(std::isfinite(Value), "ScanPickerDateTime: value not finite");
+      (void)FormatPickerDateTime(Layout, Value);
+    });
   }
 
   CheckWhole("ScanDecimal", S, [](const std::string& T, int32_t& P) { return ScanDecimal(T, P); },

@@ -161,4 +161,19 @@ std::string FormatDateTime(const std::string& Format, TDateTime DateTime);
 /// Raises EConvertError for an invalid value.
 std::string FormatPickerDateTime(const std::string& Format, TDateTime DateTime);
 
+/// Reads a value written by FormatPickerDateTime with the same Format
+/// (an empty Format reads "M/d/yyyy"): y, yy one or two digits, placed by
+/// ExpandTwoDigitYear; yyy, yyyy four digits; M, MM a month number of one or
+/// two digits; MMM, MMMM a short or long English month name; d, dd a day of
+/// one or two digits; ddd, dddd a short or long weekday name (checked, not
+/// used); H, HH, h, hh hours, m, mm minutes, s, ss seconds of one or two
+/// digits; t "a"/"p", tt "am"/"pm" (turning h into the 12-hour clock, 12 am
+/// being 0 h). Names and markers are read in any case; text in '...' ("''"
+/// one quote) and every other character must match; the whole text must be
+/// used. Fields the format lacks are 1899-12-30 and 0 h 0 min 0 s. Returns 0
+/// with Value set, -1 when the text does not match the format, -2 when the
+/// fields give no valid date or time (31 February, 24:00); Value is left
+/// unchanged on failure.
+int32_t ScanPickerDateTime(const std::string& Text, const std::string& Format, TDateTime& Value);
+
 }  // namespace vexa

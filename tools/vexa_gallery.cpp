@@ -11,7 +11,8 @@
 // the switches and labels onoffbut.png, rotlab.png, rasterlab.png and
 // repsbut.png, the selectors' sheets minical.png, colsel.png and
 // marksel.png, the table editor's ntabed.png, and the browsing sheets
-// thumbnails.png, foldertree.png and filedialog.png. The forms run
+// thumbnails.png, foldertree.png and filedialog.png, and the report list
+// view's replist.png and roweditor.png. The forms run
 // under the headless backend, the pictures are what PaintTo shows. With
 // --verify each file is read back and compared.
 
@@ -22,6 +23,7 @@
 #include "tools/GallerySheets.h"
 #include "tools/NTabEdSheets.h"
 #include "tools/NumIOSheets.h"
+#include "tools/ReportListSheets.h"
 #include "tools/SelectorSheets.h"
 #include "tools/SwitchSheets.h"
 
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
   std::vector<vexa::tools::TSheet> sheets;
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
                     vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets(),
-                    vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets(), vexa::tools::BrowseSheets()})
+                    vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets(), vexa::tools::BrowseSheets(),
+                    vexa::tools::ReportListSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }

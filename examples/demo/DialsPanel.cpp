@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "PicturesWindow.h"
+#include "ReportPage.h"
 #include "platform/Vexa_dateutils.h"
 #include "platform/ui/Vexa_timers.h"
 
@@ -159,6 +160,21 @@ TDialsPanel BuildDialsPanel(TForm& Form) {
   };
   panel.Down = stepper(410, "-", -1);
   panel.Up = stepper(438, "+", +1);
+
+  auto* report = new TButton(&Form);
+  report->SetParent(&Form);
+  report->SetBounds(470, 286, 80, 28);  // over the band below the bar
+  report->SetCaption("Report list\u2026");
+  report->OnClick = [&Form](TObject*) {
+    auto* window = dynamic_cast<TForm*>(Form.FindComponent("ReportWindow"));
+    if (!window) {
+      window = new TForm(&Form);
+      window->SetName("ReportWindow");
+      BuildReportPage(*window);
+    }
+    window->Show();
+  };
+  panel.ReportList = report;
 
   auto* ticker = new TRasterLab(&Form);
   ticker->SetParent(&Form);

@@ -28,6 +28,8 @@ struct TDialsPanel {
   TNumIO2* Threshold = nullptr;
   TRepSpeedButton* Up = nullptr;
   TRepSpeedButton* Down = nullptr;
+  /// Opens the window "Report list" (ReportPage.h), made on the first click.
+  TButton* ReportList = nullptr;
   /// A scrolling dot-matrix line.
   TRasterLab* Ticker = nullptr;
   /// The sweep timer (owned by the form); FreezeDialsPanel frees it.

@@ -4,15 +4,17 @@
 // geographic database: NumericsTour.cpp), then the instrument panel of the
 // controls with the windows "Calendar and selectors" and "Data table" beside
 // it and its Pictures window (a folder tree and thumbnails, opened by the
-// panel's "Pictures..." button): in windows when an X display is there
-// (closing the panel ends the demo), else painted headless into
-// vexa_demo_panel.png, vexa_demo_selectors.png, vexa_demo_table.png and
-// vexa_demo_pictures.png.
+// panel's "Pictures..." button) and its report list window (its "Report
+// list..." button): in windows when an X display is there (closing the
+// panel ends the demo), else painted headless into vexa_demo_panel.png,
+// vexa_demo_selectors.png, vexa_demo_table.png, vexa_demo_pictures.png and
+// vexa_demo_report.png.
 #include <cstdio>
 #include <string>
 
 #include "DialsPanel.h"
 #include "NumericsTour.h"
+#include "ReportPage.h"
 #include "SelectorsPanel.h"
 #include "TablePanel.h"
 #include "PicturesWindow.h"
@@ -99,6 +101,16 @@ void ShowPanel() {
   png.Assign(shot);
   png.SaveToFile("vexa_demo_pictures.png");
   std::printf("wrote vexa_demo_pictures.png (%d x %d)\n", shot.Width(), shot.Height());
+  TForm report(nullptr);
+  const demo::TReportPage page = demo::BuildReportPage(report);
+  report.Show();
+  page.View->Sort(4, -1, false);
+  page.View->SetSelectedRows({2, 3, 5});
+  report.PaintTo(shot);
+  png.Assign(shot);
+  png.SaveToFile("vexa_demo_report.png");
+  std::printf("report: %s; wrote vexa_demo_report.png (%d x %d)\n", page.Status->Caption().c_str(), shot.Width(),
+              shot.Height());
 }
 
 }  // namespace
