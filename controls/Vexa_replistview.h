@@ -68,6 +68,9 @@ using TCursorKeyActionEvent = std::function<void(TObject* Sender, uint16_t Key)>
 /// Reading order of the platform's texts; stored only.
 enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+/// A report list on a grid: the rows and columns of its TRLData (Data())
+/// shown as texts, check boxes and radio buttons, with sortable columns,
+/// row selection, filters and a form that edits one row (EditRowEntries).
 class TReportListView : public TCustomDrawGrid {
 public:
   /// Five columns and four rows, column headers shown, painting suppressed
