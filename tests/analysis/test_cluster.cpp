@@ -111,7 +111,7 @@ TEST_F(ClusterTest, KMeansEstimatedSteps) {
 
 // ---------------------------------------------------------------- agglomerative
 
-TEST_F(ClusterTest, AgglomSpecExampleAndDendrogram) {
+TEST_F(ClusterTest, AgglomFourPointExampleAndDendrogram) {
   TMatrix x(nullptr);
   vexa::testing::SetRows(x, {{0}, {1}, {5}, {6}});
   TIntMatrix merges(nullptr);
