@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "controls/Vexa_replist.h"
@@ -59,33 +56,6 @@ bool WriteWholeFile(const std::string& FName, const std::string& Text) {
   } catch (const EInOutError&) {
     return false;
   }
-}
-
-/// Reads a whole file no larger than MaxBytes: 0, -1 when it cannot be
-/// opened (or is a folder), -6 when it is too large.
-int32_t ReadWholeFile(const std::string& FName, uint64_t MaxBytes, std::string& Text) {
-  std::error_code Ec;
-  if (std::filesystem::is_directory(FName, Ec)) {
-    return -1;
-  }
-  std::ifstream In(FName, std::ios::binary);
-  if (!In) {
-    return -1;
-  }
-  In.seekg(0, std::ios::end);
-  const std::streamoff Size = In.tellg();
-  In.seekg(0, std::ios::beg);
-  if (Size < 0) {
-    return -1;
-  }
-  if (static_cast<uint64_t>(Size) > MaxBytes) {
-    return -6;
-  }
-  Text.assign(static_cast<size_t>(Size), '\0');
-  if (!In.read(Text.data(), Size)) {
-    return -1;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -191,7 +161,7 @@ int32_t TRLData::ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, b
 int32_t TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders) {
   std::string Text;
   // The text and its split fields stay below the storage limit.
-  if (const int32_t Read = ReadWholeFile(FName, StorageLimit() / 4, Text); Read != 0) {
+  if (const int32_t Read = csvcore::ReadWholeFile(FName, StorageLimit() / 4, Text); Read != 0) {
     return Read;
   }
   std::string_view Body(Text);

@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "datatable/Vexa_datatable.h"
@@ -256,27 +254,10 @@ int32_t TDataTable::ImportFromCSV(const std::string& FName, TCSVDelimiters Delim
   if (NLinesSkip < 0 || (LastImportLine >= 1 && LastImportLine <= NLinesSkip)) {
     return -3;
   }
-  std::error_code Ec;
-  if (std::filesystem::is_directory(FName, Ec)) {
-    return -1;
-  }
-  std::ifstream In(FName, std::ios::binary);
-  if (!In) {
-    return -1;
-  }
-  In.seekg(0, std::ios::end);
-  const std::streamoff Size = In.tellg();
-  In.seekg(0, std::ios::beg);
-  if (Size < 0) {
-    return -1;
-  }
   // The text and its split fields stay below the storage limit.
-  if (static_cast<uint64_t>(Size) > StorageLimit() / 4) {
-    return -6;
-  }
-  std::string Text(static_cast<size_t>(Size), '\0');
-  if (!In.read(Text.data(), Size)) {
-    return -1;
+  std::string Text;
+  if (const int32_t Read = csvcore::ReadWholeFile(FName, StorageLimit() / 4, Text); Read != 0) {
+    return Read;
   }
   return ImportCSVText(Text, Delimiter, NLinesSkip, LastImportLine, IncludeColHeaders, IncludeRowHeaders);
 }

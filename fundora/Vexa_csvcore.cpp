@@ -3,6 +3,9 @@
 #include "fundora/Vexa_csvcore.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 namespace vexa::csvcore {
@@ -112,6 +115,31 @@ std::string QuoteCSV(const std::string& Text, char Delim) {
   }
   Out += '"';
   return Out;
+}
+
+int32_t ReadWholeFile(const std::string& FName, uint64_t MaxBytes, std::string& Text) {
+  std::error_code Ec;
+  if (std::filesystem::is_directory(FName, Ec)) {
+    return -1;
+  }
+  std::ifstream In(FName, std::ios::binary);
+  if (!In) {
+    return -1;
+  }
+  In.seekg(0, std::ios::end);
+  const std::streamoff Size = In.tellg();
+  In.seekg(0, std::ios::beg);
+  if (Size < 0) {
+    return -1;
+  }
+  if (static_cast<uint64_t>(Size) > MaxBytes) {
+    return -6;
+  }
+  Text.assign(static_cast<size_t>(Size), '\0');
+  if (!In.read(Text.data(), Size)) {
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace vexa::csvcore

@@ -68,4 +68,8 @@ uint64_t SplitOverheadBytes(std::string_view Text, char Delim);
 /// quotes doubled.
 std::string QuoteCSV(const std::string& Text, char Delim);
 
+/// Reads a whole CSV file no larger than MaxBytes into Text: 0, -1 when it
+/// cannot be opened (or is a folder) or read, -6 when it is too large.
+int32_t ReadWholeFile(const std::string& FName, uint64_t MaxBytes, std::string& Text);
+
 }  // namespace vexa::csvcore
