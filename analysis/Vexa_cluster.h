@@ -18,6 +18,7 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matrix.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -49,12 +50,12 @@ using TRowDistFunc = std::function<double(int32_t row)>;
 /// clusters is greater than number of objects" and, after storing the
 /// results, "...: max. number of iterations exceeded" (over 1000 passes).
 /// nullptr arguments: 0, nothing written. The two integers have no effect.
-double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
-                        TMatrix* Centers, TIntVector* ClusterIx);
-double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
-                        int32_t RandSeed, TMatrix* Centers, TIntVector* ClusterIx, TIntVector* ClusterSizes);
+VEXA_API double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
+                                 TMatrix* Centers, TIntVector* ClusterIx);
+VEXA_API double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
+                                 int32_t RandSeed, TMatrix* Centers, TIntVector* ClusterIx, TIntVector* ClusterSizes);
 /// Rule of thumb for the passes of k-means (64-bit products; at least 20).
-int32_t kMeansEstimatedSteps(int32_t a, int32_t b, int32_t c);
+VEXA_API int32_t kMeansEstimatedSteps(int32_t a, int32_t b, int32_t c);
 
 /// Agglomerative clustering of the rows of Data: distances by
 /// Data.CalcDistMat(DistMode) (Data's OnCalcDistance is OnCalcDist during
@@ -66,29 +67,29 @@ int32_t kMeansEstimatedSteps(int32_t a, int32_t b, int32_t c);
 /// abort gives −1 with MergeDist and DendroPos cleared and Merges zeros.
 /// Fewer than 2 rows: 0, DendroPos = (1). Ties merge the first pair in the
 /// order p ascending, q ascending. nullptr arguments: 0, nothing written.
-int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
-                         double FlexAlpha, TIntMatrix* Merges, TVector* MergeDist, TVector* DendroPos,
-                         const TClusterFeedback& Feedback, const TOnCalcDistanceEvent& OnCalcDist);
+VEXA_API int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
+                                  double FlexAlpha, TIntMatrix* Merges, TVector* MergeDist, TVector* DendroPos,
+                                  const TClusterFeedback& Feedback, const TOnCalcDistanceEvent& OnCalcDist);
 
 /// Reduces rows FirstRow…LastRow of Data (unchanged) to NumCenters (≥ 1)
 /// weighted centres by merging the closest pair; Centers (not resized)
 /// receives them in its rows 1…, over its columns. MeanDist: the mean
 /// distance of each centre to its nearest other centre (1e5 for one).
-void FindCenters(const TMatrix* Data, int32_t FirstRow, int32_t LastRow, int32_t NumCenters, TMatrix* Centers,
-                 double& MeanDist);
+VEXA_API void FindCenters(const TMatrix* Data, int32_t FirstRow, int32_t LastRow, int32_t NumCenters, TMatrix* Centers,
+                          double& MeanDist);
 /// Result[r] (not resized) := mean distance of row r to its k nearest rows
 /// of the range, r itself included; k clamped to 50 and to the rows in the
 /// range; k < 1 writes nothing.
-void MeanDistanceKNN(const TMatrix* Data, int32_t k, int32_t FirstRow, int32_t LastRow, TVector* Result);
+VEXA_API void MeanDistanceKNN(const TMatrix* Data, int32_t k, int32_t FirstRow, int32_t LastRow, TVector* Result);
 /// The k (≤ 100) rows of FirstRow…LastRow nearest to Target (or by
 /// DistFunc): Result rows 1…min(k, rows) get (row, distance), nearest first,
 /// the later of two equal-distance rows first; unfilled positions get row 0
 /// and the largest double. Result is not resized; k < 1 writes nothing.
-void FindNearestNeighbors(int32_t k, const TMatrix* Data, int32_t FirstRow, int32_t LastRow, const TVector* Target,
-                          TMatrix* Result, const TRowDistFunc& DistFunc);
+VEXA_API void FindNearestNeighbors(int32_t k, const TMatrix* Data, int32_t FirstRow, int32_t LastRow,
+                                   const TVector* Target, TMatrix* Result, const TRowDistFunc& DistFunc);
 /// k-nearest-neighbour estimate of the response at Query (k clamped to 1 …
 /// min(rows, 100)), weighted by Mode; MeanDist the mean neighbour distance.
-void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int32_t k, TKnnWMode Mode, double Param,
-                   const TVector* Query, double& Estimate, double& MeanDist);
+VEXA_API void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int32_t k, TKnnWMode Mode, double Param,
+                            const TVector* Query, double& Estimate, double& MeanDist);
 
 }  // namespace vexa

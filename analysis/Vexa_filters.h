@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -39,21 +40,21 @@ class TMatrix;
 // DestVec may be the same vector.
 
 /// Mean of the window.
-void MovingAverageSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
-                         int32_t window);
+VEXA_API void MovingAverageSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
+                                  int32_t window);
 /// Triangular weights h + 1 − |k|, normalised by (h + 1)².
-void WeightedAverageSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
-                           int32_t window);
+VEXA_API void WeightedAverageSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
+                                    int32_t window);
 /// Median (the family's second quartile) of the window; NaN sorts last.
-void MovingMedianSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
-                        int32_t window);
+VEXA_API void MovingMedianSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
+                                 int32_t window);
 /// Savitzky–Golay quadratic smoothing, window 5 … 25.
-void PolynomialSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
-                      int32_t window);
+VEXA_API void PolynomialSmooth(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
+                               int32_t window);
 /// Least-squares slope per element step, window 5 … 25.
-void FirstDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window);
+VEXA_API void FirstDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window);
 /// Savitzky–Golay quadratic second derivative, window 5 … 25.
-void SecondDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window);
+VEXA_API void SecondDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, int32_t window);
 
 // ---------------------------------------------------------------- kernels
 
@@ -62,25 +63,25 @@ void SecondDeriv(const TVector* SourceVec, int32_t first, int32_t last, TVector*
 /// DestVec is resized to SourceVec's length and receives the range from
 /// element 1. Raises "MovingKernelfilter: ..." for a nil vector or a range
 /// shorter than the kernel (last − first < K).
-void MovingKernelFilter(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
-                        const TVector* FilterKernel);
+VEXA_API void MovingKernelFilter(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec,
+                                 const TVector* FilterKernel);
 
 /// Windowed-sinc kernels of length M (centre M div 2; even lengths are off
 /// centre). WinType 1 Hamming, 2 Blackman, anything else none. The cut-offs
 /// are clamped to 0 … 0.5 (NaN counts as 0). M ≤ 0 (or a length whose
 /// storage is refused) gives an empty array and leaves a TVector unchanged;
 /// a nil TVector is ignored. They never raise.
-void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
-void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
+VEXA_API void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
+VEXA_API void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
 /// Spectral inversion of the low-pass kernel.
-void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
-void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
+VEXA_API void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
+VEXA_API void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
 /// Spectral inversion of the band-stop kernel (f1, f2 exchanged when reversed).
-void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
-void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
+VEXA_API void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
+VEXA_API void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
 /// Low-pass at f1 plus high-pass at f2.
-void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
-void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
+VEXA_API void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
+VEXA_API void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
 
 // ---------------------------------------------------------------- Chebyshev
 
@@ -90,15 +91,15 @@ void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TVector*
 /// "...: coefficient matrix is undefined", "...: NPoles must be even",
 /// "...: invalid number of poles", "...: invalid Ripple value",
 /// "...: invalid cutoff frequency".
-void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double fc, double Ripple, double& A0,
-                          TMatrix* Coeffs);
+VEXA_API void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double fc, double Ripple, double& A0,
+                                   TMatrix* Coeffs);
 
 /// Zero-phase application of a recursive filter (forwards, then backwards).
 /// The range is filtered as a signal that begins at element first (zero
 /// before it; after last the source is read on for as many samples as the
 /// recursion looks ahead). DestVec elements first … last receive the result
 /// (not resized; OnChange once).
-void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, double A0,
-                     const TMatrix* Coeffs);
+VEXA_API void ChebychevFilter(const TVector* SourceVec, int32_t first, int32_t last, TVector* DestVec, double A0,
+                              const TMatrix* Coeffs);
 
 }  // namespace vexa

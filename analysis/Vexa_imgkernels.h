@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
@@ -46,14 +47,14 @@ inline constexpr int32_t kcBadData = -4;
 /// untouched unless 0 is returned. OnPercentDone (called with a nil Sender)
 /// receives done/f after every f-th interior cell, f = max(1, (n₁ − k)(n₂ − k)
 /// div 100).
-int32_t KernelConvolve(const TDouble2DArray& Kernel, const TDouble2DArray& Data, TDouble2DArray& Result,
-                       const TOnPercentDoneEvent& OnPercentDone);
+VEXA_API int32_t KernelConvolve(const TDouble2DArray& Kernel, const TDouble2DArray& Data, TDouble2DArray& Result,
+                                const TOnPercentDoneEvent& OnPercentDone);
 /// The compass kernel of Direction 0 … 7 (−1 otherwise) through KernelConvolve.
-int32_t ApplyCompassKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
-                           const TOnPercentDoneEvent& OnPercentDone);
+VEXA_API int32_t ApplyCompassKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
+                                    const TOnPercentDoneEvent& OnPercentDone);
 /// The Kirsch kernel of Direction 0 … 7 (−1 otherwise) through KernelConvolve.
-int32_t ApplyKirschKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
-                          const TOnPercentDoneEvent& OnPercentDone);
+VEXA_API int32_t ApplyKirschKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
+                                   const TOnPercentDoneEvent& OnPercentDone);
 
 /// Pearson correlation of the channel Mode between the pixels of Area1 in
 /// Bmp1 and the pixels at the same offsets from Area2's corner in Bmp2.
@@ -63,7 +64,7 @@ int32_t ApplyKirschKernel(int32_t Direction, const TDouble2DArray& Data, TDouble
 /// bitmap, fewer than 3 pairs or no spread, as TCurveFit::CorrCoeff on the
 /// pairs; memory does not grow with the area. Raises EVexaMath2Error "image
 /// ranges to compare are not of equal size" when the widths differ.
-double CalcImgCorrelation(const TBitmap* Bmp1, const TBitmap* Bmp2, const TRect& Area1, const TRect& Area2,
-                          TImgCompareMode Mode);
+VEXA_API double CalcImgCorrelation(const TBitmap* Bmp1, const TBitmap* Bmp2, const TRect& Area1, const TRect& Area2,
+                                   TImgCompareMode Mode);
 
 }  // namespace vexa

@@ -25,6 +25,7 @@
 #include "foundation/Vexa_errors.h"
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 // Topic headers of the unit.
@@ -66,7 +67,7 @@ enum TCurveFitError : uint8_t { cfeXLE0, cfeYLE0, cfeXEQ0, cfeYEQ0 };
 /// M is the largest real). The reciprocal sums take M, M² (which is +∞ in
 /// doubles) or x·M for a tiny divisor; the logarithmic sums skip points
 /// outside their domain.
-struct TCurveFitSums {
+struct VEXA_API TCurveFitSums {
   double sumx = 0, sumy = 0, sumxq = 0, sumyq = 0;
   double sumDiff = 0, SumDiffq = 0;
   double sumxy = 0, sumx2y = 0, sumxy2 = 0;
@@ -93,7 +94,7 @@ struct TCurveFitSums {
 /// State: EnterStatValue and Init end the model held (rmNone). RemoveStatValue,
 /// FlipXY and ImportASC keep the last fit's ModelPar and FitQual; CalcRegModel
 /// and Predict refit when the points changed since that fit.
-class TCurveFit : public TComponent {
+class VEXA_API TCurveFit : public TComponent {
 public:
   explicit TCurveFit(TComponent* AOwner);
   ~TCurveFit() override;
@@ -341,9 +342,9 @@ private:
 /// A[i] + B[i]·u + C[i]·u² + D[i]·u³ with u = x − X[i]; A … D are resized to
 /// the length of X and written at First…Last. False (outputs unchanged) for
 /// bad indices, fewer than 3 or unordered values.
-bool PenalizedCubicSpline(int32_t First, int32_t Last, double Smoothing, const TDoubleArray& X,
-                          const TDoubleArray& Y, TDoubleArray& A, TDoubleArray& B, TDoubleArray& C,
-                          TDoubleArray& D);
+VEXA_API bool PenalizedCubicSpline(int32_t First, int32_t Last, double Smoothing, const TDoubleArray& X,
+                                   const TDoubleArray& Y, TDoubleArray& A, TDoubleArray& B, TDoubleArray& C,
+                                   TDoubleArray& D);
 
 // ======================================================================
 // Polygons (points 0-based, closed implicitly unless stated)
@@ -351,36 +352,36 @@ bool PenalizedCubicSpline(int32_t First, int32_t Last, double Smoothing, const T
 
 /// Removes repeated points and collinear middle points (turn-back spikes
 /// included); returns the new number of points.
-int32_t ReducePolygon(std::vector<TPoint>& Polygon);
-int32_t ReducePolygon(TPDblArray& Polygon);
+VEXA_API int32_t ReducePolygon(std::vector<TPoint>& Polygon);
+VEXA_API int32_t ReducePolygon(TPDblArray& Polygon);
 /// Strictly inside (boundary points and NaN coordinates give false; fewer
 /// than 3 points give false).
-bool PointIsInsidePolygon(double x, double y, const TPDblArray& Polygon);
+VEXA_API bool PointIsInsidePolygon(double x, double y, const TPDblArray& Polygon);
 /// Strictly left of every edge of a counter-clockwise hull (false for fewer
 /// than 3 points).
-bool PointIsInsideConvexHull(double x, double y, const TPDblArray& Hull);
+VEXA_API bool PointIsInsideConvexHull(double x, double y, const TPDblArray& Hull);
 /// Signed area (positive counter-clockwise); 0 for fewer than 3 points.
-double PolygonArea(const TPDblArray& Polygon);
+VEXA_API double PolygonArea(const TPDblArray& Polygon);
 /// The same with the number of self-intersections (0 for fewer than 3 points).
-double PolygonArea(const TPDblArray& Polygon, int32_t& NumIntersects);
+VEXA_API double PolygonArea(const TPDblArray& Polygon, int32_t& NumIntersects);
 /// Length of the path, with the closing edge when Closed.
-double PolygonLength(const TPDblArray& Polygon, bool Closed);
+VEXA_API double PolygonLength(const TPDblArray& Polygon, bool Closed);
 /// Bounding rectangle; all 0 for an empty polygon.
-void OuterRectOfPolygon(const TPDblArray& Polygon, double& MinX, double& MinY, double& MaxX, double& MaxY);
+VEXA_API void OuterRectOfPolygon(const TPDblArray& Polygon, double& MinX, double& MinY, double& MaxX, double& MaxY);
 /// Differences of consecutive points; mode > 0 drops zero steps, mode 2 also
 /// merges consecutive steps of the same direction. Returns their number.
-int32_t ConvertToDiffPolygon(const TPDblArray& Polygon, TPDblArray& Diffs, int32_t Mode);
+VEXA_API int32_t ConvertToDiffPolygon(const TPDblArray& Polygon, TPDblArray& Diffs, int32_t Mode);
 /// Start followed by the running sums of Diffs; returns the number of points.
-int32_t ConvertFromDiffPolygon(const TPointDouble& Start, const TPDblArray& Diffs, TPDblArray& Polygon);
+VEXA_API int32_t ConvertFromDiffPolygon(const TPointDouble& Start, const TPDblArray& Diffs, TPDblArray& Polygon);
 /// Smallest distance to the edges (the largest real when there is none).
-double DistanceToPolygon(const TPointDouble& Point, const TPDblArray& Polygon, bool Closed);
+VEXA_API double DistanceToPolygon(const TPointDouble& Point, const TPDblArray& Polygon, bool Closed);
 /// Strict convex hull (no collinear points), sorted by ascending angle about
 /// the centroid of all points; fewer than 4 points are copied; all points
 /// equal give 1 point, collinear ones the 2 ends. Points with a NaN or
 /// infinite coordinate are left out.
-TPDblArray Convex2DHull(const TPDblArray& Points);
+VEXA_API TPDblArray Convex2DHull(const TPDblArray& Points);
 /// Great-circle distance on a sphere of radius R (angles in degrees),
 /// haversine form.
-double SphereGreatCircleDist(double R, double Lat1, double Long1, double Lat2, double Long2);
+VEXA_API double SphereGreatCircleDist(double R, double Lat1, double Long1, double Lat2, double Long2);
 
 }  // namespace vexa

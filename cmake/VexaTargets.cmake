@@ -40,6 +40,10 @@ endif()
 # the .pc file); PRIVATE_LINKS only the implementation (neither exported nor
 # required of users; PRIVATE_PC_LIBS lists them under Libs.private for static
 # linking through pkg-config).
+# The sources are compiled once into <target>_objects: the shared library is
+# linked from them and exports only what carries VEXA_API
+# (platform/Vexa_export.h); test programs that test internal cores link the
+# objects themselves.
 function(vexa_add_runtime target)
   cmake_parse_arguments(ARG "" "EXPORT_NAME" "DIRS;LINKS;PRIVATE_LINKS;PRIVATE_PC_LIBS" ${ARGN})
   set(sources "")
@@ -50,7 +54,18 @@ function(vexa_add_runtime target)
     list(APPEND sources ${dir_sources})
     list(APPEND headers ${dir_headers})
   endforeach()
-  add_library(${target} SHARED ${sources})
+  add_library(${target}_objects OBJECT ${sources})
+  set_target_properties(${target}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target}_objects PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target}_objects PUBLIC ${ARG_LINKS})
+  if(ARG_PRIVATE_LINKS)
+    target_link_libraries(${target}_objects PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
+  # Stricter warnings for the libraries' own code (not for tests and tools).
+  target_compile_options(${target}_objects PRIVATE -Wconversion -Wold-style-cast)
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   if(NOT ARG_EXPORT_NAME)
     set(ARG_EXPORT_NAME ${target})
   endif()
@@ -68,8 +83,6 @@ function(vexa_add_runtime target)
   if(ARG_PRIVATE_LINKS)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
   endif()
-  # Stricter warnings for the libraries' own code (not for tests and tools).
-  target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
   # Every symbol a library uses must come from itself or a library it links,
   # so a missing link fails here and not in a user's program. (Clang links
   # the sanitizer runtimes into executables only: its sanitized libraries

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/ui/Vexa_stdctrls.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -36,7 +37,7 @@ using TOnColorNameChangeEvent = std::function<void(TObject* Sender, std::string&
 inline constexpr int32_t ColSelSlotCount = 47;
 
 /// The colour selector (a combo box of style csOwnerDrawFixed, 145 x 21).
-class TColSel : public TCustomComboBox {
+class VEXA_API TColSel : public TCustomComboBox {
 public:
   explicit TColSel(TComponent* AOwner);
 

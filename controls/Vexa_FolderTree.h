@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_treeview.h"
 
 namespace vexa {
@@ -28,7 +29,7 @@ using TFolderOptions = uint32_t;
 constexpr TFolderOptions FolderOptionBit(TFolderOptTypes Option) { return TFolderOptions{1} << Option; }
 
 /// A sub-folder as GetSubDirs lists it.
-struct TSubDir {
+struct VEXA_API TSubDir {
   std::string Name;
   bool HasSubDirs = false;  ///< holds a folder itself (the listing's -1 flag)
 };
@@ -37,7 +38,7 @@ struct TSubDir {
 inline void* const FolderTreeLoaded = reinterpret_cast<void*>(uintptr_t{0xA5F016ED});
 
 /// The folder tree (default size 121 x 97, as the tree view).
-class TFolderTree : public TCustomTreeView {
+class VEXA_API TFolderTree : public TCustomTreeView {
 public:
   explicit TFolderTree(TComponent* AOwner);
 

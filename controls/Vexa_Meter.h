@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_canvas.h"
 #include "platform/ui/Vexa_controls.h"
@@ -34,7 +35,7 @@ using TMouseMoveInMeterEvent =
 using TBeforeDrawNeedleEvent = std::function<void(TObject* Sender, TCanvas& Canvas, bool& NeedleDrawn)>;
 
 /// The shape of a needle. Setters store a changed value and fire OnChange.
-class TNeedleLayout : public TPersistent {
+class VEXA_API TNeedleLayout : public TPersistent {
 public:
   int32_t HeadSize() const { return FHeadSize; }
   void SetHeadSize(int32_t Value);
@@ -93,7 +94,7 @@ private:
 /// mask is built per pixel (palette index 0, or black without a palette, is
 /// transparent); ValueSec with a hidden second needle only stores its
 /// value; NaN assigned to a real property is ignored.
-class TMeter : public TGraphicControl {
+class VEXA_API TMeter : public TGraphicControl {
 public:
   explicit TMeter(TComponent* AOwner);
   ~TMeter() override;

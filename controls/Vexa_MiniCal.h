@@ -34,6 +34,7 @@
 #include "linalg/Vexa_intmatrix.h"
 #include "platform/Vexa_dateutils.h"
 #include "platform/ui/Vexa_grids.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -48,10 +49,10 @@ inline constexpr int32_t RepeatingHolidayYear = -99999;
 /// form): month 3 and day 22 ... 31, or month 4 and day 1 ... 25. Computed
 /// in 64 bits with truncating division, so every int32 year gives a result
 /// without overflow (meaningful for 1583 on).
-void CalcEasterSunday(int32_t Year, int32_t& Day, int32_t& Month);
+VEXA_API void CalcEasterSunday(int32_t Year, int32_t& Day, int32_t& Month);
 
 /// The month calendar (default size 300 x 180).
-class TMiniCal : public TCustomDrawGrid {
+class VEXA_API TMiniCal : public TCustomDrawGrid {
 public:
   explicit TMiniCal(TComponent* AOwner);
   ~TMiniCal() override;

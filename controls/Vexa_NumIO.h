@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_stdctrls.h"
 #include "platform/ui/Vexa_timers.h"
@@ -46,7 +47,7 @@ using TOnGaugeChangeEvent = std::function<void(TObject* Sender, TShiftState Shif
 ///
 /// Range: -MaxDouble ... MaxDouble when created in the designer, 0 ... 0 at
 /// run time (only 0 is accepted until the bounds are set).
-class TNumIO : public TCustomEdit {
+class VEXA_API TNumIO : public TCustomEdit {
 public:
   explicit TNumIO(TComponent* AOwner);
 
@@ -118,7 +119,7 @@ private:
 /// (CheckValidity; "", "+", "-" and, in itDynamic, a lone "$", "%", "&" pass);
 /// a refused key restores buffer and caret. The caret blinks on timer 1
 /// (500 ms) of a private message window while the control has the focus.
-class TNumIO2 : public TCustomControl {
+class VEXA_API TNumIO2 : public TCustomControl {
 public:
   explicit TNumIO2(TComponent* AOwner);
   ~TNumIO2() override;

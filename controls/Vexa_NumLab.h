@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_stdctrls.h"
 
@@ -39,7 +40,7 @@ using TBeforeDisplayEvent = std::function<void(TObject* Sender, std::string& Tex
 /// dtDateTime and dtState the separator follows Comma and ForcePlusSign puts
 /// "+" before positive values. Then OnBeforeDisplay (not while Empty); a text
 /// wider than LabelWidth - 6 pixels shows OverflowIndicator (not for dtState).
-class TNumLab : public TGraphicControl {
+class VEXA_API TNumLab : public TGraphicControl {
 public:
   explicit TNumLab(TComponent* AOwner);
 

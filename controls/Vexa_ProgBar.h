@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_stdctrls.h"
@@ -47,7 +48,7 @@ constexpr int32_t ProgBarColorCount = 1024;
 /// AutoIncStep to Value, repaints and fires OnAutoInc. When the platform
 /// refuses a timer, EVexaProgBar "Component \"<Name>\": no timer available"
 /// is raised and AutoInc is off.
-class TProgBar : public TGraphicControl {
+class VEXA_API TProgBar : public TGraphicControl {
 public:
   explicit TProgBar(TComponent* AOwner);
   ~TProgBar() override;

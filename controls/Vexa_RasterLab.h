@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_canvas.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_timers.h"
@@ -25,7 +26,7 @@ VEXA_DECLARE_EXCEPTION(EVexaRasterLabError, EVexaError);
 /// 0 ... 31 only, FontWidth and FontHeight limited to 0 ... 32, and a glyph
 /// whose LeftMostBit lies right of its RightMostBit counts as a blank of
 /// columns 0 ... FontWidth div 2.
-struct TRDCharMatrix {
+struct VEXA_API TRDCharMatrix {
   int32_t FontWidth = 0;   ///< widest character, in dots
   int32_t FontHeight = 0;  ///< number of dot rows used
   std::array<uint8_t, 256> LeftMostBit{};
@@ -40,7 +41,7 @@ enum TRDBlockMode : uint8_t { rdbmOff, rdbmOn, rdbmRaster };
 enum TRDScrollMode : uint8_t { rdsmOff, rdsmLeft, rdsmRight, rdsmDown, rdsmUp };
 
 /// The built-in font: FontWidth 7, FontHeight 12, codes 32 ... 255.
-TRDCharMatrix BuiltInRasterFont();
+VEXA_API TRDCharMatrix BuiltInRasterFont();
 
 /// A dot-matrix label (default size 400 x 68, font "default" of size 8).
 ///
@@ -59,7 +60,7 @@ TRDCharMatrix BuiltInRasterFont();
 /// CalcTextBitLength(Text) + 1, the height DotStep * FontHeight. When the
 /// platform refuses a timer, EVexaRasterLabError "Component \"<Name>\": no
 /// timer available" is raised.
-class TRasterLab : public TGraphicControl {
+class VEXA_API TRasterLab : public TGraphicControl {
 public:
   explicit TRasterLab(TComponent* AOwner);
   ~TRasterLab() override;

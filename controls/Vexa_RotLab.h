@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_stdctrls.h"
 
 namespace vexa {
@@ -18,7 +19,7 @@ namespace vexa {
 /// with the text. TextAngle is stored as given; the rotation uses its
 /// remainder modulo 360 (counter-clockwise). Line breaks of the caption are
 /// drawn as blanks (one line).
-class TRotLab : public TCustomLabel {
+class VEXA_API TRotLab : public TCustomLabel {
 public:
   explicit TRotLab(TComponent* AOwner);
 

@@ -20,6 +20,7 @@
 
 #include "fundora/Vexa_dstruct.h"
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_canvas.h"
 #include "platform/ui/Vexa_controls.h"
@@ -46,7 +47,7 @@ using TSlideRenderedEvent =
     std::function<void(TObject* Sender, TCanvas& Canvas, int32_t X, int32_t Y, int32_t ThumbID)>;
 
 /// The slide grid (default size 260 x 400).
-class TThumbnails : public TGraphicControl {
+class VEXA_API TThumbnails : public TGraphicControl {
 public:
   explicit TThumbnails(TComponent* AOwner);
   ~TThumbnails() override;

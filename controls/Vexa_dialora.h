@@ -11,12 +11,13 @@
 #include <span>
 
 #include "foundation/Vexa_package.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
-void InitializeDialora();
-void FinalizeDialora();
+VEXA_API void InitializeDialora();
+VEXA_API void FinalizeDialora();
 /// The start-up table of dialora_rt, in initialisation order.
-std::span<const TPackageUnit> DialoraUnits() noexcept;
+VEXA_API std::span<const TPackageUnit> DialoraUnits() noexcept;
 
 }  // namespace vexa

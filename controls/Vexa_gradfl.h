@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_canvas.h"
 #include "platform/ui/Vexa_controls.h"
@@ -27,7 +28,7 @@ enum TGridMode : uint8_t { gmNone, gmHoriz, gmVert, gmBoth };
 /// types use d = N div 2 and i or N - i - 1, whichever is at most d, as step
 /// count over d (ColorFirst when N = 1). Grid lines are one pixel wide on
 /// the band borders i = 1 ... N-1 of their direction, for every fill type.
-class TGradFill : public TGraphicControl {
+class VEXA_API TGradFill : public TGraphicControl {
 public:
   explicit TGradFill(TComponent* AOwner);
 

@@ -30,6 +30,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/ui/Vexa_controls.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -40,7 +41,7 @@ using TMarkClickEvent = std::function<void(TObject* Sender, int32_t X, int32_t Y
 inline constexpr int32_t MarkSelMarkCount = 52;
 
 /// The mark selector (default size 236 x 178).
-class TMarkSel : public TGraphicControl {
+class VEXA_API TMarkSel : public TGraphicControl {
 public:
   explicit TMarkSel(TComponent* AOwner);
 

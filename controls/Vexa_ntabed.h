@@ -44,6 +44,7 @@
 #include "platform/ui/Vexa_grids.h"
 #include "platform/ui/Vexa_menus.h"
 #include "platform/ui/Vexa_stdctrls.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -60,7 +61,7 @@ using TBeforeRenderCellEvent =
 /// State bit of a write-protected cell.
 inline constexpr uint8_t csProtected = 16;
 
-class TNTabEd : public TCustomGrid {
+class VEXA_API TNTabEd : public TCustomGrid {
 public:
   /// Creates its own table (3 columns, 4 rows, values 0) and the table
   /// holding the last copied block. Raises EVexaNTabedError "Component

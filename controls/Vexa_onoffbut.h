@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_presstracker.h"
@@ -53,7 +54,7 @@ enum TOOButMode : uint8_t { oobmNormalBut, oobmSpeedBut };
 /// off when both are on and takes over the sender's AllowAllOff. Other
 /// controls' messages are not heard, and none is answered, so every
 /// sibling hears each message.
-class TOnOffBut : public TGraphicControl {
+class VEXA_API TOnOffBut : public TGraphicControl {
 public:
   explicit TOnOffBut(TComponent* AOwner);
   ~TOnOffBut() override;

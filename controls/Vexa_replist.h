@@ -18,6 +18,7 @@
 #include "platform/Vexa_classes.h"
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_textfile.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -71,7 +72,7 @@ inline constexpr uint8_t kRLRowSelected = 0x80;
 /// Each call that changes the contents fires OnChange once. A resize that
 /// cannot get its storage raises EVexaRLDataError
 /// "Component \"<Name>\": not enough memory on heap" and changes nothing.
-class TRLData : public TComponent {
+class VEXA_API TRLData : public TComponent {
 public:
   /// Elements of the XML layout, in the order of their names "numcols",
   /// "numrows", "colname", "checkedcolumn", "commonheader", "columnformat",
@@ -369,9 +370,9 @@ private:
 /// Whether the file holds a stored report list with the id DataID (ignoring
 /// case; any when empty): a line containing "<replist" and "corvel" whose id
 /// attribute matches. False for a missing file.
-bool CheckIfValidReplist(const std::string& FName, const std::string& DataID);
+VEXA_API bool CheckIfValidReplist(const std::string& FName, const std::string& DataID);
 /// The same over a stream's lines from its position, which is restored.
-bool CheckIfValidReplist(TStream& InStream, const std::string& DataID);
+VEXA_API bool CheckIfValidReplist(TStream& InStream, const std::string& DataID);
 
 }  // namespace vexa
 

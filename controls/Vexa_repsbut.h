@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_buttons.h"
 #include "platform/ui/Vexa_timers.h"
 
@@ -26,7 +27,7 @@ VEXA_DECLARE_EXCEPTION(EVexaRepSpeedButton, EVexaError);
 /// handler may free it. When the platform refuses a timer,
 /// EVexaRepSpeedButton "Component \"<Name>\": no timer available" is raised
 /// (from a tick it goes to Application().HandleException).
-class TRepSpeedButton : public TSpeedButton {
+class VEXA_API TRepSpeedButton : public TSpeedButton {
 public:
   explicit TRepSpeedButton(TComponent* AOwner);
   ~TRepSpeedButton() override;

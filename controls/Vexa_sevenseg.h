@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/ui/Vexa_controls.h"
 
@@ -36,7 +37,7 @@ constexpr int32_t SevenSegMasterHeight = 432;
 /// background and the frame are painted. The cache is rebuilt (at the next
 /// paint) only when size, colours, margin, digit distance or digit count
 /// changed.
-class TSevenSeg : public TGraphicControl {
+class VEXA_API TSevenSeg : public TGraphicControl {
 public:
   explicit TSevenSeg(TComponent* AOwner);
   ~TSevenSeg() override;

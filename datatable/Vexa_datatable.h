@@ -48,6 +48,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matrix.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -71,7 +72,7 @@ inline constexpr std::array<const char*, 5> MScaleTypeNames = {"unknown", "nomin
 /// Scale type and nominal identifiers of a column. IDs is empty while the
 /// column has no identifier, otherwise it has kNrOfNominalIDs entries; an
 /// empty entry is a free slot.
-struct TVTypeSpec {
+struct VEXA_API TVTypeSpec {
   TMScaleType MScaleType = stInterval;
   std::vector<TNominalIDStr> IDs;
 
@@ -100,7 +101,7 @@ enum TDataSetSplitMode : uint8_t { splitColumns, splitRows, splitTstTrn };
 
 class TClipboard;
 
-class TDataTable : public TComponent {
+class VEXA_API TDataTable : public TComponent {
 public:
   /// The elements of the table's XML layout.
   enum TDTxmlTags : uint8_t {
@@ -738,6 +739,6 @@ private:
 
 /// Text cut to Capacity bytes without splitting a UTF-8 sequence
 /// (CutToCapacity of fundora/Vexa_stringl.h).
-std::string CutDTText(const std::string& S, size_t Capacity);
+VEXA_API std::string CutDTText(const std::string& S, size_t Capacity);
 
 }  // namespace vexa

@@ -7,16 +7,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// A complex number in rectangular form.
-struct TComplex {
+struct VEXA_API TComplex {
   double re = 0;
   double im = 0;
 };
 
 /// A complex number in polar form: magnitude and angle in radians.
-struct TComplexPolar {
+struct VEXA_API TComplexPolar {
   double r = 0;
   double phi = 0;
 };
@@ -24,7 +26,7 @@ struct TComplexPolar {
 /// Tolerance of CpxIsNearEqual and CpxIsZero. 1e-15 at start-up (the unit's
 /// package hook sets it when the package loads); applications
 /// may change it, and the new value acts at once. Shared without locking.
-extern double CpxNearZero;
+extern VEXA_API double CpxNearZero;
 
 /// The complex number (re, im); the extended arguments are stored as doubles.
 inline TComplex Cpx(long double re, long double im) {
@@ -45,7 +47,7 @@ inline TComplex CpxMult(const TComplex& a, const TComplex& b) {
 /// it underflows to 0), or when d, a numerator or a quotient is not finite
 /// while no input part is NaN (so infinite inputs and overflow raise).
 /// A NaN input part gives a NaN result without an error.
-TComplex CpxDiv(const TComplex& a, const TComplex& b);
+VEXA_API TComplex CpxDiv(const TComplex& a, const TComplex& b);
 
 /// (re, −im): the sign bit of im is inverted, so 0 becomes −0.
 inline TComplex CpxConj(const TComplex& a) { return {a.re, -a.im}; }

@@ -39,6 +39,7 @@
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -51,7 +52,7 @@ enum TSortExchgKind : uint8_t {
 
 /// Frame base of the containers: a component with OnChange and OnResize.
 /// Not a component users create.
-class TContainer : public TComponent {
+class VEXA_API TContainer : public TComponent {
 public:
   explicit TContainer(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -70,7 +71,7 @@ protected:
 /// OnSortExchange for the containers that sort (vectors and 2-D matrices).
 /// Self is the container class deriving from this mixin and TContainer.
 template <class Self>
-class TSortExchangeEvents {
+class VEXA_API TSortExchangeEvents {
 public:
   /// Fires once per exchange of a sort, after the exchange, so that a caller
   /// can keep parallel data in the same order.
@@ -92,7 +93,7 @@ protected:
 /// OnPercentDone and the public PercDone of the matrices (2-D, 3-D, 4-D).
 /// Self is the container class deriving from this mixin and TContainer.
 template <class Self>
-class TPercentDoneEvents {
+class VEXA_API TPercentDoneEvents {
 public:
   /// Reports the percentage done of a lengthy operation.
   TOnPercentDoneEvent OnPercentDone;

@@ -11,6 +11,7 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -27,8 +28,8 @@ VEXA_DECLARE_EXCEPTION(EVexaWaveletError, EVexaError);    ///< Vexa_wavelet
 VEXA_DECLARE_EXCEPTION(EVexaSLineError, Exception);       ///< Vexa_sline (derives from Exception)
 
 /// "Component \"" + Name + Suffix; Suffix starts with the closing quote.
-std::string ComponentMessage(const TComponent& Component, const std::string& Suffix);
+VEXA_API std::string ComponentMessage(const TComponent& Component, const std::string& Suffix);
 /// Routine + ": " + Text, e.g. "Polynomial: invalid order of polynomial".
-std::string RoutineMessage(const std::string& Routine, const std::string& Text);
+VEXA_API std::string RoutineMessage(const std::string& Routine, const std::string& Text);
 
 }  // namespace vexa

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// One row of a start-up table: a unit, its hooks (null when the unit has
 /// nothing to do) and how often it was initialised without being finalised.
-struct TPackageUnit {
+struct VEXA_API TPackageUnit {
   const char* Name;
   void (*Initialize)();
   void (*Finalize)();
@@ -24,19 +26,19 @@ struct TPackageUnit {
 };
 
 /// Runs the unit initialisations of calcora_rt that have not run yet.
-void InitializeCalcora();
+VEXA_API void InitializeCalcora();
 /// Undoes one InitializeCalcora: in reverse order, a unit's finalisation
 /// runs when its last initialisation is undone (each once).
-void FinalizeCalcora();
+VEXA_API void FinalizeCalcora();
 /// The start-up table of calcora_rt, in initialisation order.
-std::span<const TPackageUnit> CalcoraUnits() noexcept;
+VEXA_API std::span<const TPackageUnit> CalcoraUnits() noexcept;
 
 /// Initialises Units in table order. Each unit counts the calls; its hook
 /// runs only on the first one.
-void InitializeUnits(std::span<TPackageUnit> Units);
+VEXA_API void InitializeUnits(std::span<TPackageUnit> Units);
 /// Finalises Units in reverse table order. Each call undoes one
 /// initialisation; the hook runs when the last one is undone. Units that are
 /// not initialised are left alone.
-void FinalizeUnits(std::span<TPackageUnit> Units);
+VEXA_API void FinalizeUnits(std::span<TPackageUnit> Units);
 
 }  // namespace vexa

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Vexa_export.h"
 /// @file
 /// One progress step of a long computation.
 
@@ -7,6 +9,6 @@ namespace vexa {
 /// Adds Amount to ProcStat, calls MathFeedBackProc (if assigned) with the new
 /// counter, and returns true when AbortMathProc is set (the caller stops).
 /// Call it only from the calling thread: it may run the feedback procedure.
-bool ProgressStep(double Amount = 1.0);
+VEXA_API bool ProgressStep(double Amount = 1.0);
 
 }  // namespace vexa

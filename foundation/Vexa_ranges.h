@@ -8,12 +8,14 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Range of a matrix, 3-D or 4-D axis: exchanging a reversed pair also makes
 /// the result true.
-bool MakeValidAxisRange(int32_t& Low, int32_t& High, int32_t N) noexcept;
+VEXA_API bool MakeValidAxisRange(int32_t& Low, int32_t& High, int32_t N) noexcept;
 /// Range of vector elements: exchanging a reversed pair does not change the result.
-bool MakeValidElemRangeOfVector(int32_t& Low, int32_t& High, int32_t N) noexcept;
+VEXA_API bool MakeValidElemRangeOfVector(int32_t& Low, int32_t& High, int32_t N) noexcept;
 
 }  // namespace vexa

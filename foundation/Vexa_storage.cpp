@@ -46,22 +46,4 @@ bool TryNestedStorageBytes(std::span<const int64_t> Dims, uint64_t ElemSize, uin
   return true;
 }
 
-namespace storage_detail {
-
-size_t Stride(std::span<const int64_t> Dims, size_t First) noexcept {
-  size_t Product = 1;
-  for (size_t i = First; i < Dims.size(); ++i) {
-    Product *= static_cast<size_t>(Dims[i]);
-  }
-  return Product;
-}
-
-void CheckFlatDims(std::span<const int64_t> Dims, size_t Size) {
-  uint64_t Count = 0;
-  if (Dims.empty() || !TryMultiplyDims(Dims, Count) || Count != Size) {
-    throw std::invalid_argument("ResizeFlatStorage: the old shape does not describe the buffer");
-  }
-}
-
-}  // namespace storage_detail
 }  // namespace vexa

@@ -46,6 +46,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "fundora/Vexa_storagelimit.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -56,25 +57,25 @@ inline constexpr char sNotEnoughMemory[] = "\": not enough memory";
 
 /// Product of the dimensions in 64 bits; false (Product unchanged) when a
 /// dimension is negative or the product does not fit. The empty product is 1.
-bool TryMultiplyDims(std::span<const int64_t> Dims, uint64_t& Product) noexcept;
+VEXA_API bool TryMultiplyDims(std::span<const int64_t> Dims, uint64_t& Product) noexcept;
 /// Bytes of nested-vector storage with the given dimensions: the elements
 /// (ElemSize each) plus the inner vector objects (VectorSize each; 0 gives
 /// the size of one contiguous buffer). False
 /// when a dimension is negative or the size does not fit into 64 bits.
-bool TryNestedStorageBytes(std::span<const int64_t> Dims, uint64_t ElemSize, uint64_t VectorSize,
-                           uint64_t& Bytes) noexcept;
+VEXA_API bool TryNestedStorageBytes(std::span<const int64_t> Dims, uint64_t ElemSize, uint64_t VectorSize,
+                                    uint64_t& Bytes) noexcept;
 
 // ---------------------------------------------------------------- storage types
 
 /// Rank and element type of nested-vector storage: TStorageTraits<TDouble2DArray>
 /// has Rank 2 and Elem double.
 template <class T>
-struct TStorageTraits {
+struct VEXA_API TStorageTraits {
   static constexpr size_t Rank = 0;
   using Elem = T;
 };
 template <class T>
-struct TStorageTraits<std::vector<T>> {
+struct VEXA_API TStorageTraits<std::vector<T>> {
   static constexpr size_t Rank = TStorageTraits<T>::Rank + 1;
   using Elem = typename TStorageTraits<T>::Elem;
 };
@@ -82,7 +83,7 @@ struct TStorageTraits<std::vector<T>> {
 /// The dimensions of a storage of Rank levels, outermost (column) first.
 /// Built from a braced list of exactly Rank integers: {NrCols, NrRows}.
 template <size_t Rank>
-struct TStorageDims {
+struct VEXA_API TStorageDims {
   // Implicit, so that callers can write {NrCols, NrRows}.
   template <std::integral... TDim>
     requires(sizeof...(TDim) == Rank)
@@ -169,7 +170,13 @@ uint64_t BytesOf(const TStorage& Storage) {
 }
 
 /// Product of Dims[First..] as a buffer stride (the buffer exists, so it fits).
-size_t Stride(std::span<const int64_t> Dims, size_t First) noexcept;
+inline size_t Stride(std::span<const int64_t> Dims, size_t First) noexcept {
+  size_t Product = 1;
+  for (size_t i = First; i < Dims.size(); ++i) {
+    Product *= static_cast<size_t>(Dims[i]);
+  }
+  return Product;
+}
 
 /// Copies the common block of two flat buffers of equal rank, level by level.
 template <class T>
@@ -192,7 +199,12 @@ void CopyFlatOverlap(const std::vector<T>& From, std::span<const int64_t> FromDi
 
 /// Throws std::invalid_argument unless Dims has a non-zero rank and its
 /// product equals Size (a caller's bookkeeping error, not a memory failure).
-void CheckFlatDims(std::span<const int64_t> Dims, size_t Size);
+inline void CheckFlatDims(std::span<const int64_t> Dims, size_t Size) {
+  uint64_t Count = 0;
+  if (Dims.empty() || !TryMultiplyDims(Dims, Count) || Count != Size) {
+    throw std::invalid_argument("ResizeFlatStorage: the old shape does not describe the buffer");
+  }
+}
 
 }  // namespace storage_detail
 

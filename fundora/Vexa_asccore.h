@@ -19,6 +19,7 @@
 
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa::asccore {
@@ -31,24 +32,24 @@ inline constexpr const char* kASCTableBlock = "DATATABLE";
 // ---------------------------------------------------------------- lines and words
 
 /// Skips Count lines; false when the text ends first.
-bool SkipLines(TTextReader& Reader, int Count);
+VEXA_API bool SkipLines(TTextReader& Reader, int Count);
 /// The next line that holds more than blanks and tabs; false at the end.
-bool NextNonBlankLine(TTextReader& Reader, std::string& Line);
+VEXA_API bool NextNonBlankLine(TTextReader& Reader, std::string& Line);
 /// The words of a text separated by blanks and tabs.
-std::vector<std::string> WordsOf(const std::string& Text);
+VEXA_API std::vector<std::string> WordsOf(const std::string& Text);
 
 // ---------------------------------------------------------------- quoted fields
 
 /// A field in double quotes, quotes doubled, line ends as blanks.
-std::string QuoteField(const std::string& Field);
+VEXA_API std::string QuoteField(const std::string& Field);
 /// Reads a field as QuoteField writes it, from Pos: blanks and tabs before
 /// the opening quote are skipped, a doubled quote inside stands for one.
 /// Pos moves past the closing quote; false (Pos unchanged) when the next
 /// other character is not a quote or the quote is not closed.
-bool ParseQuotedField(const std::string& Line, size_t& Pos, std::string& Field);
+VEXA_API bool ParseQuotedField(const std::string& Line, size_t& Pos, std::string& Field);
 /// Splits a custom-data line into exactly Count quoted fields separated by
 /// single tabs; false for anything else.
-bool SplitQuotedFields(const std::string& Line, size_t Count, std::vector<std::string>& Fields);
+VEXA_API bool SplitQuotedFields(const std::string& Line, size_t Count, std::vector<std::string>& Fields);
 
 // ---------------------------------------------------------------- writing
 
@@ -58,27 +59,28 @@ using TWriteLn = std::function<void(const std::string& Line)>;
 /// The header lines a writer puts out: the comment (CR and LF as blanks;
 /// when empty "Exported by Vexa <ClassName> component: <FName>"), the counts
 /// and the flags line (the flag words, then the legend).
-void WriteASCHeader(const TWriteLn& WriteLn, const std::string& Comment, const char* ClassName,
-                    const std::string& FName, int32_t NrColumns, int32_t NrRows, const std::string& Flags);
+VEXA_API void WriteASCHeader(const TWriteLn& WriteLn, const std::string& Comment, const char* ClassName,
+                             const std::string& FName, int32_t NrColumns, int32_t NrRows, const std::string& Flags);
 /// The custom-data block: "CUSTDATA<tab>cols<tab>rows" and one line of
 /// quoted fields per row (shorter columns padded with empty fields).
-void WriteCustDataBlock(const TWriteLn& WriteLn, const TStr2DArray& CustData);
+VEXA_API void WriteCustDataBlock(const TWriteLn& WriteLn, const TStr2DArray& CustData);
 
 // ---------------------------------------------------------------- reading
 
 /// A value of a data line: "NAN" and "###" stand for missing values and
 /// give 0; integers are rounded ties to even, saturating.
-bool ParseASCValue(const std::string& Word, double& Value);
-bool ParseASCValue(const std::string& Word, int32_t& Value);
+VEXA_API bool ParseASCValue(const std::string& Word, double& Value);
+VEXA_API bool ParseASCValue(const std::string& Word, int32_t& Value);
 
 /// The column names line: Count quoted names (quotes inside doubled), or
 /// with AllowBare also Count words separated by blanks and tabs. False for
 /// another number of names.
-bool ParseASCColumnNames(const std::string& Line, int32_t Count, bool AllowBare, std::vector<std::string>& Names);
+VEXA_API bool ParseASCColumnNames(const std::string& Line, int32_t Count, bool AllowBare,
+                                  std::vector<std::string>& Names);
 
 /// The row attribute and row name of a data line (when the header announces
 /// them).
-struct TASCRowHeads {
+struct VEXA_API TASCRowHeads {
   double Attribute = 0.0;
   std::string Name;
 };
@@ -86,7 +88,7 @@ struct TASCRowHeads {
 /// The heads of a data line from its start: the row attribute (ascBadRowAttribute
 /// when not a number) and the quoted row name (ascBadValue when missing),
 /// each when the header announces it. Pos moves past them. 0 or the code.
-int32_t ParseASCRowHeads(const std::string& Line, const TASCHeader& Header, size_t& Pos, TASCRowHeads& Heads);
+VEXA_API int32_t ParseASCRowHeads(const std::string& Line, const TASCHeader& Header, size_t& Pos, TASCRowHeads& Heads);
 
 /// One data line: optional row attribute (ascBadRowAttribute when not a
 /// number), optional quoted row name, then exactly Header.NrColumns values
@@ -125,11 +127,11 @@ int32_t ParseASCRow(const std::string& Line, const TASCHeader& Header, std::vect
 /// Reads the custom-data block whose first line ("CUSTDATA cols rows") is
 /// Line: rows lines of cols quoted fields follow; ascBadCustData otherwise.
 /// CustData is set only on success.
-int32_t ReadCustDataBlock(TTextReader& Reader, const std::string& Line, TStr2DArray& CustData);
+VEXA_API int32_t ReadCustDataBlock(TTextReader& Reader, const std::string& Line, TStr2DArray& CustData);
 /// Reads the custom-data block after the rows: absent (nothing but blank
 /// lines left, or the data table's block next) gives an empty CustData;
 /// otherwise "CUSTDATA cols rows" and rows lines of cols quoted fields, else
 /// ascBadCustData.
-int32_t ReadCustData(TTextReader& Reader, TStr2DArray& CustData);
+VEXA_API int32_t ReadCustData(TTextReader& Reader, TStr2DArray& CustData);
 
 }  // namespace vexa::asccore

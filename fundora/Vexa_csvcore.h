@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Vexa_export.h"
 /// @file
 /// The CSV text core: the record splitter and the field quoting of the
 /// family's CSV files (RFC 4180 quoting, LF, CRLF or CR record ends, any
@@ -33,7 +34,7 @@ inline std::string_view TrimBlanks(std::string_view t) {
 
 /// One field of a record: its text and whether it was quoted (quoted texts
 /// keep their blanks).
-struct TCSVField {
+struct VEXA_API TCSVField {
   std::string Text;
   bool Quoted = false;
 };
@@ -53,20 +54,20 @@ inline constexpr int32_t csvOpenQuote = -4;
 /// With the blank as Delim, runs of blanks (and tabs) separate the fields
 /// and blanks at the ends of a line are ignored; otherwise every delimiter
 /// opens one more field.
-int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>& Records);
+VEXA_API int32_t SplitRecords(std::string_view Text, char Delim, std::vector<TCSVRecord>& Records);
 
 /// An upper bound of what SplitRecords of Text holds besides the fields'
 /// texts: a TCSVField per field and a TCSVRecord per record (at most one
 /// more than the delimiters and line ends), twice for the vectors' growth.
 /// A text of delimiters alone needs many times its own size, so a reader
 /// checks this against its storage limit before splitting.
-uint64_t SplitOverheadBytes(std::string_view Text, char Delim);
+VEXA_API uint64_t SplitOverheadBytes(std::string_view Text, char Delim);
 
 /// A field as RFC 4180 writes it: quoted when it holds the delimiter, a
 /// quote, CR or LF, or blanks at either end (with the blank as delimiter
 /// also when empty or holding a tab, which separates fields there too);
 /// quotes doubled.
-std::string QuoteCSV(const std::string& Text, char Delim);
+VEXA_API std::string QuoteCSV(const std::string& Text, char Delim);
 
 /// Reads a whole CSV file no larger than MaxBytes into Text: 0, -1 when it
 /// cannot be opened (or is a folder) or read, -6 when it is too large.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -44,7 +45,7 @@ inline constexpr size_t kStringArrayCellCapacity = 256;
 /// "TStringArray.Resize: not enough memory" is raised and the array is left
 /// as it was. Out-of-range indices are ignored by setters and give "", 0 or
 /// -1 from getters. Each call that changes the array fires OnChange once.
-class TStringArray : public TObject {
+class VEXA_API TStringArray : public TObject {
 public:
   /// Strict order of two rows for SortRows (row numbers as shown when the
   /// sort starts): true when RowA comes before RowB.
@@ -158,7 +159,7 @@ private:
 
 /// A field of bits, indexed from 0 to Size() - 1, all false when created.
 /// Bounds-safe: GetBit outside the field gives false, SetBit outside it is ignored.
-class TBitFld : public TObject {
+class VEXA_API TBitFld : public TObject {
 public:
   TBitFld() = default;
   /// A field of NumBits false bits (negative counts as 0).
@@ -210,6 +211,6 @@ private:
 /// and complements it after the last byte. Feeding the bytes b1 ... bn that way,
 ///   not CalcNextCRC32(bn, ... CalcNextCRC32(b1, $FFFFFFFF))
 /// is the CRC-32 of the sequence (zlib's crc32()).
-uint32_t CalcNextCRC32(uint8_t Data, uint32_t CRC) noexcept;
+VEXA_API uint32_t CalcNextCRC32(uint8_t Data, uint32_t CRC) noexcept;
 
 }  // namespace vexa

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa {
@@ -14,7 +15,7 @@ namespace vexa {
 // ---------------------------------------------------------------- ASC header
 
 /// The four header lines of an ASC file (layout in docs/FORMATS.md).
-struct TASCHeader {
+struct VEXA_API TASCHeader {
   std::string Comment;        ///< line 1
   int32_t NrColumns = 0;      ///< line 2
   int32_t NrRows = 0;         ///< line 3
@@ -54,13 +55,13 @@ inline constexpr int64_t kASCCellsAlwaysAccepted = int64_t{1} << 20;
 /// must also pass the kASCCellsAlwaysAccepted rule; a failure there is
 /// reported as a bad row count. The file is opened and closed within the call.
 /// Returns ascOK and fills Header, or a negative code with Header unchanged.
-int32_t ReadHeaderOfASC(const std::string& FName, TASCHeader& Header);
+VEXA_API int32_t ReadHeaderOfASC(const std::string& FName, TASCHeader& Header);
 /// The same on an open reader positioned at the header's first line, for
 /// texts that are not files (streams, the clipboard). TextBytes is the
 /// number of bytes from that position to the end of the text; the size rule
 /// counts the bytes after the header from it. The same codes (−1 when the
 /// reader is not open); the reader is left after the lines read.
-int32_t ReadHeaderOfASC(TTextReader& InFile, int64_t TextBytes, TASCHeader& Header);
+VEXA_API int32_t ReadHeaderOfASC(TTextReader& InFile, int64_t TextBytes, TASCHeader& Header);
 
 // ---------------------------------------------------------------- words and names
 
@@ -70,17 +71,17 @@ inline constexpr size_t kMaxWordLength = 4096;
 /// Skips blanks, tabs and line ends and reads the next word, up to a blank, a
 /// tab, a line end or the end of the file. Empty at the end of the file, and
 /// for a word longer than kMaxWordLength (which is consumed).
-std::string ReadNextWordInTextFile(TTextReader& InFile);
+VEXA_API std::string ReadNextWordInTextFile(TTextReader& InFile);
 
 /// FName without its extension (the part of the name from its last '.').
-std::string StripExtension(const std::string& FName);
+VEXA_API std::string StripExtension(const std::string& FName);
 /// FName without its folder part: the part after the last path delimiter.
-std::string StripPath(const std::string& FName);
+VEXA_API std::string StripPath(const std::string& FName);
 /// True when Dir names an existing folder.
-bool DirExists(const std::string& Dir);
+VEXA_API bool DirExists(const std::string& Dir);
 /// The folder that contains Dir, by text: "/a/b" for "/a/b/c" and "/a/b/c/",
 /// "/" for "/a"; empty when Dir has no delimiter or is the root.
-std::string ParentDir(const std::string& Dir);
+VEXA_API std::string ParentDir(const std::string& Dir);
 
 /// Longest password InventPassword makes.
 inline constexpr int32_t kMaxPasswordLength = 1024;
@@ -88,6 +89,6 @@ inline constexpr int32_t kMaxPasswordLength = 1024;
 /// A random password of NumChars characters (at most kMaxPasswordLength; empty
 /// for NumChars <= 0) drawn from letters and digits without the easily
 /// confused 0, O, o, 1, l and I. Uses the platform's random generator.
-std::string InventPassword(int32_t NumChars);
+VEXA_API std::string InventPassword(int32_t NumChars);
 
 }  // namespace vexa

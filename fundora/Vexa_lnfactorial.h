@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Largest n the ln n! table holds.
@@ -14,6 +16,6 @@ inline constexpr int32_t kLnFactorialMax = 1000;
 /// from the accurate log-gamma of the C library (each entry correctly
 /// rounded or within one unit in the last place, no running sum). NaN for n
 /// outside the table.
-double LnFactorial(int32_t n) noexcept;
+VEXA_API double LnFactorial(int32_t n) noexcept;
 
 }  // namespace vexa

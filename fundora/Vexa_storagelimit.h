@@ -11,17 +11,19 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Largest storage, in bytes, one allocation may ask for. The default is the
 /// machine's physical memory.
-uint64_t StorageLimit() noexcept;
+VEXA_API uint64_t StorageLimit() noexcept;
 /// Sets the largest storage one allocation may ask for; 0 restores the
 /// default (physical memory). Tests lower it to force the failure path.
-void SetStorageLimit(uint64_t Bytes) noexcept;
+VEXA_API void SetStorageLimit(uint64_t Bytes) noexcept;
 /// The machine's physical memory in bytes (a large fallback if unknown).
-uint64_t PhysicalMemoryBytes() noexcept;
+VEXA_API uint64_t PhysicalMemoryBytes() noexcept;
 /// True when an allocation of Bytes is within StorageLimit().
-bool StorageFits(uint64_t Bytes) noexcept;
+VEXA_API bool StorageFits(uint64_t Bytes) noexcept;
 
 }  // namespace vexa

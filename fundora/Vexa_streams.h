@@ -12,6 +12,7 @@
 
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_exceptions.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa {
@@ -20,10 +21,10 @@ namespace vexa {
 
 /// Writes Value as 4 bytes, two's complement, little-endian. Raises EWriteError
 /// when the stream takes fewer bytes.
-void WriteLongintToStream(TStream& OutStream, int32_t Value);
+VEXA_API void WriteLongintToStream(TStream& OutStream, int32_t Value);
 /// Reads 4 bytes written by WriteLongintToStream. False, with Value unchanged,
 /// when the stream ends first (the bytes that were there are consumed).
-bool ReadLongintFromStream(TStream& InStream, int32_t& Value);
+VEXA_API bool ReadLongintFromStream(TStream& InStream, int32_t& Value);
 
 /// Size of an extended real in a stream.
 inline constexpr size_t kExtendedSize = 10;
@@ -35,19 +36,19 @@ inline constexpr size_t kExtendedSize = 10;
 /// long double: a value with more than 64 mantissa bits is rounded to nearest,
 /// ties to even; one beyond the format's range becomes an infinity; NaN is
 /// written as the quiet NaN $C000000000000000 with the value's sign.
-std::array<uint8_t, kExtendedSize> EncodeExtended(long double Value) noexcept;
+VEXA_API std::array<uint8_t, kExtendedSize> EncodeExtended(long double Value) noexcept;
 /// The value of 10 bytes in the format of EncodeExtended, as near as the host's
 /// long double holds it. Exponent $7FFF gives an infinity when the mantissa
 /// apart from the integer bit is zero, else NaN; every other pattern is read
 /// as mantissa * 2^(exponent - 16446) (exponent 1 for the denormals of exponent 0).
-long double DecodeExtended(std::span<const uint8_t, kExtendedSize> Bytes) noexcept;
+VEXA_API long double DecodeExtended(std::span<const uint8_t, kExtendedSize> Bytes) noexcept;
 
 /// Writes Value as 10 bytes (EncodeExtended). Raises EWriteError when the
 /// stream takes fewer bytes.
-void WriteExtendedToStream(TStream& OutStream, long double Value);
+VEXA_API void WriteExtendedToStream(TStream& OutStream, long double Value);
 /// Reads 10 bytes written by WriteExtendedToStream. False, with Value
 /// unchanged, when the stream ends first (the bytes that were there are consumed).
-bool ReadExtendedFromStream(TStream& InStream, long double& Value);
+VEXA_API bool ReadExtendedFromStream(TStream& InStream, long double& Value);
 
 // ---------------------------------------------------------------- text lines
 
@@ -56,13 +57,13 @@ inline constexpr size_t kMaxStreamLineLength = size_t{16} << 20;
 
 /// Writes Line and the line break sLineBreak ("\n"). Raises EWriteError when
 /// the stream takes fewer bytes.
-void WriteLnStream(TStream& OutStream, const std::string& Line);
+VEXA_API void WriteLnStream(TStream& OutStream, const std::string& Line);
 /// Reads the next line (without its end; LF, CRLF and CR all end a line) and
 /// moves past its end; a last line without a line end counts as a line.
 /// False, with Line empty, when nothing is left, and also for a line longer
 /// than kMaxStreamLineLength (the stream is then left after the first
 /// kMaxStreamLineLength bytes of it).
-bool ReadLnStream(TStream& InStream, std::string& Line);
+VEXA_API bool ReadLnStream(TStream& InStream, std::string& Line);
 
 // ---------------------------------------------------------------- elements
 
@@ -70,12 +71,12 @@ bool ReadLnStream(TStream& InStream, std::string& Line);
 /// results of ReadNextTagFromSource (Vexa_stringl.h): the 0-based index of
 /// the element's name in TagNames, the last index for an unknown, malformed or
 /// truncated element and at the end of the file. Line ends in Content are "\n".
-int32_t ReadNextTagInTextFile(TTextReader& InFile, std::span<const std::string> TagNames,
-                              std::string& Attributes, std::string& Content);
+VEXA_API int32_t ReadNextTagInTextFile(TTextReader& InFile, std::span<const std::string> TagNames,
+                                       std::string& Attributes, std::string& Content);
 /// The same on a stream from its position; the stream is left just after the
 /// element. Content keeps the line ends as they are in the stream.
-int32_t ReadNextTagInStream(TStream& InStream, std::span<const std::string> TagNames,
-                            std::string& Attributes, std::string& Content);
+VEXA_API int32_t ReadNextTagInStream(TStream& InStream, std::span<const std::string> TagNames,
+                                     std::string& Attributes, std::string& Content);
 
 // ---------------------------------------------------------------- TMixedFStream
 
@@ -86,7 +87,7 @@ int32_t ReadNextTagInStream(TStream& InStream, std::span<const std::string> TagN
 /// The writers raise EWriteError when the file takes fewer bytes. The readers
 /// raise EReadError "Stream read error" when the file ends before the value is
 /// complete, and EReadError with the reader's name for a malformed value.
-class TMixedFStream : public TFileStream {
+class VEXA_API TMixedFStream : public TFileStream {
 public:
   /// Opens FileName as TFileStream does (fmCreate to write a new file,
   /// fmOpenRead to read one); raises EFOpenError / EFCreateError.

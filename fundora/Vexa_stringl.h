@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa {
@@ -22,36 +23,36 @@ namespace vexa {
 /// '.' as decimal separator. Values that have no number text are written as
 /// words the family's readers take as missing values: "NAN" for NaN and "###"
 /// for the infinities, right-aligned as well.
-std::string strff(long double x, int32_t Width, int32_t Decimals);
+VEXA_API std::string strff(long double x, int32_t Width, int32_t Decimals);
 
 /// S without leading and trailing blanks and tabs.
-std::string StripLTBlanks(const std::string& S);
+VEXA_API std::string StripLTBlanks(const std::string& S);
 /// S without the leading characters that occur in Chars.
-std::string StripLeadingChars(const std::string& S, const std::string& Chars);
+VEXA_API std::string StripLeadingChars(const std::string& S, const std::string& Chars);
 /// S without the trailing characters that occur in Chars.
-std::string StripTrailingChars(const std::string& S, const std::string& Chars);
+VEXA_API std::string StripTrailingChars(const std::string& S, const std::string& Chars);
 /// S without control characters (bytes 0..31 and 127); other bytes, UTF-8
 /// sequences included, are kept.
-std::string RemoveControlChars(const std::string& S);
+VEXA_API std::string RemoveControlChars(const std::string& S);
 /// S with every OldChar replaced by NewChar.
-std::string ReplaceCharInString(const std::string& S, char OldChar, char NewChar);
+VEXA_API std::string ReplaceCharInString(const std::string& S, char OldChar, char NewChar);
 
 /// 1-based index of the first entry of Table equal to S, ignoring ASCII letter
 /// case; 0 when S is not in the table.
-int32_t StringIx(const std::string& S, std::span<const std::string> Table);
-int32_t StringIx(const std::string& S, std::span<const char* const> Table);
+VEXA_API int32_t StringIx(const std::string& S, std::span<const std::string> Table);
+VEXA_API int32_t StringIx(const std::string& S, std::span<const char* const> Table);
 
 /// The fields of S between the characters of Delimiters. Every delimiter ends
 /// a field, so adjacent delimiters give empty fields ("a,,b" gives "a", "",
 /// "b"; "a," gives "a", ""). An empty S gives no field.
-TStrArray Tokenize(const std::string& S, const std::string& Delimiters);
+VEXA_API TStrArray Tokenize(const std::string& S, const std::string& Delimiters);
 
 /// S with C at its end (appended when S does not already end with it; an
 /// empty S gives C alone).
-std::string EnsureTrailingChar(const std::string& S, char C);
+VEXA_API std::string EnsureTrailingChar(const std::string& S, char C);
 /// S with the path delimiter at its end. The name is historical; folders are
 /// delimited by the platform's PathDelim ('/').
-std::string EnsureTrailingBkSlash(const std::string& S);
+VEXA_API std::string EnsureTrailingBkSlash(const std::string& S);
 
 /// Longest name ParseQuotedName accepts, in bytes.
 inline constexpr size_t kMaxQuotedNameLength = 65536;
@@ -62,23 +63,23 @@ inline constexpr size_t kMaxQuotedNameLength = 65536;
 /// character is not the delimiter (it is then not consumed), when a line end
 /// or the end of the input comes before the closing delimiter, or when the
 /// name is longer than kMaxQuotedNameLength.
-bool ParseQuotedName(TTextReader& InFile, char Delimiter, std::string& Name);
+VEXA_API bool ParseQuotedName(TTextReader& InFile, char Delimiter, std::string& Name);
 /// The same on a string from the 1-based position StartAt, which moves past
 /// the closing delimiter on success and stays unchanged on failure.
-bool ParseQuotedName(const std::string& S, int32_t& StartAt, char Delimiter, std::string& Name);
+VEXA_API bool ParseQuotedName(const std::string& S, int32_t& StartAt, char Delimiter, std::string& Name);
 
 /// S cut to at most Capacity bytes without splitting a UTF-8 sequence: when
 /// the cut would fall inside a sequence (the first byte left out continues
 /// one), the whole sequence goes. Bytes that are not UTF-8 are cut where the
 /// capacity ends. Every fixed-capacity text of the family (names, cells,
 /// identifiers) is cut with it.
-std::string CutToCapacity(const std::string& S, size_t Capacity);
+VEXA_API std::string CutToCapacity(const std::string& S, size_t Capacity);
 
 /// S reduced to the characters allowed in 8.3 file names: ASCII letters,
 /// digits, '.' and _ ^ $ ~ ! # % & - { } ( ) @ ' `; all others (blanks, path
 /// delimiters, control characters, non-ASCII bytes) are removed, and so are
 /// leading dots, so that the result is never "." or ".." or a hidden name.
-std::string ReduceStringToFN83CompliantChars(const std::string& S);
+VEXA_API std::string ReduceStringToFN83CompliantChars(const std::string& S);
 
 // ---------------------------------------------------------------- XML-like elements
 //
@@ -115,14 +116,14 @@ using TCharSource = std::function<int()>;
 
 /// Reads the next element from Source as described above. The source is read
 /// exactly up to the end of the element (or of the input).
-int32_t ReadNextTagFromSource(const TCharSource& Source, std::span<const std::string> TagNames,
-                              std::string& Attributes, std::string& Content);
+VEXA_API int32_t ReadNextTagFromSource(const TCharSource& Source, std::span<const std::string> TagNames,
+                                       std::string& Attributes, std::string& Content);
 
 /// Reads the next element of S from the 1-based position StartAt; StartAt
 /// moves past the element (to Length + 1 when the text is used up; a StartAt
 /// below 1 counts as 1).
-int32_t ReadNextTagInString(const std::string& S, int32_t& StartAt,
-                            std::span<const std::string> TagNames, std::string& Attributes,
-                            std::string& Content);
+VEXA_API int32_t ReadNextTagInString(const std::string& S, int32_t& StartAt,
+                                     std::span<const std::string> TagNames, std::string& Attributes,
+                                     std::string& Content);
 
 }  // namespace vexa

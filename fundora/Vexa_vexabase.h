@@ -11,6 +11,7 @@
 
 #include "platform/Vexa_classes.h"
 #include "platform/Vexa_exceptions.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -19,13 +20,13 @@ VEXA_DECLARE_EXCEPTION(EVexaError, Exception);
 
 // ---------------------------------------------------------------- records
 
-struct TPointDouble {
+struct VEXA_API TPointDouble {
   double X = 0;
   double Y = 0;
   friend bool operator==(const TPointDouble&, const TPointDouble&) = default;
 };
 
-struct TRectDouble {
+struct VEXA_API TRectDouble {
   double Left = 0;
   double Top = 0;
   double Right = 0;
@@ -34,7 +35,7 @@ struct TRectDouble {
 };
 
 /// A point with a colour (TColor value, $00BBGGRR).
-struct TColoredPoint {
+struct VEXA_API TColoredPoint {
   double X = 0;
   double Y = 0;
   uint32_t Color = 0;
@@ -181,12 +182,12 @@ using TOnRubberBandActionEvent = std::function<void(TObject* Sender, TPointDoubl
 // ---------------------------------------------------------------- progress globals
 
 /// Progress counter of long computations. Worker threads add to it, hence atomic.
-extern std::atomic<double> ProcStat;
+extern VEXA_API std::atomic<double> ProcStat;
 /// Feedback procedure called with ProcStat by long computations, on the
 /// calling thread only. Empty means none.
-extern std::function<void(double ProcStat)> MathFeedBackProc;
+extern VEXA_API std::function<void(double ProcStat)> MathFeedBackProc;
 /// Abort flag polled by long computations; set it (from any thread) to stop them.
-extern std::atomic<bool> AbortMathProc;
+extern VEXA_API std::atomic<bool> AbortMathProc;
 
 }  // namespace vexa
 

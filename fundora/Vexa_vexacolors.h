@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_colors.h"
 
 namespace vexa {
 
 /// A list of colours indexed from 1.
-class TColorArray : public TPersistent {
+class VEXA_API TColorArray : public TPersistent {
 public:
   int32_t NumColors() const { return static_cast<int32_t>(FColors.size()); }
   /// Resizes the list (negative counts as 0); new entries are clBlack (0).
@@ -36,14 +37,14 @@ constexpr int32_t PredefinedColorCount = 47;
 /// clWhite), clMoneyGreen, clSkyBlue, clCream, clMedGray, then the system
 /// colours with indices 0 ... 24, 26 and 27. Entry k of the library's 1-based
 /// list is PredefinedColors[k - 1].
-extern const std::array<TColor, PredefinedColorCount> PredefinedColors;
+extern VEXA_API const std::array<TColor, PredefinedColorCount> PredefinedColors;
 
 /// Per channel (a + b) div 2 of the two colours' RGB values (ColorToRGB).
-TColor MeanColor(TColor A, TColor B);
+VEXA_API TColor MeanColor(TColor A, TColor B);
 /// Gray value 0 ... 255: 0.299 R + 0.587 G + 0.114 B, rounded to nearest, ties to even.
-int32_t RGBToGray(TColor Color);
+VEXA_API int32_t RGBToGray(TColor Color);
 /// Hue (degrees, [0, 360), 0 for grays), saturation and intensity ([0, 1])
 /// of a colour by the textbook HSI formulas; never NaN.
-void RGBToHSI(TColor Color, double& Hue, double& Saturation, double& Intensity);
+VEXA_API void RGBToHSI(TColor Color, double& Hue, double& Saturation, double& Intensity);
 
 }  // namespace vexa

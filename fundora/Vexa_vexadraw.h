@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_canvas.h"
 
 namespace vexa {
@@ -21,28 +22,28 @@ namespace vexa {
 /// (fsEngraved) the same with the two colours exchanged; others nothing.
 /// The top-left part of a ring is its top row without the right end and its
 /// left column without the bottom end. Pen, brush and pen position are restored.
-void DrawFrame(TCanvas& Canvas, TFrameStyle Style, const TRect& R, TColor Light, TColor Highlight,
-               TColor Shadow, TColor DarkShadow, TColor Border);
+VEXA_API void DrawFrame(TCanvas& Canvas, TFrameStyle Style, const TRect& R, TColor Light, TColor Highlight,
+                        TColor Shadow, TColor DarkShadow, TColor Border);
 
 /// Outlines the inclusive rectangle R in LineColor and fills its inside with
 /// FillColor (no fill for clNone). Pen, brush and pen position are restored.
-void DrawRectangle(TCanvas& Canvas, const TRect& R, TColor LineColor, TColor FillColor);
+VEXA_API void DrawRectangle(TCanvas& Canvas, const TRect& R, TColor LineColor, TColor FillColor);
 
 /// Number of marks DrawMarkOnCanvas knows (1 ... 51).
 constexpr int32_t MarkCount = 51;
 /// Draws mark 1 ... 51, a distinct shape inside the 9 x 9 square centred on
 /// (X, Y), in Color; mark 0 and values outside 1 ... 51 draw nothing. Pen
 /// and brush are not used.
-void DrawMarkOnCanvas(TCanvas& Canvas, int32_t Mark, int32_t X, int32_t Y, TColor Color);
+VEXA_API void DrawMarkOnCanvas(TCanvas& Canvas, int32_t Mark, int32_t X, int32_t Y, TColor Color);
 /// Whether mark Mark sets the pixel at offset (Dx, Dy) from its centre
 /// (both in -4 ... 4).
-bool MarkCoversPixel(int32_t Mark, int32_t Dx, int32_t Dy);
+VEXA_API bool MarkCoversPixel(int32_t Mark, int32_t Dx, int32_t Dy);
 
 /// Month names (Month 1 ... 12) and weekday names (Day 0 = Monday ... 6),
 /// UTF-8, in English, German, French or Spanish; other languages give the
 /// English names, other indices "".
-std::string MonthShort(TLanguage Language, int32_t Month);
-std::string MonthLong(TLanguage Language, int32_t Month);
-std::string WeekDayShort(TLanguage Language, int32_t Day);
+VEXA_API std::string MonthShort(TLanguage Language, int32_t Month);
+VEXA_API std::string MonthLong(TLanguage Language, int32_t Month);
+VEXA_API std::string WeekDayShort(TLanguage Language, int32_t Day);
 
 }  // namespace vexa

@@ -24,15 +24,16 @@
 
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_textfile.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa::xmlcore {
 
 // ---------------------------------------------------------------- characters
 
 /// Blank, tab, CR or LF.
-bool IsXmlSpace(char c);
+VEXA_API bool IsXmlSpace(char c);
 /// Text without blanks, tabs and line ends at either end.
-std::string_view TrimXml(std::string_view S);
+VEXA_API std::string_view TrimXml(std::string_view S);
 
 // ---------------------------------------------------------------- values
 
@@ -40,48 +41,48 @@ std::string_view TrimXml(std::string_view S);
 /// takes one optional sign and the decimal digits up to the first other
 /// character. At least one digit; false when the value leaves the int32
 /// range. End receives the position after the digits.
-bool ReadXmlInteger(std::string_view S, size_t Pos, int32_t& Value, size_t& End);
+VEXA_API bool ReadXmlInteger(std::string_view S, size_t Pos, int32_t& Value, size_t& End);
 /// A real value: decimal text with '.', or INF, -INF, NAN (any case);
 /// blanks and line ends around it are ignored.
-bool ParseXmlReal(const std::string& Text, double& Value);
+VEXA_API bool ParseXmlReal(const std::string& Text, double& Value);
 /// An integer value in the int32 range; blanks and line ends around it are
 /// ignored.
-bool ParseXmlInt(const std::string& Text, int32_t& Value);
+VEXA_API bool ParseXmlInt(const std::string& Text, int32_t& Value);
 /// Text of a real value: the shortest text that reads back to the same
 /// double when Decimals < 0, else fixed notation with Decimals decimals;
 /// INF, -INF, NAN for the values without digits.
-std::string XmlValueText(double Value, int32_t Decimals);
-std::string XmlValueText(int32_t Value);
+VEXA_API std::string XmlValueText(double Value, int32_t Decimals);
+VEXA_API std::string XmlValueText(int32_t Value);
 
 // ---------------------------------------------------------------- escaping
 
 /// Text with & < > and " replaced by their entities.
-std::string EscapeXml(const std::string& S);
+VEXA_API std::string EscapeXml(const std::string& S);
 /// Text with the five predefined entities replaced by their characters;
 /// other '&' sequences stay as they are.
-std::string UnescapeXml(std::string_view S);
+VEXA_API std::string UnescapeXml(std::string_view S);
 /// Text for element content and attribute values that must come back byte
 /// for byte: & < > " ' as entities and the control bytes 0..31 as decimal
 /// character references (&#9;), so that line ends and tabs survive readers
 /// that normalise them. Other bytes are written as they are.
-std::string EscapeXmlText(const std::string& S);
+VEXA_API std::string EscapeXmlText(const std::string& S);
 /// Inverse of EscapeXmlText: the five predefined entities and decimal or
 /// hexadecimal character references (&#n;, &#xh;) of code points up to
 /// 10FFFF (below 128 as the byte itself, others in UTF-8). References to
 /// surrogates or beyond 10FFFF and any other '&' stay as they are.
-std::string UnescapeXmlText(std::string_view S);
+VEXA_API std::string UnescapeXmlText(std::string_view S);
 
 // ---------------------------------------------------------------- attributes
 
 /// The integer value of attribute Name (a whole word followed by '=' and a
 /// quote; "unit=\"3\"" is not the attribute "it"); false when absent,
 /// unreadable or outside the int32 range.
-bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
+VEXA_API bool IntAttribute(std::string_view Attr, std::string_view Name, int32_t& Value);
 /// The text of attribute Name as it stands (not unescaped); false when absent.
-bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
+VEXA_API bool AttributeText(std::string_view Attr, std::string_view Name, std::string& Value);
 /// The id attribute of a start tag, unescaped with UnescapeXmlText (so the
 /// control bytes an id was written with come back); empty when absent.
-std::string IdAttribute(std::string_view Attr);
+VEXA_API std::string IdAttribute(std::string_view Attr);
 
 // ---------------------------------------------------------------- tag scanning
 
@@ -89,10 +90,10 @@ std::string IdAttribute(std::string_view Attr);
 /// comment, declaration or processing instruction (those are skipped);
 /// npos when there is none. Malformed is set when one of them is
 /// unterminated (npos is returned then too).
-size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
+VEXA_API size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
 /// True when S holds from Pos on nothing but text, comments, declarations
 /// and processing instructions, i.e. no further element.
-bool NoFurtherElement(const std::string& S, size_t Pos);
+VEXA_API bool NoFurtherElement(const std::string& S, size_t Pos);
 
 enum class TElementAt { Found, None, Malformed };
 /// The element that starts at or after From in S (comments, declarations
@@ -100,20 +101,20 @@ enum class TElementAt { Found, None, Malformed };
 /// position of its '<' and Name the characters after it up to a blank, '/'
 /// or '>' (an end tag keeps its '/'). Malformed: an unterminated comment,
 /// declaration or processing instruction.
-TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name);
+VEXA_API TElementAt ElementAt(const std::string& S, size_t From, size_t& Tag, std::string& Name);
 /// Whether an element that the element reader reported as invalid in
 /// S[From, To) may be skipped: its name is none of KnownNames (the
 /// vocabulary, compared ignoring case) and it is complete (the reader
 /// stopped before the end of S, or the text read ends with the element's
 /// end tag, a self-closing tag or a stray end tag). An element of the
 /// vocabulary reported as invalid is malformed or truncated.
-bool SkippableElement(const std::string& S, size_t From, size_t To, std::span<const std::string> KnownNames);
+VEXA_API bool SkippableElement(const std::string& S, size_t From, size_t To, std::span<const std::string> KnownNames);
 
 // ---------------------------------------------------------------- root search
 
 /// The elements of an input, one after the other, as the element readers of
 /// the base package see them.
-class TXmlElementSource {
+class VEXA_API TXmlElementSource {
 public:
   explicit TXmlElementSource(std::span<const std::string> TagNames) : FTagNames(TagNames) {}
   virtual ~TXmlElementSource() = default;
@@ -129,7 +130,7 @@ protected:
 };
 
 /// The elements of a stream from its position.
-class TXmlStreamSource : public TXmlElementSource {
+class VEXA_API TXmlStreamSource : public TXmlElementSource {
 public:
   TXmlStreamSource(TStream& InStream, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FStream(InStream) {}
@@ -141,7 +142,7 @@ private:
 };
 
 /// The elements of an open text file from its position.
-class TXmlTextFileSource : public TXmlElementSource {
+class VEXA_API TXmlTextFileSource : public TXmlElementSource {
 public:
   TXmlTextFileSource(TTextReader& InFile, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FFile(InFile) {}
@@ -153,7 +154,7 @@ private:
 };
 
 /// The elements of a string (which must outlive the source) from its start.
-class TXmlStringSource : public TXmlElementSource {
+class VEXA_API TXmlStringSource : public TXmlElementSource {
 public:
   TXmlStringSource(const std::string& Text, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FText(Text) {}
@@ -180,21 +181,21 @@ inline constexpr int kMaxEnclosingDepth = 8;
 /// attributes and whole content go to ReadRoot, whose result is returned,
 /// with FoundID set on success; false when no such element comes. The input
 /// is read up to the end of that element.
-bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
-              std::string& FoundID, bool IgnoreIdCase = false);
+VEXA_API bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
+                       std::string& FoundID, bool IgnoreIdCase = false);
 /// FindRoot from a stream's position (false for nullptr) and in an open
 /// text file (false when it is closed).
-bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
-                      const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
-bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
-                        const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
+VEXA_API bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
+                               const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
+VEXA_API bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
+                                 const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
 /// The same in a string from the 1-based position StartAt (below 1 counts
 /// as 1). On success StartAt is moved just past the end tag of the element
 /// read (for an element found inside an enclosing one whose content cannot
 /// be located in S, past the enclosing element); otherwise it is unchanged.
-bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
-                      int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
-                      bool IgnoreIdCase = false);
+VEXA_API bool FindRootInString(const std::string& S, int32_t& StartAt, std::span<const std::string> TagNames,
+                               int32_t RootTag, const std::string& DataID, const TRootHandler& ReadRoot,
+                               bool IgnoreIdCase = false);
 
 // ---------------------------------------------------------------- header lines
 
@@ -208,17 +209,17 @@ using TLineReader = std::function<bool(std::string& Line)>;
 /// attribute (unescaped with UnescapeXmlText, blanks trimmed) equals DataID
 /// ignoring ASCII case; otherwise the search goes on. Line receives the line
 /// that counted, with its case as read. False at the end of the input.
-bool FindHeaderLine(const TLineReader& ReadLine, std::string_view RootName, const std::string& DataID,
-                    std::string& Line);
+VEXA_API bool FindHeaderLine(const TLineReader& ReadLine, std::string_view RootName, const std::string& DataID,
+                             std::string& Line);
 /// The same over a stream's lines from its position (ReadLnStream: an
 /// over-long line ends the search with false) and over an open text file.
-bool FindHeaderLineInStream(TStream& InStream, std::string_view RootName, const std::string& DataID,
-                            std::string& Line);
-bool FindHeaderLineInTextFile(TTextReader& InFile, std::string_view RootName, const std::string& DataID,
-                              std::string& Line);
+VEXA_API bool FindHeaderLineInStream(TStream& InStream, std::string_view RootName, const std::string& DataID,
+                                     std::string& Line);
+VEXA_API bool FindHeaderLineInTextFile(TTextReader& InFile, std::string_view RootName, const std::string& DataID,
+                                       std::string& Line);
 /// The text of attribute Name in a header line, the name matched ignoring
 /// ASCII case and the value given with its case as it stands (not
 /// unescaped); false when absent.
-bool HeaderAttribute(std::string_view Line, std::string_view Name, std::string& Value);
+VEXA_API bool HeaderAttribute(std::string_view Line, std::string_view Name, std::string& Value);
 
 }  // namespace vexa::xmlcore

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -43,21 +44,21 @@ enum TGeoEllipsoid : uint8_t {
 inline constexpr int32_t GeoEllipsoidCount = 61;
 
 /// Semi-major axis a and semi-minor axis b of an ellipsoid, metres.
-struct TGeoEllipsoidAxes {
+struct VEXA_API TGeoEllipsoidAxes {
   double a;  ///< semi-major (equatorial) axis, metres
   double b;  ///< semi-minor (polar) axis, metres
 };
 
 /// The enumeration member's own name of each ellipsoid ("gelWGS84", ...).
-extern const std::array<const char*, 61> GeoEllipsoidId;
+extern VEXA_API const std::array<const char*, 61> GeoEllipsoidId;
 /// The display name of each ellipsoid ("WGS 1984", ...).
-extern const std::array<const char*, 61> GeoEllipsoidName;
+extern VEXA_API const std::array<const char*, 61> GeoEllipsoidName;
 /// The axes of each ellipsoid; the four spheres have a = b.
-extern const std::array<TGeoEllipsoidAxes, 61> GeoEllipsoidData;
+extern VEXA_API const std::array<TGeoEllipsoidAxes, 61> GeoEllipsoidData;
 
 /// One country: names and codes are kept within their capacities
 /// (Name 40, Fips10 2, ISO3166_2 2, ISO3166_3 3, Capital 31 characters).
-struct TCountryData {
+struct VEXA_API TCountryData {
   const char* Name;       ///< English name
   const char* Fips10;     ///< FIPS 10-4 code, lower case ("" when none)
   const char* ISO3166_2;  ///< ISO 3166 two-letter code, lower case
@@ -72,22 +73,22 @@ struct TCountryData {
 
 /// 231 countries in alphabetical order of Name, indexed from 0. Offered to
 /// applications; docs/GEO.md says where the values come from.
-extern const std::array<TCountryData, 231> CountryData;
+extern VEXA_API const std::array<TCountryData, 231> CountryData;
 
 // ---------------------------------------------------------------------------
 // Geocentric coordinates
 
 /// Geodetic (degrees, metres above the ellipsoid) to geocentric Cartesian
 /// coordinates (metres).
-void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid Ellipsoid,
-                    double& X, double& Y, double& Z);
+VEXA_API void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid Ellipsoid,
+                             double& X, double& Y, double& Z);
 
 /// Geocentric Cartesian to geodetic coordinates (Bowring's closed form).
 /// On the polar axis (X = Y = 0) the latitude is +90 for Z ≥ 0 and −90 for
 /// Z < 0, the longitude 0 and the height |Z| − b; the centre of the earth
 /// thus gives +90 and −b.
-void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid Ellipsoid,
-                    double& Lat, double& Long, double& Height);
+VEXA_API void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid Ellipsoid,
+                             double& Lat, double& Long, double& Height);
 
 // ---------------------------------------------------------------------------
 // Datum shift
@@ -101,8 +102,8 @@ inline constexpr int32_t GeoDatumCount = 271;
 /// −3 Lat outside −90..90 or NaN, −4 Long outside −180..180 or NaN. While
 /// either datum index is invalid nothing is computed and the outputs keep
 /// their values; with −3 or −4 alone the shift is still carried out.
-int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double Height,
-                         int32_t TargetDatum, double& LatOut, double& LongOut, double& HeightOut);
+VEXA_API int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double Height,
+                                  int32_t TargetDatum, double& LatOut, double& LongOut, double& HeightOut);
 
 // ---------------------------------------------------------------------------
 // Ellipsoid helpers
@@ -111,25 +112,25 @@ int32_t HelmertTransform(int32_t SourceDatum, double Lat, double Long, double He
 /// a for RecipFlat = 0, otherwise a(1 − 1/RecipFlat). Raises
 /// EVexaGeoBasicsError "invalid reciprocal flattening" for RecipFlat < 1
 /// (other than 0) and NaN.
-double EllipsoidMinAxFlat(double MajorAxis, double RecipFlat);
+VEXA_API double EllipsoidMinAxFlat(double MajorAxis, double RecipFlat);
 /// Semi-minor axis a√(1 − e²). Raises EVexaGeoBasicsError "invalid
 /// eccentricity" for e² outside 0..1 and NaN.
-double EllipsoidMinAxEcc(double MajorAxis, double EccSquared);
+VEXA_API double EllipsoidMinAxEcc(double MajorAxis, double EccSquared);
 
 /// Squared eccentricity 1 − b²/a² of an ellipsoid.
-double GeoEllEccSquared(TGeoEllipsoid Ellipsoid);
+VEXA_API double GeoEllEccSquared(TGeoEllipsoid Ellipsoid);
 /// 1 − (smaller/larger)² of two axes, whichever is larger.
-double GeoEllEccSquared(double AxisA, double AxisB);
+VEXA_API double GeoEllEccSquared(double AxisA, double AxisB);
 /// 2/rf − 1/rf² for rf ≠ 0, else 0.
-double GeoEllEccSquared(double RecipFlat);
+VEXA_API double GeoEllEccSquared(double RecipFlat);
 
 /// Reciprocal flattening 1/(1 − b/a) of an ellipsoid, 0 for a sphere.
-double RecipFlattening(TGeoEllipsoid Ellipsoid);
+VEXA_API double RecipFlattening(TGeoEllipsoid Ellipsoid);
 /// 1/(1 − MinorAxis/MajorAxis), 0 when the axes are equal.
-double RecipFlattening(double MajorAxis, double MinorAxis);
+VEXA_API double RecipFlattening(double MajorAxis, double MinorAxis);
 /// 1/(1 − √(1 − e²)), 0 for e² = 0. Raises EVexaGeoBasicsError "invalid
 /// eccentricity" for e² outside 0..1 and NaN.
-double RecipFlattening(double EccSquared);
+VEXA_API double RecipFlattening(double EccSquared);
 
 // ---------------------------------------------------------------------------
 // Transverse Mercator and UTM
@@ -138,45 +139,45 @@ double RecipFlattening(double EccSquared);
 /// position, with the widened zones 32V and 31X, 33X, 35X, 37X. Band X
 /// covers 72..84 inclusive. Outside −80 ≤ Lat ≤ 84, −180 ≤ Long < 180 (and
 /// for NaN) the zone is 0 and the letter a blank.
-void GeoToUTMZone(double Lat, double Long, int32_t& Zone, char& Letter);
+VEXA_API void GeoToUTMZone(double Lat, double Long, int32_t& Zone, char& Letter);
 /// The zone followed by the band letter ("32U"), or "" outside the UTM area.
-std::string GeoToUTMZone(double Lat, double Long);
+VEXA_API std::string GeoToUTMZone(double Lat, double Long);
 
 /// Central meridian of a UTM zone in radians; 0 for a zone outside 1..60.
-double UTMCentralMeridian(int32_t Zone);
+VEXA_API double UTMCentralMeridian(int32_t Zone);
 
 /// Length of the meridian arc from the equator to latitude Phi (radians),
 /// metres; a series in n = (a − b)/(a + b) to n⁵.
-double ArcLengthOfMeridian(double Phi, TGeoEllipsoid Ellipsoid);
+VEXA_API double ArcLengthOfMeridian(double Phi, TGeoEllipsoid Ellipsoid);
 
 /// Transverse Mercator with scale 1 on the central meridian Lambda0 and no
 /// false easting or northing; angles in radians, X east and Y north in metres.
-void LatLongToTM(double Phi, double Lambda, double Lambda0, TGeoEllipsoid Ellipsoid,
-                 double& X, double& Y);
+VEXA_API void LatLongToTM(double Phi, double Lambda, double Lambda0, TGeoEllipsoid Ellipsoid,
+                          double& X, double& Y);
 /// Inverse of LatLongToTM; angles in radians.
-void TMToLatLong(double X, double Y, double Lambda0, TGeoEllipsoid Ellipsoid,
-                 double& Phi, double& Lambda);
+VEXA_API void TMToLatLong(double X, double Y, double Lambda0, TGeoEllipsoid Ellipsoid,
+                          double& Phi, double& Lambda);
 
 /// UTM coordinates of a position (degrees). Zone comes from GeoToUTMZone;
 /// callers test it: outside the UTM area it is 0 and the position is still
 /// projected, with central meridian 0. Northing gets 10 000 000 added south
 /// of the equator.
-void LatLongToUTM(double Lat, double Long, TGeoEllipsoid Ellipsoid,
-                  int32_t& Zone, double& Easting, double& Northing);
+VEXA_API void LatLongToUTM(double Lat, double Long, TGeoEllipsoid Ellipsoid,
+                           int32_t& Zone, double& Easting, double& Northing);
 /// Position (degrees) of UTM coordinates; a zone outside 1..60 is taken
 /// with central meridian 0.
-void UTMToLatLong(double Easting, double Northing, int32_t Zone, bool SouthHemi,
-                  TGeoEllipsoid Ellipsoid, double& Lat, double& Long);
+VEXA_API void UTMToLatLong(double Easting, double Northing, int32_t Zone, bool SouthHemi,
+                           TGeoEllipsoid Ellipsoid, double& Lat, double& Long);
 
 // ---------------------------------------------------------------------------
 // Universal polar stereographic
 
 /// UPS coordinates (scale 0.994, false easting and northing 2 000 000) of a
 /// position; the northern projection for Lat ≥ 0, the southern one below.
-void LatLongToUPS(double Lat, double Long, TGeoEllipsoid Ellipsoid, double& X, double& Y);
+VEXA_API void LatLongToUPS(double Lat, double Long, TGeoEllipsoid Ellipsoid, double& X, double& Y);
 /// Position (degrees) of UPS coordinates of the given hemisphere; at most
 /// six Newton steps.
-void UPSToLatLong(double X, double Y, bool SouthHemi, TGeoEllipsoid Ellipsoid,
-                  double& Lat, double& Long);
+VEXA_API void UPSToLatLong(double X, double Y, bool SouthHemi, TGeoEllipsoid Ellipsoid,
+                           double& Lat, double& Long);
 
 }  // namespace vexa

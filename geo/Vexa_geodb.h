@@ -15,19 +15,20 @@
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_classes.h"
 #include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
 VEXA_DECLARE_EXCEPTION(EVexaGeoDBError, EVexaError);  ///< Vexa_geodb
 
 /// A position as stored in polygons (8 bytes: latitude, longitude).
-struct TSCoords {
+struct VEXA_API TSCoords {
   float Latit = 0;   ///< degrees, north positive
   float Longit = 0;  ///< degrees, east positive
 };
 
 /// A position with height (24 bytes).
-struct TPositionData {
+struct VEXA_API TPositionData {
   double Latit = 0;   ///< degrees, north positive
   double Longit = 0;  ///< degrees, east positive
   double Height = 0;  ///< metres
@@ -35,13 +36,13 @@ struct TPositionData {
 
 /// A record of a latitude or longitude index: the key and the 0-based
 /// position of the item in the summary list.
-struct TIxLLRec {
+struct VEXA_API TIxLLRec {
   float LLValue = 0;  ///< the key: a bound of the item, degrees
   int32_t index = 0;  ///< 0-based position of the item in the summary list
 };
 
 /// A record of the item-number index.
-struct TIxItemIDRec {
+struct VEXA_API TIxItemIDRec {
   int32_t ItemID = 0;  ///< the key: the item number
   int32_t index = 0;   ///< 0-based position of the item in the summary list
 };
@@ -55,10 +56,10 @@ inline constexpr size_t kGdbNameLength = 59;
 enum TgdbItem : uint8_t { gitBorder, gitTown, gitCity, gitLake, gitRiver, gitRoad, gitRoute, gitBLOB, gitUndefined };
 
 /// Display names of the item kinds, by ordinal.
-extern const std::array<const char*, 9> GDB_ITEMNAMES;
+extern VEXA_API const std::array<const char*, 9> GDB_ITEMNAMES;
 
 /// The item summary (120 bytes in the summary file).
-struct TgdbData {
+struct VEXA_API TgdbData {
   int32_t ItemId = 0;       ///< item number: handed out from HighestID, never reused
   TgdbName Name;            ///< at most kGdbNameLength bytes
   float Altitude = 0;       ///< metres
@@ -88,7 +89,7 @@ enum TMetaItem : uint8_t { miKwd, miCaption, miFilePath, miDescriptor, miComment
 /// The meta information stored in front of every BLOB (1024 bytes). The
 /// strings hold at most 255, 127, 127, 255 and 255 bytes; longer ones are
 /// cut when written.
-struct TMetaInfo {
+struct VEXA_API TMetaInfo {
   std::string Keywords;    ///< at most 255 bytes
   std::string Caption;     ///< at most 127 bytes
   std::string FilePath;    ///< the file the BLOB came from, at most 127 bytes
@@ -97,7 +98,7 @@ struct TMetaInfo {
 };
 
 /// The header of the data file (260 bytes).
-struct TgdbSystemData {
+struct VEXA_API TgdbSystemData {
   int32_t HighestID = 0;    ///< the last item number handed out
   int32_t DBVersion = 4;    ///< the file format's version (4; others are read as they are)
   std::string Description;  ///< at most 63 bytes in the file; the database stores at most 60
@@ -116,7 +117,7 @@ inline constexpr size_t kMetaDescriptorLength = 255;  ///< TMetaInfo::Descriptor
 inline constexpr size_t kMetaCommentLength = 255;     ///< TMetaInfo::Comment
 
 /// The database component (docs/GEO.md).
-class TGeoDB : public TComponent {
+class VEXA_API TGeoDB : public TComponent {
 public:
   /// A component with no database open.
   explicit TGeoDB(TComponent* AOwner);
@@ -415,19 +416,19 @@ private:
 };
 
 /// (LatLow, LongLow) of an item.
-TSCoords ExtractLocation(const TgdbData& GdbData);
+VEXA_API TSCoords ExtractLocation(const TgdbData& GdbData);
 /// Empties a summary: blank name, BlobOffset -1, numbers 0, kind gitUndefined,
 /// open, Date the current date and time.
-void ClearGdbData(TgdbData& GdbData);
+VEXA_API void ClearGdbData(TgdbData& GdbData);
 /// Empties the five strings.
-void ClearMetaInfo(TMetaInfo& MetaInfo);
+VEXA_API void ClearMetaInfo(TMetaInfo& MetaInfo);
 /// The header of FName's data file, without opening the database. Raises
 /// EFOpenError when the file is missing, EReadError when it is shorter than
 /// 260 bytes.
-TgdbSystemData ReadSystemInformation(const std::string& FName);
+VEXA_API TgdbSystemData ReadSystemInformation(const std::string& FName);
 /// A latitude clamped to -90..90 as text, " N" or " S" appended.
-std::string GeoLatitude(double Latit, TDegreeFormat Format, int32_t Decimals);
+VEXA_API std::string GeoLatitude(double Latit, TDegreeFormat Format, int32_t Decimals);
 /// A longitude clamped to -180..180 as text, " E" or " W" appended.
-std::string GeoLongitude(double Longit, TDegreeFormat Format, int32_t Decimals);
+VEXA_API std::string GeoLongitude(double Longit, TDegreeFormat Format, int32_t Decimals);
 
 }  // namespace vexa

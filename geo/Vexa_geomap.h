@@ -30,6 +30,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "geo/Vexa_geobasics.h"
 #include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_graphtypes.h"
@@ -65,7 +66,7 @@ enum TGratLineKind : uint8_t { gtlMeridian, gtlParallel };
 enum TCorners : uint8_t { gcoTopLeft, gcoBottomLeft, gcoBottomRight, gcoTopRight };
 
 /// A position in degrees.
-struct TCoords {
+struct VEXA_API TCoords {
   double Latit = 0;
   double Longit = 0;
 };
@@ -75,7 +76,7 @@ using TCornerArray = std::array<TCoords, 4>;
 
 /// A control point: a position and its image pixel. For cmUTM Latitude and
 /// Longitude hold the northing and the easting in metres.
-struct TCalQuad {
+struct VEXA_API TCalQuad {
   double Latitude = 0;
   double Longitude = 0;
   int32_t MapX = 0;
@@ -90,7 +91,7 @@ inline constexpr int32_t MaxCalQuads = 200;        ///< control points
 /// A graticule line traced on the image: a meridian (LineValue its
 /// longitude) or a parallel (its latitude), with the first NumPoints pixels
 /// of CalPoints.
-struct TCalibLine {
+struct VEXA_API TCalibLine {
   TGratLineKind LineType = gtlMeridian;
   double LineValue = 0;
   int32_t NumPoints = 0;
@@ -99,7 +100,7 @@ struct TCalibLine {
 
 /// A calibration as stored in its XML file: the first NumCalLines lines and
 /// the first NumCalQuads control points count. UTMZone is −1 when unset.
-struct TCalibData {
+struct VEXA_API TCalibData {
   std::string MapFName;  ///< the map image file
   std::string Caption;
   TCornerArray Corners{};
@@ -155,15 +156,15 @@ inline constexpr int64_t MaxMapImagePixels = 3000000;
 /// (top-left, bottom-left, bottom-right, top-right): every edge sees it on
 /// the same strict side as the closing edge. A position on an edge or a
 /// corner is outside; so is a NaN position.
-bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
+VEXA_API bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
 
 /// Writes a calibration (docs/FORMATS.md): the XML declaration when
 /// CreateHeader, then the calibration element with DataID. Counts beyond
 /// the capacities are taken as the capacities, an ellipsoid outside the
 /// table as gelWGS84, a model outside the table as "undefined". Raises
 /// EInOutError when the writer fails.
-void WriteRawCalDataToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID,
-                                  const TCalibData& CalData, TCalibModel CalibModel);
+VEXA_API void WriteRawCalDataToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID,
+                                           const TCalibData& CalData, TCalibModel CalibModel);
 
 /// Reads the calibration DataID (any when empty; compared ignoring case)
 /// from a calibration file into a record, without a map: short graticule
@@ -173,10 +174,11 @@ void WriteRawCalDataToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const
 /// EVexaGeoMapError "ParseCalibData: invalid type of graticule line:
 /// type=\"...\"" and "ParseCalibData: specified number of calibration
 /// points and actual number does not match", leaving both untouched.
-bool ParseCalibData(const std::string& FName, const std::string& DataID, TCalibData& CalData,
-                    TCalibModel& CalibModel);
+VEXA_API bool ParseCalibData(const std::string& FName, const std::string& DataID, TCalibData& CalData,
+                             TCalibModel& CalibModel);
 /// The same from a stream's position.
-bool ParseCalibData(TStream* InStream, const std::string& DataID, TCalibData& CalData, TCalibModel& CalibModel);
+VEXA_API bool ParseCalibData(TStream* InStream, const std::string& DataID, TCalibData& CalData,
+                             TCalibModel& CalibModel);
 
 // ---------------------------------------------------------------- the map control
 
@@ -188,7 +190,7 @@ using TMapImgRequestEvent = std::function<void(TObject* Sender, std::string& Fil
 /// Every change of calibration points refits the graticule and the model
 /// and recomputes the corners and the resolution; conversions never raise
 /// and report through their results whether they could give a value.
-class TGeoMap : public TCustomControl {
+class VEXA_API TGeoMap : public TCustomControl {
 public:
   explicit TGeoMap(TComponent* AOwner);
   ~TGeoMap() override;

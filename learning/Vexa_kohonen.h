@@ -41,6 +41,7 @@
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa {
@@ -67,7 +68,7 @@ inline const std::array<std::string, 13> kKohonenXMLTagNames{
     "sizex",    "sizey", "comment", "nrinsens",   "maxneighb", "maxsteps",  "maxalpha",
     "currentstep", "cyclic", "cell", "meanstddev", "/kohonen",  "invalidtag"};
 
-class TKohonen : public TComponent {
+class VEXA_API TKohonen : public TComponent {
 public:
   /// A 1 × 1 map with one sensor and a random weight in [−0.1, 0.1); 200
   /// steps, radius 2, alpha 1, current step 1; one training object of zeros.

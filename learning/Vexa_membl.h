@@ -42,6 +42,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matrix.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -87,7 +88,7 @@ inline constexpr int32_t kMBLNumSlots = 100;
 using TOnMBLModelApplied = std::function<void(TObject* Sender, int32_t Tag, const TIntArray& NearNix,
                                               const TDoubleArray& NearNDist, int32_t errnum)>;
 
-class TMemBasedLearner : public TComponent {
+class VEXA_API TMemBasedLearner : public TComponent {
 public:
   /// ModelName "undefined", k 3, Euclidean distance, unscaled, average.
   explicit TMemBasedLearner(TComponent* AOwner);

@@ -16,10 +16,11 @@
 
 #include "foundation/Vexa_errors.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
-class TSLine : public TComponent {
+class VEXA_API TSLine : public TComponent {
 public:
   /// The line y = 0 (A = 0, B = 1, C = 0); SubstituteInf false.
   explicit TSLine(TComponent* AOwner);

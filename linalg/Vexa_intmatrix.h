@@ -32,12 +32,13 @@
 
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_intmath.h"
 
 namespace vexa {
 
 /// One stored cell of a sparse TIntMatrix.
-struct TSpMatElemInt {
+struct VEXA_API TSpMatElemInt {
   int32_t colidx = 0;
   int32_t rowidx = 0;
   int32_t value = 0;
@@ -45,7 +46,7 @@ struct TSpMatElemInt {
 
 /// Differences of TIntMatrix.
 template <>
-struct TMatrixTraits<int32_t> {
+struct VEXA_API TMatrixTraits<int32_t> {
   using Elem = int32_t;
   using Array = TIntArray;
   using Array2D = TInt2DArray;
@@ -66,14 +67,14 @@ struct TMatrixTraits<int32_t> {
 inline constexpr int32_t mcSparseForm = -6;
 
 /// Tag of the constructor that creates a sparse TIntMatrix.
-struct TSparseForm {
+struct VEXA_API TSparseForm {
   explicit TSparseForm() = default;
 };
 /// TIntMatrix m(owner, SparseForm, AllocBy): the sparse constructor.
 inline constexpr TSparseForm SparseForm{};
 
 /// Matrix of 32-bit integers, dense or sparse.
-class TIntMatrix : public TMatrixBase<TIntMatrix, int32_t> {
+class VEXA_API TIntMatrix : public TMatrixBase<TIntMatrix, int32_t> {
   using Base = TMatrixBase<TIntMatrix, int32_t>;
   friend Base;
 

@@ -29,6 +29,7 @@
 #include "foundation/Vexa_errors.h"
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matrix.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -39,13 +40,13 @@ inline constexpr char sTimeSlotBeyondDataRange[] = "\": specified time slot beyo
 
 /// Raises EVexaMatrixError "Component \"<Name>\": specified layer beyond data
 /// range" unless 1 ≤ Layer ≤ NrOfLayers.
-void CheckLayerInRange(const TComponent& Owner, int32_t Layer, int32_t NrOfLayers);
+VEXA_API void CheckLayerInRange(const TComponent& Owner, int32_t Layer, int32_t NrOfLayers);
 /// Raises EVexaMatrixError "Component \"<Name>\": specified time slot beyond
 /// data range" unless 1 ≤ TimeSlot ≤ NrOfTimeSlots.
-void CheckTimeSlotInRange(const TComponent& Owner, int32_t TimeSlot, int32_t NrOfTimeSlots);
+VEXA_API void CheckTimeSlotInRange(const TComponent& Owner, int32_t TimeSlot, int32_t NrOfTimeSlots);
 
 /// Matrix of doubles with columns, rows and layers.
-class TMat3D : public TContainer, public TPercentDoneEvents<TMat3D> {
+class VEXA_API TMat3D : public TContainer, public TPercentDoneEvents<TMat3D> {
 public:
   /// One column, one row, one layer, 0; DataID empty.
   explicit TMat3D(TComponent* AOwner);

@@ -33,6 +33,7 @@
 #include "linalg/Vexa_mat3d.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -41,7 +42,7 @@ using TOnReadMat4DElementEvent =
     std::function<void(TObject* Sender, int32_t ix, int32_t iy, int32_t il, int32_t it, double Value)>;
 
 /// Matrix of doubles with columns, rows, layers and time slots.
-class TMat4D : public TContainer, public TPercentDoneEvents<TMat4D> {
+class VEXA_API TMat4D : public TContainer, public TPercentDoneEvents<TMat4D> {
 public:
   /// One cell (1 × 1 × 1 × 1), 0; DataID empty.
   explicit TMat4D(TComponent* AOwner);
@@ -432,11 +433,12 @@ private:
 /// holds negative sizes, another format than 1 or fewer values than its
 /// header promises; −1 TSlot outside the file's slots; −2 Layer outside its
 /// layers. Layer2D is unchanged on failure.
-int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDouble2DArray& Layer2D);
+VEXA_API int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDouble2DArray& Layer2D);
 /// Adds layer Layer of time slot TSlot of FName to Layer2D; 0. −4 (checked
 /// first) as Read4DLayer's −3; −1 Layer outside the file's layers; −2 TSlot
 /// outside its slots; −3 Layer2D is not exactly [file columns][file rows].
 /// Layer2D is unchanged on failure.
-int32_t Read4DLayerAndAccumulate(const std::string& FName, int32_t Layer, int32_t TSlot, TDouble2DArray& Layer2D);
+VEXA_API int32_t Read4DLayerAndAccumulate(const std::string& FName, int32_t Layer, int32_t TSlot,
+                                          TDouble2DArray& Layer2D);
 
 }  // namespace vexa

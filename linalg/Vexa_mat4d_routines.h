@@ -20,21 +20,22 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matrix.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
 /// DestMat := Arr3D[LowCol..HighCol][LowRow..HighRow][Layer] (0-based),
 /// resized to the rectangle (its own events when the size changes) and
 /// written through its element setter (OnChange per cell).
-void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr3D, TMatrix* DestMat, int32_t LowCol, int32_t HighCol,
-                            int32_t LowRow, int32_t HighRow, int32_t Layer);
+VEXA_API void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr3D, TMatrix* DestMat, int32_t LowCol, int32_t HighCol,
+                                     int32_t LowRow, int32_t HighRow, int32_t Layer);
 /// Arr2D := the cells (LowCol..HighCol, LowRow..HighRow) of Mat (1-based),
 /// as [column][row] from 0.
-void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr2D, int32_t LowCol, int32_t HighCol,
-                       int32_t LowRow, int32_t HighRow);
+VEXA_API void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr2D, int32_t LowCol, int32_t HighCol,
+                                int32_t LowRow, int32_t HighRow);
 /// Arr2D := Arr3D[LowCol..HighCol][LowRow..HighRow][Layer] (0-based), as
 /// [column][row] from 0.
-void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr3D, TDouble2DArray& Arr2D, int32_t LowCol, int32_t HighCol,
-                           int32_t LowRow, int32_t HighRow, int32_t Layer);
+VEXA_API void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr3D, TDouble2DArray& Arr2D, int32_t LowCol, int32_t HighCol,
+                                    int32_t LowRow, int32_t HighRow, int32_t Layer);
 
 }  // namespace vexa

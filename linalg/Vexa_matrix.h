@@ -36,6 +36,7 @@
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_matxmltag.h"
 #include "linalg/Vexa_vector.h"
+#include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
 
 namespace vexa {
@@ -63,7 +64,7 @@ struct TMatrixTraits;
 
 /// Differences of TMatrix.
 template <>
-struct TMatrixTraits<double> {
+struct VEXA_API TMatrixTraits<double> {
   using Elem = double;
   using Array = TDoubleArray;
   using Array2D = TDouble2DArray;
@@ -89,9 +90,9 @@ inline constexpr int32_t mcCellOutside = -5;    ///< destination cell outside th
 /// The class template of the matrices. Self is the derived class, TElem its
 /// element type.
 template <class Self, class TElem>
-class TMatrixBase : public TContainer,
-                    public TSortExchangeEvents<Self>,
-                    public TPercentDoneEvents<Self> {
+class VEXA_API TMatrixBase : public TContainer,
+                             public TSortExchangeEvents<Self>,
+                             public TPercentDoneEvents<Self> {
 public:
   using Traits = TMatrixTraits<TElem>;
   using TArray = typename Traits::Array;
@@ -286,7 +287,7 @@ private:
 };
 
 /// Matrix of doubles.
-class TMatrix : public TMatrixBase<TMatrix, double> {
+class VEXA_API TMatrix : public TMatrixBase<TMatrix, double> {
   /// The data table's structural operations and sort move the cell buffer
   /// itself (linalg/internal/Vexa_matrix_access.h).
   friend class matrix_detail::TMatrixStorageAccess;

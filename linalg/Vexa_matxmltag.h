@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Tags of the matrix XML files; xmlInvalid stands for every unknown or
@@ -43,7 +45,7 @@ inline constexpr int32_t kMatXmlDimNotGiven = -1;
 /// dimensions (columns, rows, layers, time slots; kMatXmlDimNotGiven, 0 for
 /// an unreadable or non-positive count, or the count) and whether the next
 /// cell is the first of a matrix (which resizes and zero-fills it).
-struct TMatXmlPending {
+struct VEXA_API TMatXmlPending {
   std::array<int32_t, 4> Dims{kMatXmlDimNotGiven, kMatXmlDimNotGiven, kMatXmlDimNotGiven, kMatXmlDimNotGiven};
   bool FirstCell = true;
 };

@@ -27,6 +27,7 @@
 #include "fundora/Vexa_filesys.h"
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -42,7 +43,7 @@ struct TVectorTraits;
 
 /// Differences of TVector.
 template <>
-struct TVectorTraits<double> {
+struct VEXA_API TVectorTraits<double> {
   using Elem = double;
   using Array = TDoubleArray;
   using Array2D = TDouble2DArray;
@@ -57,7 +58,7 @@ struct TVectorTraits<double> {
 
 /// Differences of TIntVector.
 template <>
-struct TVectorTraits<int32_t> {
+struct VEXA_API TVectorTraits<int32_t> {
   using Elem = int32_t;
   using Array = TIntArray;
   using Array2D = TInt2DArray;
@@ -81,7 +82,7 @@ inline constexpr int32_t ascFileNotFound = -8;     ///< the file does not exist
 /// The class template of the two vector classes. Self is the derived class
 /// (TVector or TIntVector), TElem its element type.
 template <class Self, class TElem>
-class TVectorBase : public TContainer, public TSortExchangeEvents<Self> {
+class VEXA_API TVectorBase : public TContainer, public TSortExchangeEvents<Self> {
 public:
   using Traits = TVectorTraits<TElem>;
   using TArray = typename Traits::Array;
@@ -281,7 +282,7 @@ private:
 };
 
 /// Vector of doubles.
-class TVector : public TVectorBase<TVector, double> {
+class VEXA_API TVector : public TVectorBase<TVector, double> {
 public:
   explicit TVector(TComponent* AOwner) : TVectorBase(AOwner) {}
 
@@ -318,7 +319,7 @@ public:
 };
 
 /// Vector of 32-bit integers.
-class TIntVector : public TVectorBase<TIntVector, int32_t> {
+class VEXA_API TIntVector : public TVectorBase<TIntVector, int32_t> {
 public:
   explicit TIntVector(TComponent* AOwner) : TVectorBase(AOwner) {}
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 class TObject;
@@ -17,7 +19,7 @@ class TObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 /// Root of the class hierarchy.
-class TObject {
+class VEXA_API TObject {
 public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -29,7 +31,7 @@ public:
 };
 
 /// Object that can be copied from another object by Assign.
-class TPersistent : public TObject {
+class VEXA_API TPersistent : public TObject {
 public:
   /// Copies Source into this object. The default asks Source to assign itself
   /// (AssignTo), which raises EConvertError when no class knows the pair.
@@ -50,7 +52,7 @@ enum TComponentStateItem : uint8_t { csLoading, csReading, csWriting, csDestroyi
 ///
 /// A component created with an owner must live on the heap (`new`); the owner
 /// deletes it. A component deleted first leaves its owner's list.
-class TComponent : public TPersistent {
+class VEXA_API TComponent : public TPersistent {
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;

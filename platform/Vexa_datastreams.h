@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -20,7 +21,7 @@ enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
 /// Abstract byte stream. Read and Write move as many bytes as they can and
 /// return that count; ReadBuffer and WriteBuffer raise when they fall short.
-class TStream : public TObject {
+class VEXA_API TStream : public TObject {
 public:
   /// Reads up to Count bytes into Buffer; returns the number read (0 at the end).
   virtual int64_t Read(void* Buffer, int64_t Count) = 0;
@@ -68,7 +69,7 @@ private:
 };
 
 /// Stream over a growable block of memory.
-class TMemoryStream : public TStream {
+class VEXA_API TMemoryStream : public TStream {
 public:
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
@@ -103,7 +104,7 @@ enum TFileMode : uint8_t {
 
 /// Stream over a file. The constructor raises EFOpenError or EFCreateError
 /// ("Cannot open file \"<name>\". <reason>") when the file cannot be opened.
-class TFileStream : public TStream {
+class VEXA_API TFileStream : public TStream {
 public:
   TFileStream(const std::string& FileName, TFileMode Mode);
   ~TFileStream() override;
@@ -132,6 +133,6 @@ private:
 /// FileName. When Writer, the flush or the rename fails, the temporary is
 /// removed, the error is raised (EFCreateError "Cannot create file ..."
 /// for the rename) and an existing FileName is left as it was.
-void WriteFileThroughTemporary(const std::string& FileName, const std::function<void(TStream&)>& Writer);
+VEXA_API void WriteFileThroughTemporary(const std::string& FileName, const std::function<void(TStream&)>& Writer);
 
 }  // namespace vexa

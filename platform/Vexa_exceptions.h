@@ -7,10 +7,12 @@
 #include <exception>
 #include <string>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Base of all exceptions raised by the library.
-class Exception : public std::exception {
+class VEXA_API Exception : public std::exception {
 public:
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
   const char* what() const noexcept override { return FMessage.c_str(); }
@@ -22,7 +24,7 @@ private:
 
 /// Declares an exception class `Name` derived from `Parent` with no fields of its own.
 #define VEXA_DECLARE_EXCEPTION(Name, Parent) \
-  class Name : public Parent {               \
+  class VEXA_API Name : public Parent {      \
   public:                                    \
     using Parent::Parent;                    \
   }
@@ -46,7 +48,7 @@ VEXA_DECLARE_EXCEPTION(EReadError, EStreamError);     ///< fewer bytes than requ
 VEXA_DECLARE_EXCEPTION(EWriteError, EStreamError);    ///< fewer bytes than requested could be written
 
 /// Input/output failure of a text or block file; ErrorCode is the OS error number.
-class EInOutError : public Exception {
+class VEXA_API EInOutError : public Exception {
 public:
   EInOutError(std::string message, int errorCode)
       : Exception(std::move(message)), ErrorCode(errorCode) {}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Vexa_dateutils.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -36,7 +37,7 @@ struct TFindState;  // the open folder of a search
 
 /// One entry found, and the state of the search it belongs to. Copies share
 /// the search; the folder is closed by FindClose or when the last copy goes.
-struct TSearchRec {
+struct VEXA_API TSearchRec {
   std::string Name;  ///< the entry's name (bytes as stored, no path)
   int64_t Size = 0;  ///< bytes of a file or of a link itself; 0 for other entries
   int32_t Attr = 0;  ///< fa* bits
@@ -54,15 +55,15 @@ struct TSearchRec {
 /// Returns 0 with F describing the first entry; FindNoMoreFiles when nothing
 /// matches; a positive system error number when the folder cannot be read
 /// (ENOENT, ENOTDIR, EACCES, ...).
-int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F);
+VEXA_API int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F);
 /// The next matching entry: 0, FindNoMoreFiles, or a positive system error
 /// number when reading the folder fails; FindNoMoreFiles also after FindClose.
-int32_t FindNext(TSearchRec& F);
+VEXA_API int32_t FindNext(TSearchRec& F);
 /// Ends the search and closes the folder; F's entry fields stay.
-void FindClose(TSearchRec& F);
+VEXA_API void FindClose(TSearchRec& F);
 
 /// One entry of a folder listing (ListFolder).
-struct TFolderEntry {
+struct VEXA_API TFolderEntry {
   std::string Name;        ///< bytes as stored, no path
   int32_t Attr = 0;        ///< fa* bits, as FindFirst reports them
   int64_t Size = 0;        ///< as TSearchRec::Size
@@ -79,9 +80,10 @@ struct TFolderEntry {
 /// lower-cased names, equal ones by their bytes.
 /// Returns 0 with Entries replaced, or the positive system error number
 /// when Dir cannot be read (Entries unchanged). Never throws.
-int32_t ListFolder(const std::string& Dir, int32_t Attr, bool ProbeSubFolders, std::vector<TFolderEntry>& Entries);
+VEXA_API int32_t ListFolder(const std::string& Dir, int32_t Attr, bool ProbeSubFolders,
+                            std::vector<TFolderEntry>& Entries);
 
 /// The order of ListFolder: ASCII lower-cased bytes first, then the raw bytes.
-bool FolderNameLess(const std::string& A, const std::string& B) noexcept;
+VEXA_API bool FolderNameLess(const std::string& A, const std::string& B) noexcept;
 
 }  // namespace vexa

@@ -11,54 +11,56 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// The path delimiter.
 inline constexpr char PathDelim = '/';
 
 /// True when FileName names an existing file that is not a folder.
-bool FileExists(const std::string& FileName);
+VEXA_API bool FileExists(const std::string& FileName);
 /// True when Dir names an existing folder.
-bool DirectoryExists(const std::string& Dir);
+VEXA_API bool DirectoryExists(const std::string& Dir);
 /// Creates Dir and every missing parent; true when Dir exists as a folder afterwards.
-bool ForceDirectories(const std::string& Dir);
+VEXA_API bool ForceDirectories(const std::string& Dir);
 /// Creates the folder Dir (its parent must exist); false when it already
 /// exists or cannot be created.
-bool CreateDir(const std::string& Dir);
+VEXA_API bool CreateDir(const std::string& Dir);
 /// Removes the empty folder Dir (never a file, a link or a folder with
 /// entries); true on success.
-bool RemoveDir(const std::string& Dir);
+VEXA_API bool RemoveDir(const std::string& Dir);
 /// Deletes a file (never a folder); true on success.
-bool DeleteFile(const std::string& FileName);
+VEXA_API bool DeleteFile(const std::string& FileName);
 /// Renames or moves a file or folder. False when NewName already exists (it is
 /// never overwritten) or the move fails.
-bool RenameFile(const std::string& OldName, const std::string& NewName);
+VEXA_API bool RenameFile(const std::string& OldName, const std::string& NewName);
 
 /// Drive and folder part including the final delimiter ("/a/b/" for "/a/b/c.txt");
 /// empty when FileName has no delimiter.
-std::string ExtractFilePath(const std::string& FileName);
+VEXA_API std::string ExtractFilePath(const std::string& FileName);
 /// The part after the last delimiter ("c.txt").
-std::string ExtractFileName(const std::string& FileName);
+VEXA_API std::string ExtractFileName(const std::string& FileName);
 /// The extension with its dot (".txt"): the part of the name from its last
 /// '.'; empty when the name has no '.'.
-std::string ExtractFileExt(const std::string& FileName);
+VEXA_API std::string ExtractFileExt(const std::string& FileName);
 /// FileName with its extension replaced by Extension (which includes the dot,
 /// or is empty to remove the extension).
-std::string ChangeFileExt(const std::string& FileName, const std::string& Extension);
+VEXA_API std::string ChangeFileExt(const std::string& FileName, const std::string& Extension);
 /// S with a delimiter at its end (added if missing).
-std::string IncludeTrailingPathDelimiter(const std::string& S);
+VEXA_API std::string IncludeTrailingPathDelimiter(const std::string& S);
 /// S without delimiters at its end; the root "/" stays as it is.
-std::string ExcludeTrailingPathDelimiter(const std::string& S);
+VEXA_API std::string ExcludeTrailingPathDelimiter(const std::string& S);
 /// The absolute, normalised form of FileName (relative to the working
 /// folder; "." and ".." resolved by text); empty when it cannot be formed.
-std::string ExpandFileName(const std::string& FileName);
+VEXA_API std::string ExpandFileName(const std::string& FileName);
 
 /// Size of a file in bytes; -1 when it does not exist or is not a regular file.
-int64_t FileSize(const std::string& FileName);
+VEXA_API int64_t FileSize(const std::string& FileName);
 /// Last modification time of the file FileName in local time (days since
 /// 1899-12-30, as TSearchRec::Time); false (FileDateTime unchanged) when it
 /// does not name an existing file.
-bool FileAge(const std::string& FileName, double& FileDateTime);
+VEXA_API bool FileAge(const std::string& FileName, double& FileDateTime);
 
 /// How MatchesMask compares letters.
 enum TMaskCase : uint8_t { mcExact, mcIgnoreCase };
@@ -66,18 +68,18 @@ enum TMaskCase : uint8_t { mcExact, mcIgnoreCase };
 /// characters and '?' for exactly one byte. mcExact compares bytes;
 /// mcIgnoreCase takes ASCII letters of either case as equal (other bytes
 /// still compare exactly).
-bool MatchesMask(const std::string& Name, const std::string& Pattern, TMaskCase Case = mcExact);
+VEXA_API bool MatchesMask(const std::string& Name, const std::string& Pattern, TMaskCase Case = mcExact);
 /// Names (not paths) of the files in Dir that match Pattern, sorted; folders
 /// are left out. Empty when Dir cannot be read.
-std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Pattern);
+VEXA_API std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Pattern);
 /// Names of the sub-folders of Dir that match Pattern, sorted.
-std::vector<std::string> FindDirectories(const std::string& Dir, const std::string& Pattern);
+VEXA_API std::vector<std::string> FindDirectories(const std::string& Dir, const std::string& Pattern);
 
 /// The working folder, without a trailing delimiter (the root stays "/");
 /// empty when it cannot be had (removed, or a path too long).
-std::string GetCurrentDir();
+VEXA_API std::string GetCurrentDir();
 
 /// The folder for temporary files, with a trailing delimiter; empty when none is known.
-std::string GetTempDir();
+VEXA_API std::string GetTempDir();
 
 }  // namespace vexa

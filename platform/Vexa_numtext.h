@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// The system decimal separator (default '.').
-char DecimalSeparator();
-void SetDecimalSeparator(char Separator);
+VEXA_API char DecimalSeparator();
+VEXA_API void SetDecimalSeparator(char Separator);
 
 enum TFloatFormat : uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber };
 
@@ -30,14 +32,14 @@ enum TFloatFormat : uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber };
 /// The text is right-aligned in Width characters (Width counts up to 4096); a
 /// longer text is not cut. NaN and infinities give "Nan", "+Inf", "-Inf"
 /// (right-aligned). Always uses '.'.
-std::string FormatReal(long double x, int32_t Width, int32_t Decimals);
+VEXA_API std::string FormatReal(long double x, int32_t Width, int32_t Decimals);
 
 /// Shortest general form with Precision significant digits, like printf
 /// "%*.*g" in the C locale ("1.23e+03", "0.001"; exponent at least two
 /// digits; a negative Precision counts as 6, 0 as 1, at most 120),
 /// right-aligned in Width (no padding for Width <= 0). NaN and infinities give
 /// "nan", "inf", "-inf". Uses '.'.
-std::string FormatGeneral(long double x, int32_t Precision, int32_t Width = 1);
+VEXA_API std::string FormatGeneral(long double x, int32_t Precision, int32_t Width = 1);
 
 /// The platform's FloatToStrF with the system decimal separator. The value is
 /// first rounded to Precision (1..18) significant digits, ties to even.
@@ -54,22 +56,22 @@ std::string FormatGeneral(long double x, int32_t Precision, int32_t Width = 1);
 ///   or, when the decimal separator is ',', '.').
 /// A minus sign is written only when a non-zero digit is shown ("0.00" for
 /// -0.001 with two decimals). NaN and infinities give "NAN", "INF", "-INF".
-std::string FloatToStrF(long double x, TFloatFormat Format, int32_t Precision, int32_t Digits);
+VEXA_API std::string FloatToStrF(long double x, TFloatFormat Format, int32_t Precision, int32_t Digits);
 /// FloatToStrF(x, ffGeneral, 15, 0).
-std::string FloatToStr(long double x);
+VEXA_API std::string FloatToStr(long double x);
 
-std::string IntToStr(int64_t Value);
+VEXA_API std::string IntToStr(int64_t Value);
 
 /// The platform's string-to-integer conversion: optional blanks before,
 /// optional sign, decimal digits or '$'/"0x" followed by hex digits ("-$10"
 /// is -16); no trailing characters. A hexadecimal text denotes its value like
 /// a decimal one ("$FFFFFFFF" does not fit an int32_t). False (Value
 /// unchanged) when the text is not a valid integer or does not fit.
-bool TryStrToInt(const std::string& S, int32_t& Value);
-bool TryStrToInt64(const std::string& S, int64_t& Value);
+VEXA_API bool TryStrToInt(const std::string& S, int32_t& Value);
+VEXA_API bool TryStrToInt64(const std::string& S, int64_t& Value);
 /// As TryStrToInt; raises EConvertError "'<S>' is not a valid integer value".
-int32_t StrToInt(const std::string& S);
-int32_t StrToIntDef(const std::string& S, int32_t Default);
+VEXA_API int32_t StrToInt(const std::string& S);
+VEXA_API int32_t StrToIntDef(const std::string& S, int32_t Default);
 
 /// The platform's decimal-to-extended conversion: optional blanks around,
 /// optional sign, digits with at most one decimal separator, optional
@@ -78,12 +80,12 @@ int32_t StrToIntDef(const std::string& S, int32_t Default);
 /// rounded. A value below the smallest subnormal gives a (signed) zero. False
 /// (Value unchanged) on any other text, including "inf", "nan", hexadecimal
 /// and a value beyond the range (overflow).
-bool TryStrToFloat(const std::string& S, double& Value);
-bool TryStrToFloat(const std::string& S, long double& Value);
+VEXA_API bool TryStrToFloat(const std::string& S, double& Value);
+VEXA_API bool TryStrToFloat(const std::string& S, long double& Value);
 /// The same with an explicit decimal separator.
-bool TryStrToFloat(const std::string& S, double& Value, char Separator);
-bool TryStrToFloat(const std::string& S, long double& Value, char Separator);
+VEXA_API bool TryStrToFloat(const std::string& S, double& Value, char Separator);
+VEXA_API bool TryStrToFloat(const std::string& S, long double& Value, char Separator);
 /// As TryStrToFloat; raises EConvertError "'<S>' is not a valid floating point value".
-double StrToFloat(const std::string& S);
+VEXA_API double StrToFloat(const std::string& S);
 
 }  // namespace vexa

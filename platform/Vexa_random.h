@@ -9,21 +9,23 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// Uniform double in [0, 1): a multiple of 2^-53.
-double Random();
+VEXA_API double Random();
 /// Uniform integer in [0, Range), without modulo bias; 0 when Range <= 0.
-int32_t Random(int32_t Range);
-int64_t Random(int64_t Range);
+VEXA_API int32_t Random(int32_t Range);
+VEXA_API int64_t Random(int64_t Range);
 /// Gaussian draw with the given mean and standard deviation (Box-Muller, two
 /// uniform draws per call).
-double RandG(double Mean, double StdDev);
+VEXA_API double RandG(double Mean, double StdDev);
 /// Seeds the generator from the clock and a counter: two calls never give the same seed.
-void Randomize();
+VEXA_API void Randomize();
 /// The current seed (the value given to SetRandSeed or chosen by Randomize).
-uint64_t RandSeed();
+VEXA_API uint64_t RandSeed();
 /// Restarts the generator: the same seed gives the same sequence.
-void SetRandSeed(uint64_t Seed);
+VEXA_API void SetRandSeed(uint64_t Seed);
 
 }  // namespace vexa

@@ -7,31 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 /// S with 'a'..'z' turned into 'A'..'Z'.
-std::string UpperCase(const std::string& S);
+VEXA_API std::string UpperCase(const std::string& S);
 /// S with 'A'..'Z' turned into 'a'..'z'.
-std::string LowerCase(const std::string& S);
+VEXA_API std::string LowerCase(const std::string& S);
 
 /// S without leading and trailing blanks and control characters (bytes <= ' ').
-std::string Trim(const std::string& S);
+VEXA_API std::string Trim(const std::string& S);
 /// S without leading bytes <= ' '.
-std::string TrimLeft(const std::string& S);
+VEXA_API std::string TrimLeft(const std::string& S);
 /// S without trailing bytes <= ' '.
-std::string TrimRight(const std::string& S);
+VEXA_API std::string TrimRight(const std::string& S);
 
 /// True when A and B are equal apart from ASCII letter case.
-bool SameText(const std::string& A, const std::string& B);
+VEXA_API bool SameText(const std::string& A, const std::string& B);
 
 /// 1-based position of the first occurrence of SubStr in S; 0 when SubStr is
 /// empty or does not occur.
-int32_t Pos(const std::string& SubStr, const std::string& S);
+VEXA_API int32_t Pos(const std::string& SubStr, const std::string& S);
 
 /// The code points of UTF-8 text, as fonts draw it: a valid sequence gives
 /// its code point; a byte that does not begin one (stray continuation bytes,
 /// overlong forms, surrogates, values beyond 10FFFF, cut sequences) gives
 /// itself, read as Latin-1.
-std::vector<uint32_t> DecodeUtf8(const std::string& Text);
+VEXA_API std::vector<uint32_t> DecodeUtf8(const std::string& Text);
 
 }  // namespace vexa

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -19,7 +20,7 @@ inline constexpr const char* sLineBreak = "\n";
 ///
 /// Line ends LF, CRLF and CR are all read as one line end. Reading never
 /// raises; failures are reported by the results.
-class TTextReader : public TObject {
+class VEXA_API TTextReader : public TObject {
 public:
   TTextReader() = default;
   ~TTextReader() override;
@@ -81,7 +82,7 @@ private:
 
 /// Writer of a text file. Every failure (open, write, close) raises
 /// EInOutError with the file name and the system's reason.
-class TTextWriter : public TObject {
+class VEXA_API TTextWriter : public TObject {
 public:
   TTextWriter() = default;
   /// Closes the file if still open; a failure there is swallowed (call Close

@@ -19,34 +19,35 @@
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
 // --------------------------------------------------------- free functions
 
 /// (tp + tn)/(tp + fp + tn + fn); 0 when the total is ≤ 0.
-double CFAccuracy(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
+VEXA_API double CFAccuracy(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
 /// 2tp/(2tp + fp + fn); 0 when the divisor is ≤ 0.
-double CFF1Score(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
+VEXA_API double CFF1Score(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
 /// Matthews correlation (tp·tn − fp·fn)/√((tp + fp)(tp + fn)(fp + tn)(tn + fn));
 /// 0 when the product under the root is ≤ 0.
-double CFMatthewsCorr(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
+VEXA_API double CFMatthewsCorr(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
 /// tp/(tp + fn) + tn/(fp + tn) − 1, each ratio 0 when its divisor is 0.
-double CFInformedness(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
+VEXA_API double CFInformedness(int32_t tp, int32_t fp, int32_t tn, int32_t fn);
 
 /// Counts of class ClassIx in a square multi-class confusion table stored as
 /// Elem(column, row), 1-based: tp = (c, c), a = rest of column c, b = rest of
 /// row c, tn = everything else (sums in 64 bits, results saturated to 32
 /// bits). Status: 0; −1 for nullptr; −2 ClassIx outside 1…columns; −1 not
 /// square. The outputs are written only for status 0.
-int32_t ExtractClassifPerformance(int32_t ClassIx, const TIntMatrix* ConfMat, int32_t& tp, int32_t& a,
-                                  int32_t& tn, int32_t& b);
+VEXA_API int32_t ExtractClassifPerformance(int32_t ClassIx, const TIntMatrix* ConfMat, int32_t& tp, int32_t& a,
+                                           int32_t& tn, int32_t& b);
 /// The same for a table T[column][row], 0-based: −1 when ragged, empty or
 /// not square, except that a table with exactly one column more than rows
 /// gives −3 and is still evaluated; then −2 for ClassIx outside 0…rows − 1.
 /// The outputs are written for status 0 and −3.
-int32_t ExtractClassifPerformance(int32_t ClassIx, const TInt2DArray& ConfMat, int32_t& tp, int32_t& a,
-                                  int32_t& tn, int32_t& b);
+VEXA_API int32_t ExtractClassifPerformance(int32_t ClassIx, const TInt2DArray& ConfMat, int32_t& tp, int32_t& a,
+                                           int32_t& tn, int32_t& b);
 
 // ----------------------------------------------------------- TCFEvaluator
 
@@ -58,7 +59,7 @@ int32_t ExtractClassifPerformance(int32_t ClassIx, const TInt2DArray& ConfMat, i
 /// CalcConfusionMatrix and OptimizeThresholds when needed) puts the objects
 /// in falling order of their estimates, NaN last, and reorders what
 /// TrueData and EstimData return.
-class TCFEvaluator : public TComponent {
+class VEXA_API TCFEvaluator : public TComponent {
 public:
   /// One object, true value and estimate 0.
   explicit TCFEvaluator(TComponent* AOwner);
@@ -185,7 +186,7 @@ using TOnModelApplyRequestEvent = std::function<void(TObject* Sender, int32_t Pe
 ///
 /// XMat and YMat are not owned (the two empty matrices the constructor makes
 /// are); a freed matrix reads as missing.
-class TCrossValidator : public TComponent {
+class VEXA_API TCrossValidator : public TComponent {
 public:
   explicit TCrossValidator(TComponent* AOwner);
   ~TCrossValidator() override;

@@ -21,10 +21,11 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
-class TRandGen : public TComponent {
+class VEXA_API TRandGen : public TComponent {
 public:
   /// Resolution 500, every weight 1, both borders 0. Raises EVexaStatisError
   /// "Component \"<Name>\": not enough memory on heap" when the table cannot

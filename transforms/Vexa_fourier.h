@@ -22,6 +22,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -48,7 +49,7 @@ enum TFastFourierWgtWin : uint8_t {
 /// The plan (twiddles and one work buffer) is made when the size is set, so
 /// only SetSpectrumSize can run out of memory; the extremes are computed on
 /// demand and cached until the data change.
-class TFastFourier : public TComponent {
+class VEXA_API TFastFourier : public TComponent {
 public:
   /// n = 256, data 0, fwRectangle, user weights 1, TukeyAlpha 0.
   explicit TFastFourier(TComponent* AOwner);

@@ -17,6 +17,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -25,7 +26,7 @@ enum TWLSigExtMode : uint8_t { wseWrap, wseZeroPad, wseSymmetric };
 /// Wavelet families (one).
 enum TWaveletFamily : uint8_t { wlfDaubechies };
 
-class TWavelet1D : public TComponent {
+class VEXA_API TWavelet1D : public TComponent {
 public:
   /// n = 256, data 0, order 2, wseWrap.
   explicit TWavelet1D(TComponent* AOwner);

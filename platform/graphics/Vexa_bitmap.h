@@ -16,6 +16,7 @@
 
 #include "platform/Vexa_classes.h"
 #include "platform/Vexa_datastreams.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_colors.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
@@ -30,15 +31,15 @@ constexpr int32_t MaxImageSide = 65500;
 /// from it stay far inside 64 bits.
 constexpr int64_t MaxPixelLimit = int64_t{1} << 40;
 /// Largest number of pixels a picture may have (default 2^26).
-int64_t MaxPixelCount();
+VEXA_API int64_t MaxPixelCount();
 /// Sets the pixel limit, clamped to 1 ... MaxPixelLimit; tests lower it.
-void SetMaxPixelCount(int64_t Limit);
+VEXA_API void SetMaxPixelCount(int64_t Limit);
 /// Raises EOutOfMemory when Width x Height is negative or above the pixel limit.
-void CheckPixelCount(int64_t Width, int64_t Height);
+VEXA_API void CheckPixelCount(int64_t Width, int64_t Height);
 /// Raises EInvalidGraphic "<Format>: ..." unless both sides lie in
 /// 1 ... MaxImageSide and the pixel count is within the limit (decoders call
 /// it before they take any memory for pixels).
-void CheckImageSize(const std::string& Format, int64_t Width, int64_t Height);
+VEXA_API void CheckImageSize(const std::string& Format, int64_t Width, int64_t Height);
 
 /// A 32-bit pixel ($AARRGGBB) from a colour, opaque.
 constexpr uint32_t ColorToPixel(TColor RGBColor) {
@@ -50,7 +51,7 @@ constexpr TColor PixelToColor(uint32_t Pixel) {
 }
 
 /// Base of the pictures that can be loaded and saved.
-class TGraphic : public TPersistent {
+class VEXA_API TGraphic : public TPersistent {
 public:
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
@@ -82,10 +83,10 @@ enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit
 enum TTransparentMode : uint8_t { tmAuto, tmFixed };
 
 /// Bits per pixel of a pixel format as written to files (pfDevice and pfCustom: 24).
-int32_t PixelFormatBits(TPixelFormat Format);
+VEXA_API int32_t PixelFormatBits(TPixelFormat Format);
 
 /// A picture of 32-bit pixels with a canvas.
-class TBitmap : public TGraphic {
+class VEXA_API TBitmap : public TGraphic {
 public:
   TBitmap();
   ~TBitmap() override;
@@ -167,6 +168,6 @@ private:
 
 /// Reads the width and height of a BMP file from its header without decoding.
 /// False when the header is not a valid BMP header.
-bool ProbeBMPHeader(TStream& Stream, int32_t& Width, int32_t& Height);
+VEXA_API bool ProbeBMPHeader(TStream& Stream, int32_t& Width, int32_t& Height);
 
 }  // namespace vexa

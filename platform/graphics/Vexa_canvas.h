@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 #include "platform/graphics/Vexa_colors.h"
 #include "platform/graphics/Vexa_fonts.h"
@@ -64,7 +65,7 @@ constexpr TCopyMode cmSrcPaint = 0x00EE0086;
 constexpr TCopyMode cmWhiteness = 0x00FF0062;
 
 /// The pen of a canvas. Setters fire OnChange when the value changes.
-class TPen : public TPersistent {
+class VEXA_API TPen : public TPersistent {
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -88,7 +89,7 @@ private:
 };
 
 /// The brush of a canvas. Setters fire OnChange when the value changes.
-class TBrush : public TPersistent {
+class VEXA_API TBrush : public TPersistent {
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -108,7 +109,7 @@ constexpr TColor PixelOutside = 0xFFFFFFFFu;
 
 /// Draws on a bitmap, or on a sub-rectangle of it with the origin at the
 /// sub-rectangle's top-left and the clip inside it.
-class TCanvas : public TPersistent {
+class VEXA_API TCanvas : public TPersistent {
 public:
   explicit TCanvas(TBitmap& Surface);
   TCanvas(TBitmap& Surface, const TRect& Area);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 
 namespace vexa {
@@ -19,7 +20,7 @@ namespace vexa {
 /// Clipboard formats.
 enum TClipboardFormat : uint8_t { CF_TEXT = 1, CF_BITMAP = 2 };
 
-class TClipboard : public TPersistent {
+class VEXA_API TClipboard : public TPersistent {
 public:
   TClipboard();
   ~TClipboard() override;
@@ -62,9 +63,9 @@ private:
 /// could be read); false lets the in-process content answer.
 using TForeignClipboard = std::function<bool(std::optional<std::string>& Text)>;
 /// Installs (or, with an empty function, removes) the foreign source.
-void SetForeignClipboard(TForeignClipboard Source);
+VEXA_API void SetForeignClipboard(TForeignClipboard Source);
 
 /// The process-wide clipboard.
-TClipboard& Clipboard();
+VEXA_API TClipboard& Clipboard();
 
 }  // namespace vexa

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 using TColor = uint32_t;
@@ -92,18 +94,18 @@ constexpr TColor clMenuBar = clSystemColor | 30;
 
 /// The RGB value ($00BBGGRR) a colour draws with: system colours through the
 /// fixed table, every other value by its low 24 bits.
-TColor ColorToRGB(TColor Color);
+VEXA_API TColor ColorToRGB(TColor Color);
 
 /// The colour's identifier ("clRed", "clBtnFace", "clNone") when it has one,
 /// else "$" followed by 8 upper-case hex digits.
-std::string ColorToString(TColor Color);
+VEXA_API std::string ColorToString(TColor Color);
 /// Inverse of ColorToString: an identifier (any case), or an integer in the
 /// platform's syntax (decimal, "$hex", "0xhex"; negative values wrap to 32
 /// bits). Raises EConvertError for other text.
-TColor StringToColor(const std::string& S);
+VEXA_API TColor StringToColor(const std::string& S);
 /// Identifier of a colour; false when it has none.
-bool ColorToIdent(TColor Color, std::string& Ident);
+VEXA_API bool ColorToIdent(TColor Color, std::string& Ident);
 /// Colour of an identifier (any case); false when unknown.
-bool IdentToColor(const std::string& Ident, TColor& Color);
+VEXA_API bool IdentToColor(const std::string& Ident, TColor& Color);
 
 }  // namespace vexa

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_colors.h"
 
 namespace vexa {
@@ -32,7 +33,7 @@ using TFontCharset = uint8_t;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
 
 /// A font description. Setters fire OnChange when the value changes.
-class TFont : public TPersistent {
+class VEXA_API TFont : public TPersistent {
 public:
   TFont();
 
@@ -78,11 +79,11 @@ private:
 
 /// Maps every font name to one font file (empty: back to fontconfig). Used by
 /// tests and the render tool to pin the metrics.
-void SetFontFileOverride(const std::string& FileName);
-const std::string& FontFileOverride();
+VEXA_API void SetFontFileOverride(const std::string& FileName);
+VEXA_API const std::string& FontFileOverride();
 /// The file a font name and style resolve to: the override, else fontconfig's
 /// match, else DejaVu Sans. Raises EInvalidGraphic "Font: ..." when no usable
 /// font file exists.
-std::string ResolveFontFile(const std::string& Name, TFontStyles Style);
+VEXA_API std::string ResolveFontFile(const std::string& Name, TFontStyles Style);
 
 }  // namespace vexa

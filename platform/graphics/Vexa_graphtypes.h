@@ -6,18 +6,19 @@
 #include <cstdint>
 
 #include "platform/Vexa_exceptions.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
 /// A pixel position.
-struct TPoint {
+struct VEXA_API TPoint {
   int32_t X = 0;
   int32_t Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 /// A pixel rectangle; Right and Bottom are exclusive.
-struct TRect {
+struct VEXA_API TRect {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Right = 0;
@@ -29,7 +30,7 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-struct TSize {
+struct VEXA_API TSize {
   int32_t cx = 0;
   int32_t cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
@@ -40,7 +41,7 @@ inline TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
   return TRect{Left, Top, Right, Bottom};
 }
 /// Intersection of two rectangles; an empty rectangle (0,0,0,0) when they do not meet.
-TRect IntersectRect(const TRect& A, const TRect& B);
+VEXA_API TRect IntersectRect(const TRect& A, const TRect& B);
 
 /// A picture could not be read, written or converted; the message names the
 /// format and the cause.

@@ -13,12 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 
 namespace vexa {
 
 /// A PNG picture (8-bit RGB, or RGBA for pf32bit bitmaps, when written).
-class TPNGImage : public TGraphic {
+class VEXA_API TPNGImage : public TGraphic {
 public:
   TPNGImage();
   ~TPNGImage() override;
@@ -49,7 +50,7 @@ using TProgressEvent = std::function<void(TObject* Sender, TProgressStage Stage,
 
 /// A JPEG picture. Reads baseline and progressive files in grayscale, RGB,
 /// CMYK and YCCK; writes 8-bit RGB (baseline unless ProgressiveEncoding).
-class TJPEGImage : public TGraphic {
+class VEXA_API TJPEGImage : public TGraphic {
 public:
   TJPEGImage();
   ~TJPEGImage() override;
@@ -86,14 +87,14 @@ private:
 enum TImageFileFormat : uint8_t { iffUnknown, iffBMP, iffPNG, iffJPEG };
 
 /// The format a stream's first bytes announce (the position is kept).
-TImageFileFormat DetectImageFormat(TStream& Stream);
+VEXA_API TImageFileFormat DetectImageFormat(TStream& Stream);
 /// Format, width and height from the header alone (the position is kept);
 /// false when the header is not a valid BMP, PNG or JPEG header.
-bool ProbeImageHeader(TStream& Stream, TImageFileFormat& Format, int32_t& Width, int32_t& Height);
+VEXA_API bool ProbeImageHeader(TStream& Stream, TImageFileFormat& Format, int32_t& Width, int32_t& Height);
 /// Decodes a BMP, PNG or JPEG stream (chosen by its first bytes) into Picture.
 /// Raises EInvalidGraphic for an unknown format or a broken file; Picture is
 /// then unchanged.
-void LoadPictureFromStream(TStream& Stream, TBitmap& Picture);
-void LoadPictureFromFile(const std::string& FileName, TBitmap& Picture);
+VEXA_API void LoadPictureFromStream(TStream& Stream, TBitmap& Picture);
+VEXA_API void LoadPictureFromFile(const std::string& FileName, TBitmap& Picture);
 
 }  // namespace vexa

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
+
 namespace vexa {
 
 class TBitmap;
@@ -17,15 +19,15 @@ using TResourceGenerator = std::function<void(TBitmap& Picture)>;
 
 /// Registers (or replaces) the generator of a resource name; names compare
 /// case-blind.
-void RegisterBitmapResource(const std::string& Name, TResourceGenerator Generator);
+VEXA_API void RegisterBitmapResource(const std::string& Name, TResourceGenerator Generator);
 /// Removes a registered name (no effect when unknown).
-void UnregisterBitmapResource(const std::string& Name);
+VEXA_API void UnregisterBitmapResource(const std::string& Name);
 /// True when a generator is registered for the name.
-bool BitmapResourceExists(const std::string& Name);
+VEXA_API bool BitmapResourceExists(const std::string& Name);
 /// The registered names, in upper case, sorted.
-std::vector<std::string> BitmapResourceNames();
+VEXA_API std::vector<std::string> BitmapResourceNames();
 /// Runs the generator of the name into Picture. Raises EResNotFound
 /// "Resource <name> not found" for an unknown name.
-void CreateResourceBitmap(const std::string& Name, TBitmap& Picture);
+VEXA_API void CreateResourceBitmap(const std::string& Name, TBitmap& Picture);
 
 }  // namespace vexa

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
@@ -24,7 +25,7 @@ class TBitmap;
 using TCursor = int16_t;
 
 /// A window system the framework runs on.
-class TBackend {
+class VEXA_API TBackend {
 public:
   virtual ~TBackend() = default;
 
@@ -56,24 +57,24 @@ public:
 };
 
 /// The backend in use (the headless one unless another was installed).
-TBackend& Backend();
+VEXA_API TBackend& Backend();
 /// Installs a backend (nullptr: back to a fresh headless backend). Forms
 /// shown under the old backend should be hidden first.
-void SetBackend(std::unique_ptr<TBackend> NewBackend);
+VEXA_API void SetBackend(std::unique_ptr<TBackend> NewBackend);
 
 // What a backend needs of the forms to show them.
 /// The modal form on top, or nullptr: while one runs, only its window takes input.
-TForm* TopModalForm();
+VEXA_API TForm* TopModalForm();
 /// True while a popup menu or a dropped list lies over the form's surface.
-bool HasOverlays(const TForm& Form);
+VEXA_API bool HasOverlays(const TForm& Form);
 /// Draws the form's overlays (dropped list, then menus) over Dest, which
 /// holds the form's surface: what a screen shows of the form.
-void PaintOverlays(const TForm& Form, TBitmap& Dest);
+VEXA_API void PaintOverlays(const TForm& Form, TBitmap& Dest);
 
 /// Sounds the beep through the backend and counts it.
-void Beep();
+VEXA_API void Beep();
 /// Number of beeps since start or the last ResetBeepCount (for tests).
-int64_t BeepCount();
-void ResetBeepCount();
+VEXA_API int64_t BeepCount();
+VEXA_API void ResetBeepCount();
 
 }  // namespace vexa

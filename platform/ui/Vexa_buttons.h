@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_presstracker.h"
 
@@ -17,7 +18,7 @@ namespace vexa {
 /// or staying down.
 enum TButtonState : uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 
-class TSpeedButton : public TGraphicControl {
+class VEXA_API TSpeedButton : public TGraphicControl {
 public:
   explicit TSpeedButton(TComponent* AOwner);
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_backend.h"
 #include "platform/ui/Vexa_messages.h"
 #include "platform/graphics/Vexa_canvas.h"
@@ -49,7 +50,7 @@ enum TStyleElement : uint8_t { seFont, seClient, seBorder };
 using TStyleElements = uint32_t;
 
 /// Size limits of a control (stored only; bounds are not limited by them).
-struct TSizeConstraints {
+struct VEXA_API TSizeConstraints {
   int32_t MinWidth = 0;
   int32_t MinHeight = 0;
   int32_t MaxWidth = 0;
@@ -95,8 +96,8 @@ constexpr TCursor crSize = -22;
 
 /// Packs client coordinates into a mouse message's LParam (16-bit signed
 /// halves, clamped).
-intptr_t PackMousePos(int32_t X, int32_t Y);
-TPoint UnpackMousePos(intptr_t LParam);
+VEXA_API intptr_t PackMousePos(int32_t X, int32_t Y);
+VEXA_API TPoint UnpackMousePos(intptr_t LParam);
 
 /// A right click asks for a context menu: MousePos in client coordinates;
 /// set Handled to keep the control's PopupMenu closed.
@@ -105,7 +106,7 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 /// A weak reference to a control: reads nullptr once the control is freed.
 /// The framework keeps its references to controls (capture, pointer,
 /// pending clicks) in these, so freeing a control in its own handler is safe.
-class TControlRef {
+class VEXA_API TControlRef {
 public:
   TControlRef() = default;
   explicit TControlRef(const class TControl* Control);
@@ -117,7 +118,7 @@ private:
 };
 
 /// A rectangle on a parent with mouse input, font, colour and caption.
-class TControl : public TComponent {
+class VEXA_API TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -354,7 +355,7 @@ private:
 
 /// A control without a window of its own: it paints on its parent's
 /// surface and takes no focus.
-class TGraphicControl : public TControl {
+class VEXA_API TGraphicControl : public TControl {
 public:
   explicit TGraphicControl(TComponent* AOwner);
   /// Canvas over the control's rectangle on the form's surface.
@@ -367,7 +368,7 @@ protected:
 };
 
 /// A control that holds child controls and can take the keyboard focus.
-class TWinControl : public TControl {
+class VEXA_API TWinControl : public TControl {
 public:
   explicit TWinControl(TComponent* AOwner);
   /// Frees the children first (each leaves its owner's list too).
@@ -459,7 +460,7 @@ private:
 };
 
 /// A window control with its own canvas, drawn by an overridable Paint.
-class TCustomControl : public TWinControl {
+class VEXA_API TCustomControl : public TWinControl {
 public:
   explicit TCustomControl(TComponent* AOwner);
   /// Canvas over the control's rectangle on the form's surface.
@@ -473,13 +474,13 @@ protected:
 };
 
 /// The form a control lives on, or nullptr.
-TForm* GetParentForm(const TControl* Control);
+VEXA_API TForm* GetParentForm(const TControl* Control);
 
 /// Style services: themes are not drawn; Enabled() is always false.
-class TStyleServices {
+class VEXA_API TStyleServices {
 public:
   bool Enabled() const { return false; }
 };
-TStyleServices StyleServices();
+VEXA_API TStyleServices StyleServices();
 
 }  // namespace vexa

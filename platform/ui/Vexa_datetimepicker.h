@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "platform/Vexa_dateutils.h"
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 
 namespace vexa {
 
 enum TDateTimeKind : uint8_t { dtkDate, dtkTime };
 
-class TDateTimePicker : public TCustomControl {
+class VEXA_API TDateTimePicker : public TCustomControl {
 public:
   explicit TDateTimePicker(TComponent* AOwner);
 

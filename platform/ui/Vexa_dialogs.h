@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_forms.h"
 
 namespace vexa {
 
 /// Base of the dialogs: Execute shows the dialog modally.
-class TCommonDialog : public TComponent {
+class VEXA_API TCommonDialog : public TComponent {
 public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
   /// Shows the dialog; true when the user confirmed it.
@@ -90,7 +91,7 @@ constexpr TOpenOptions DefaultOpenOptions = OpenOptionBit(ofHideReadOnly) | Open
 ///   it?"), OnCanClose is asked, and the dialog closes with the absolute
 ///   names in FileName (the first) and Files.
 /// Cancel leaves FileName, Files and FilterIndex as they were.
-class TOpenDialog : public TCommonDialog {
+class VEXA_API TOpenDialog : public TCommonDialog {
 public:
   explicit TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
   /// The chosen file (absolute after Execute), or the name to start with.
@@ -143,7 +144,7 @@ private:
 
 /// Asks for the name of a file to save (the same form; ofOverwritePrompt
 /// asks before an existing file is chosen).
-class TSaveDialog : public TOpenDialog {
+class VEXA_API TSaveDialog : public TOpenDialog {
 public:
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
 
@@ -171,10 +172,10 @@ constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn Button) { return TMsgDlgButtons
 /// takes Enter; Escape goes to Cancel, else No, else a single button.
 /// Returns the clicked button's result (mrYes, mrNo, mrOk, ...), mrCancel
 /// when the form is closed otherwise.
-TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+VEXA_API TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 
 /// Asks for a colour: 16 basic colours and a hex edit.
-class TColorDialog : public TCommonDialog {
+class VEXA_API TColorDialog : public TCommonDialog {
 public:
   explicit TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
   TColor Color() const { return FColor; }
@@ -186,15 +187,15 @@ private:
 };
 
 /// The colours of the colour dialog's cells, in cell order.
-extern const TColor ColorDialogCells[16];
+extern VEXA_API const TColor ColorDialogCells[16];
 /// Colour as "RRGGBB" (system colours are resolved first).
-std::string ColorToHex(TColor Color);
+VEXA_API std::string ColorToHex(TColor Color);
 /// Reads "RRGGBB" (six hex digits, either case, optional leading '#');
 /// false on anything else.
-bool HexToColor(const std::string& Text, TColor& Color);
+VEXA_API bool HexToColor(const std::string& Text, TColor& Color);
 
 /// A printer: each page is kept as a white bitmap to draw on.
-class TPrinter : public TObject {
+class VEXA_API TPrinter : public TObject {
 public:
   TPrinter();
   ~TPrinter() override;
@@ -234,6 +235,6 @@ private:
 };
 
 /// The process-wide printer.
-TPrinter& Printer();
+VEXA_API TPrinter& Printer();
 
 }  // namespace vexa

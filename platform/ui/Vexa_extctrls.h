@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_stdctrls.h"
 
 namespace vexa {
@@ -13,7 +14,7 @@ enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 
 /// A container drawn as an outer bevel, a border, an inner bevel and a
 /// caption (centred vertically, placed by Alignment).
-class TPanel : public TCustomControl {
+class VEXA_API TPanel : public TCustomControl {
 public:
   explicit TPanel(TComponent* AOwner);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 
 namespace vexa {
@@ -49,7 +50,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 enum TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 /// A top-level window: the root of a control tree.
-class TForm : public TCustomControl {
+class VEXA_API TForm : public TCustomControl {
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -133,7 +134,7 @@ using TExceptionEvent = std::function<void(TObject* Sender, const std::exception
 using TModalHandler = std::function<void(TForm& Form)>;
 
 /// The application: main form, message loop and exception handling.
-class TApplication : public TComponent {
+class VEXA_API TApplication : public TComponent {
 public:
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
@@ -191,14 +192,14 @@ private:
 };
 
 /// A cursor picture: image and mask (same size) and the hot spot.
-struct TCursorImage {
+struct VEXA_API TCursorImage {
   std::shared_ptr<TBitmap> Image;
   std::shared_ptr<TBitmap> Mask;
   TPoint HotSpot;
 };
 
 /// The screen: forms, cursor and metrics.
-class TScreen : public TComponent {
+class VEXA_API TScreen : public TComponent {
 public:
   explicit TScreen(TComponent* AOwner);
   ~TScreen() override;
@@ -254,10 +255,10 @@ private:
   int32_t FHeight = 1080;
 };
 
-TApplication& Application();
-TScreen& Screen();
+VEXA_API TApplication& Application();
+VEXA_API TScreen& Screen();
 
 /// Installs the modal handler and returns the previous one (empty: none).
-TModalHandler SetModalHandler(TModalHandler Handler);
+VEXA_API TModalHandler SetModalHandler(TModalHandler Handler);
 
 }  // namespace vexa

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_stdctrls.h"
@@ -41,14 +42,14 @@ namespace vexa {
 VEXA_DECLARE_EXCEPTION(EInvalidGridOperation, Exception);
 
 /// A cell: X is the column, Y the row (0-based, fixed cells included).
-struct TGridCoord {
+struct VEXA_API TGridCoord {
   int32_t X = 0;
   int32_t Y = 0;
   friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
 };
 
 /// A block of cells, corners included.
-struct TGridRect {
+struct VEXA_API TGridRect {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Right = 0;
@@ -102,7 +103,7 @@ class TPickListBox;
 /// keys, Tab, Escape, left/right/home/end at the ends of the text) go to the
 /// grid; characters go to the grid's KeyPress first; the keys it keeps fire
 /// the grid's OnKeyDown before its own handling.
-class TInplaceEdit : public TCustomEdit {
+class VEXA_API TInplaceEdit : public TCustomEdit {
 public:
   TInplaceEdit(TComponent* AOwner, TCustomGrid& Grid);
   TCustomGrid& Grid() const { return FGrid; }
@@ -134,7 +135,7 @@ private:
 /// an item puts it into the edit as a user change. Alt+Down or F4 opens and
 /// closes the list; while it is open Up/Down move in it, Enter takes the
 /// item, Escape closes it.
-class TInplaceEditList : public TInplaceEdit {
+class VEXA_API TInplaceEditList : public TInplaceEdit {
 public:
   TInplaceEditList(TComponent* AOwner, TCustomGrid& Grid);
   ~TInplaceEditList() override;
@@ -176,7 +177,7 @@ private:
 };
 
 /// The grid.
-class TCustomGrid : public TCustomControl {
+class VEXA_API TCustomGrid : public TCustomControl {
 public:
   explicit TCustomGrid(TComponent* AOwner);
   ~TCustomGrid() override;
@@ -409,7 +410,7 @@ private:
 };
 
 /// A grid whose cells are drawn, selected and edited through events.
-class TCustomDrawGrid : public TCustomGrid {
+class VEXA_API TCustomDrawGrid : public TCustomGrid {
 public:
   explicit TCustomDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
 
@@ -441,7 +442,7 @@ protected:
 };
 
 /// The draw grid as placed on forms.
-class TDrawGrid : public TCustomDrawGrid {
+class VEXA_API TDrawGrid : public TCustomDrawGrid {
 public:
   explicit TDrawGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) {}
 };

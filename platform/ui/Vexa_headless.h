@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_backend.h"
 #include "platform/ui/Vexa_controls.h"
 
@@ -26,7 +27,7 @@ class TControl;
 
 /// The clock of the headless backend. While the headless backend is
 /// installed, Now() of Vexa_dateutils reads this wall clock (as local time).
-class TTestClock {
+class VEXA_API TTestClock {
 public:
   /// Timer time in milliseconds (starts at 0).
   int64_t TickCount() const { return FTick; }
@@ -45,7 +46,7 @@ private:
 };
 
 /// Backend without a window system: forms live only in their surfaces.
-class THeadlessBackend : public TBackend {
+class VEXA_API THeadlessBackend : public TBackend {
 public:
   int64_t TickCount() override { return FClock.TickCount(); }
   int64_t WallClockMs() override { return FClock.WallClockMs(); }
@@ -63,13 +64,13 @@ private:
 };
 
 /// The headless backend in use, or nullptr under another backend.
-THeadlessBackend* HeadlessBackend();
+VEXA_API THeadlessBackend* HeadlessBackend();
 /// The test clock of the headless backend; raises EComponentError when
 /// another backend is installed.
-TTestClock& TestClock();
+VEXA_API TTestClock& TestClock();
 
 /// Synthetic user input for tests (and the gallery).
-class TInputSimulator {
+class VEXA_API TInputSimulator {
 public:
   /// Modifier keys held for the following events (ssShift, ssCtrl, ssAlt).
   void SetModifiers(TShiftState Modifiers) { FModifiers = Modifiers & 0x7; }
@@ -115,6 +116,6 @@ private:
 };
 
 /// Encodes one code point as UTF-8 (invalid code points as U+FFFD).
-std::string EncodeUtf8(char32_t CodePoint);
+VEXA_API std::string EncodeUtf8(char32_t CodePoint);
 
 }  // namespace vexa

@@ -18,11 +18,12 @@
 #include <string>
 
 #include "platform/ui/Vexa_controls.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
 /// The hint on screen.
-struct TShownHint {
+struct VEXA_API TShownHint {
   TControlRef Control;  ///< whose Hint is shown
   TControlRef Form;     ///< the form it is drawn over
   std::string Text;
@@ -30,6 +31,6 @@ struct TShownHint {
 };
 
 /// The hint shown now, or nullptr.
-const TShownHint* ShownHint();
+VEXA_API const TShownHint* ShownHint();
 
 }  // namespace vexa

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_messages.h"
 
 namespace vexa {
@@ -36,30 +37,30 @@ class TControl;
 constexpr int64_t DoubleClickTime = 500;
 constexpr int32_t DoubleClickDistance = 4;
 
-void RouteMouseMove(TForm& Form, TPoint P, TShiftState Shift);
-void RouteMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P, TShiftState Shift);
-void RouteMouseWheel(TForm& Form, int32_t WheelDelta, TPoint P, TShiftState Shift);
+VEXA_API void RouteMouseMove(TForm& Form, TPoint P, TShiftState Shift);
+VEXA_API void RouteMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P, TShiftState Shift);
+VEXA_API void RouteMouseWheel(TForm& Form, int32_t WheelDelta, TPoint P, TShiftState Shift);
 /// The pointer left the form's window.
-void RouteMouseExit(TForm& Form);
+VEXA_API void RouteMouseExit(TForm& Form);
 /// A key went down. True when the form used it for navigation or a
 /// Default/Cancel button, so the backend must not deliver its character.
-bool RouteKeyDown(TForm& Form, uint16_t Key, TShiftState Shift);
-void RouteKeyUp(TForm& Form, uint16_t Key, TShiftState Shift);
+VEXA_API bool RouteKeyDown(TForm& Form, uint16_t Key, TShiftState Shift);
+VEXA_API void RouteKeyUp(TForm& Form, uint16_t Key, TShiftState Shift);
 /// A character was typed (a Unicode code point).
-void RouteChar(TForm& Form, char32_t Char);
+VEXA_API void RouteChar(TForm& Form, char32_t Char);
 
 /// Ends the press in progress: the capture and the held buttons are
 /// forgotten and its release clicks nothing. ShowModal calls it, so that a
 /// modal form opened by a mouse-down handler takes the following clicks.
-void EndMousePress();
+VEXA_API void EndMousePress();
 
 /// The control holding the mouse capture, or nullptr.
-TControl* CaptureControl();
+VEXA_API TControl* CaptureControl();
 /// Gives the capture to a control (nullptr releases it).
-void SetCaptureControl(TControl* Control);
+VEXA_API void SetCaptureControl(TControl* Control);
 /// The innermost control under the pointer, or nullptr.
-TControl* MouseControl();
+VEXA_API TControl* MouseControl();
 /// Last pointer position reported, in screen coordinates.
-TPoint CursorPos();
+VEXA_API TPoint CursorPos();
 
 }  // namespace vexa

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_bitmap.h"
 
 namespace vexa {
@@ -20,7 +21,7 @@ class TPopupMenu;
 
 /// A menu entry; an entry with visible children opens a submenu. The
 /// caption "-" makes a separator line.
-class TMenuItem : public TComponent {
+class VEXA_API TMenuItem : public TComponent {
 public:
   explicit TMenuItem(TComponent* AOwner);
   /// Frees the child entries too.
@@ -70,7 +71,7 @@ private:
 };
 
 /// A weak reference to a menu item (nullptr once freed).
-class TMenuRef {
+class VEXA_API TMenuRef {
 public:
   TMenuRef() = default;
   explicit TMenuRef(const TMenuItem* Item) {
@@ -83,7 +84,7 @@ private:
 };
 
 /// A menu opened at a point, for example by a right click on its control.
-class TPopupMenu : public TComponent {
+class VEXA_API TPopupMenu : public TComponent {
 public:
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;

@@ -9,13 +9,14 @@
 #include <functional>
 
 #include "platform/Vexa_classes.h"
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
 
 /// A message as controls receive it in WndProc and Dispatch. Result is the
 /// answer a handler gives back to the sender (0 unless a handler sets it).
-struct TMessage {
+struct VEXA_API TMessage {
   uint32_t Msg = 0;
   intptr_t WParam = 0;
   intptr_t LParam = 0;

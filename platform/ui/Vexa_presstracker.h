@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "platform/Vexa_export.h"
 #include "platform/graphics/Vexa_graphtypes.h"
 
 namespace vexa {
@@ -23,7 +24,7 @@ constexpr bool PointInRect(const TRect& R, int32_t X, int32_t Y) {
   return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-class TPressTracker {
+class VEXA_API TPressTracker {
 public:
   /// The left button went down over the control.
   void Begin() {

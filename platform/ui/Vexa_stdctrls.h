@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_timers.h"
 #include "platform/ui/Vexa_editbuffer.h"
@@ -33,7 +34,7 @@ enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
 /// An ordered list of strings that reports its changes (OnChange after each
 /// change).
-class TStringItems {
+class VEXA_API TStringItems {
 public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   /// String at a 0-based index; EListError ("List index out of bounds (i)") outside.
@@ -69,7 +70,7 @@ private:
 
 /// A one-line text field: typing, caret and Shift selection by keys and
 /// mouse, Ctrl+A/C/X/V with the clipboard, a blinking caret while focused.
-class TCustomEdit : public TCustomControl {
+class VEXA_API TCustomEdit : public TCustomControl {
 public:
   explicit TCustomEdit(TComponent* AOwner);
   ~TCustomEdit() override;
@@ -87,7 +88,8 @@ public:
   void SetSelLength(int32_t Value);
   /// The caret position (the moving end of the selection).
   int32_t CaretPos() const { return static_cast<int32_t>(FBuffer.Caret()); }
-  std::string SelText() const { return FBuffer.SelText(); }
+  /// The selected text.
+  std::string SelText() const;
   /// Replaces the selection (also when ReadOnly: code may edit).
   void SetSelText(const std::string& Value);
   void SelectAll();
@@ -181,14 +183,14 @@ private:
 };
 
 /// The one-line edit as placed on forms.
-class TEdit : public TCustomEdit {
+class VEXA_API TEdit : public TCustomEdit {
 public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
 
 /// A multi-line edit: Lines is a view of Text split at line feeds; Enter
 /// starts a new line, Up/Down move between lines.
-class TMemo : public TCustomEdit {
+class VEXA_API TMemo : public TCustomEdit {
 public:
   explicit TMemo(TComponent* AOwner);
 
@@ -232,7 +234,7 @@ private:
 // ------------------------------------------------------------------ labels
 
 /// A text drawn on its parent: alignment, automatic size, transparency.
-class TCustomLabel : public TGraphicControl {
+class VEXA_API TCustomLabel : public TGraphicControl {
 public:
   explicit TCustomLabel(TComponent* AOwner);
 
@@ -267,7 +269,7 @@ private:
   bool FTransparent = false;
 };
 
-class TLabel : public TCustomLabel {
+class VEXA_API TLabel : public TCustomLabel {
 public:
   explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
 };
@@ -278,7 +280,7 @@ public:
 /// not mrNone), then fires OnClick. The Default button takes Enter, the
 /// Cancel button Escape (as the form's dialog keys); a focused button
 /// takes Enter itself and Space.
-class TButton : public TCustomControl {
+class VEXA_API TButton : public TCustomControl {
 public:
   explicit TButton(TComponent* AOwner);
 
@@ -313,7 +315,7 @@ private:
 /// A box with a caption that the user ticks and clears: a left click
 /// released over it or Space while it has the focus toggles Checked, then
 /// fires OnClick. Setting Checked from code fires nothing.
-class TCheckBox : public TCustomControl {
+class VEXA_API TCheckBox : public TCustomControl {
 public:
   explicit TCheckBox(TComponent* AOwner);
 
@@ -354,7 +356,7 @@ using TDrawItemEvent =
 /// csDropDownList (pick only), csOwnerDrawFixed (pick only, items drawn by
 /// DrawItem in rows of ItemHeight); csSimple and csOwnerDrawVariable behave
 /// as csDropDown and csOwnerDrawFixed.
-class TCustomComboBox : public TCustomControl {
+class VEXA_API TCustomComboBox : public TCustomControl {
 public:
   explicit TCustomComboBox(TComponent* AOwner);
   ~TCustomComboBox() override;
@@ -441,7 +443,7 @@ private:
   editbuffer_detail::TEditBuffer FEdit;  // text and caret of the csDropDown field
 };
 
-class TComboBox : public TCustomComboBox {
+class VEXA_API TComboBox : public TCustomComboBox {
 public:
   explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
 };

@@ -158,6 +158,8 @@ void TCustomEdit::SetSelLength(int32_t Value) {
   Invalidate();
 }
 
+std::string TCustomEdit::SelText() const { return FBuffer.SelText(); }
+
 void TCustomEdit::SetSelText(const std::string& Value) {
   size_t caret = 0;
   const std::string text = FBuffer.ReplacedSelection(Value, caret);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_messages.h"
 
 namespace vexa {
@@ -28,28 +29,28 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 constexpr uint32_t MinTimerPeriod = 10;
 
 /// Makes a message window whose messages go to Method.
-HWND AllocateHWnd(TWndMethod Method);
+VEXA_API HWND AllocateHWnd(TWndMethod Method);
 /// Destroys a message window and kills its timers (no effect on 0 or an
 /// unknown handle; safe inside the window's own tick).
-void DeallocateHWnd(HWND Wnd);
+VEXA_API void DeallocateHWnd(HWND Wnd);
 /// Arms timer IDEvent of Wnd with a period of Elapse ms, replacing a timer
 /// of the same id. False when Wnd is unknown or timers are refused.
-bool SetTimer(HWND Wnd, uintptr_t IDEvent, uint32_t Elapse);
+VEXA_API bool SetTimer(HWND Wnd, uintptr_t IDEvent, uint32_t Elapse);
 /// Stops a timer; false when it was not running.
-bool KillTimer(HWND Wnd, uintptr_t IDEvent);
+VEXA_API bool KillTimer(HWND Wnd, uintptr_t IDEvent);
 /// Makes SetTimer refuse every request (tests of "no timer available").
-void SetTimersRefused(bool Refuse);
-bool TimersRefused();
+VEXA_API void SetTimersRefused(bool Refuse);
+VEXA_API bool TimersRefused();
 /// Sends a message to a window made by AllocateHWnd (no effect on unknown handles).
-void SendWindowMessage(HWND Wnd, TMessage& Message);
+VEXA_API void SendWindowMessage(HWND Wnd, TMessage& Message);
 
 /// Number of running timers.
-int32_t ActiveTimerCount();
+VEXA_API int32_t ActiveTimerCount();
 /// Deadline of the next due timer in tick-count milliseconds, -1 when none
 /// (or while a tick is running).
-int64_t NextTimerDeadline();
+VEXA_API int64_t NextTimerDeadline();
 /// Fires the earliest timer whose deadline is at most UpTo; false when none
 /// is due (or a tick is already running). Used by the loop and the clock.
-bool FireNextTimer(int64_t UpTo);
+VEXA_API bool FireNextTimer(int64_t UpTo);
 
 }  // namespace vexa

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_controls.h"
 
 namespace vexa {
@@ -46,7 +47,7 @@ using THitTests = uint32_t;
 constexpr THitTests HitTestBit(THitTest Item) { return THitTests{1} << Item; }
 
 /// A weak reference to a node: reads nullptr once the node is deleted.
-class TTreeNodeRef {
+class VEXA_API TTreeNodeRef {
 public:
   TTreeNodeRef() = default;
   explicit TTreeNodeRef(const TTreeNode* Node);
@@ -58,7 +59,7 @@ private:
 };
 
 /// One node of a tree view. Nodes are made and freed by TTreeNodes.
-class TTreeNode {
+class VEXA_API TTreeNode {
 public:
   TTreeNode(const TTreeNode&) = delete;
   TTreeNode& operator=(const TTreeNode&) = delete;
@@ -141,7 +142,7 @@ private:
 };
 
 /// The nodes of a tree view.
-class TTreeNodes {
+class VEXA_API TTreeNodes {
 public:
   explicit TTreeNodes(TCustomTreeView& Owner) : FOwner(Owner) {}
   TTreeNodes(const TTreeNodes&) = delete;
@@ -193,7 +194,7 @@ private:
 };
 
 /// The tree view control.
-class TCustomTreeView : public TCustomControl {
+class VEXA_API TCustomTreeView : public TCustomControl {
 public:
   explicit TCustomTreeView(TComponent* AOwner);
   ~TCustomTreeView() override;
@@ -309,13 +310,13 @@ private:
 };
 
 /// The tree view as placed on forms.
-class TTreeView : public TCustomTreeView {
+class VEXA_API TTreeView : public TCustomTreeView {
 public:
   explicit TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
 };
 
 /// Switches a control between the classic and a themed look. Themes are
 /// not drawn, so this does nothing and reports success (0).
-int32_t SetWindowTheme(TWinControl* Control, const std::string& SubAppName, const std::string& SubIdList);
+VEXA_API int32_t SetWindowTheme(TWinControl* Control, const std::string& SubAppName, const std::string& SubIdList);
 
 }  // namespace vexa

@@ -31,12 +31,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Vexa_export.h"
 #include "platform/ui/Vexa_backend.h"
 
 namespace vexa {
 
 /// A backend showing forms as windows on an X display.
-class TX11Backend : public TBackend {
+class VEXA_API TX11Backend : public TBackend {
 public:
   /// Connects to a display (empty name: the DISPLAY environment variable)
   /// and checks its visual. Returns nullptr and sets ErrorMessage when there
@@ -79,12 +80,12 @@ private:
 /// Opens the display (empty name: DISPLAY) and installs the X11 backend;
 /// the screen size follows the display. On failure the current backend
 /// stays and ErrorMessage says why.
-bool InstallX11Backend(std::string& ErrorMessage, const std::string& DisplayName = {});
+VEXA_API bool InstallX11Backend(std::string& ErrorMessage, const std::string& DisplayName = {});
 /// The X11 backend in use, or nullptr under another backend.
-TX11Backend* X11Backend();
+VEXA_API TX11Backend* X11Backend();
 
 /// The virtual key (the platform's number) of an X key symbol; 0 for keys
 /// without one.
-uint16_t KeysymToVirtualKey(uint32_t Keysym);
+VEXA_API uint16_t KeysymToVirtualKey(uint32_t Keysym);
 
 }  // namespace vexa
