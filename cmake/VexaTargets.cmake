@@ -122,7 +122,9 @@ function(vexa_add_version_header target)
   set(generated ${PROJECT_BINARY_DIR}/generated)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/Vexa_version.h.in
                  ${generated}/platform/Vexa_version.h @ONLY)
+  # The library's sources (compiled in its objects) include it too.
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${generated}>)
+  target_include_directories(${target}_objects PUBLIC ${generated})
   install(FILES ${generated}/platform/Vexa_version.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexa/platform COMPONENT development)
 endfunction()
