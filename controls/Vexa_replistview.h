@@ -39,6 +39,7 @@
 #include "platform/ui/Vexa_forms.h"
 #include "platform/ui/Vexa_grids.h"
 #include "platform/ui/Vexa_stdctrls.h"
+#include "platform/Vexa_export.h"
 
 namespace vexa {
 
@@ -71,7 +72,7 @@ enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, b
 /// A report list on a grid: the rows and columns of its TRLData (Data())
 /// shown as texts, check boxes and radio buttons, with sortable columns,
 /// row selection, filters and a form that edits one row (EditRowEntries).
-class TReportListView : public TCustomDrawGrid {
+class VEXA_API TReportListView : public TCustomDrawGrid {
 public:
   /// Five columns and four rows, column headers shown, painting suppressed
   /// until the window exists. Raises EVexaRepListError "Component

@@ -176,6 +176,6 @@ VEXA_API std::string FormatPickerDateTime(const std::string& Format, TDateTime D
 /// with Value set, -1 when the text does not match the format, -2 when the
 /// fields give no valid date or time (31 February, 24:00); Value is left
 /// unchanged on failure.
-int32_t ScanPickerDateTime(const std::string& Text, const std::string& Format, TDateTime& Value);
+VEXA_API int32_t ScanPickerDateTime(const std::string& Text, const std::string& Format, TDateTime& Value);
 
 }  // namespace vexa
