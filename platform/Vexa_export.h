@@ -3,7 +3,7 @@
 /// VEXA_API marks what a shared library of Vexa exports: the classes,
 /// functions and variables of its installed headers. The libraries are built
 /// with -fvisibility=hidden and -fvisibility-inlines-hidden, so everything
-/// else — the vexa::<unit>_detail namespaces, the helpers of the .cpp files —
+/// else — the `vexa::<unit>_detail` namespaces, the helpers of the .cpp files —
 /// stays inside its library (docs/CONVENTIONS.md, "Exported symbols").
 ///
 /// @code
