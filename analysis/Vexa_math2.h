@@ -179,14 +179,14 @@ public:
   /// kArray and Alpha zeros, rmNone. Raises "CalcPolyFit: invalid order of
   /// polynomial" (nOrder < 0) and "CalcPolyFit: not enough data points"
   /// (nOrder ≥ n).
-  bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& FitQual,
+  [[nodiscard]] bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& FitQual,
                    bool& NearSingular);
-  bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, double& FitQual, bool& NearSingular);
+  [[nodiscard]] bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, double& FitQual, bool& NearSingular);
   /// The same on (x − XShift)/σ and y − ȳ (XShift 0 on entry: the mean of
   /// x, returned); kArray holds the coefficients of (x − XShift)ⁱ.
-  bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& XShift,
+  [[nodiscard]] bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& XShift,
                            double& FitQual, bool& NearSingular);
-  bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, double& XShift, double& FitQual,
+  [[nodiscard]] bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, double& XShift, double& FitQual,
                            bool& NearSingular);
   /// Algebraic circle fit. Raises "CalcCircleFit: not enough data points"
   /// (n < 3) and "CalcCircleFit: radius is infinite" (collinear points).
@@ -220,7 +220,7 @@ public:
   /// Fits RegModel (when it is not the model held, its order differs or the
   /// points changed since) and rebuilds the residuals. 0; −1 too few points
   /// for the model; −2 rmNone. Errors of the fit pass through.
-  int32_t CalcRegModel(TRegModel RegModel, int32_t PolyOrder);
+  [[nodiscard]] int32_t CalcRegModel(TRegModel RegModel, int32_t PolyOrder);
   /// Value of the model held at XVal (0 for rmNone and rmCircle). Outside a
   /// model's domain −M (M the largest real), at a pole +M; an overflow gives
   /// ±M.
@@ -271,9 +271,9 @@ public:
   void SetSplineDerivY1(double Value);
   double SplineDerivYN() const { return FYNDash; }
   void SetSplineDerivYN(double Value);
-  bool SplineNatural1() const { return FNatural1; }
+  [[nodiscard]] bool SplineNatural1() const { return FNatural1; }
   void SetSplineNatural1(bool Value);
-  bool SplineNaturalN() const { return FNaturalN; }
+  [[nodiscard]] bool SplineNaturalN() const { return FNaturalN; }
   void SetSplineNaturalN(bool Value);
 
   // ------------------------------------------------------------ files
@@ -286,7 +286,7 @@ public:
   /// file); −7 nominal variables flagged; −5 a row attribute that is not a
   /// number; −6 a name or value missing or unreadable. Raises
   /// "TCurveFit.ImportASC: number of columns must be 2 (is actually N).".
-  int32_t ImportASC(const std::string& FName);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName);
 
 private:
   struct TShifted;
@@ -301,7 +301,7 @@ private:
   void HoldModel(TRegModel Model, double R2);
   void CountPairs();
   [[noreturn]] void FitError(const std::string& Routine, const std::string& Text);
-  bool PolyFitCore(const char* Routine, bool Centred, int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha,
+  [[nodiscard]] bool PolyFitCore(const char* Routine, bool Centred, int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha,
                    double& XShift, double& FitQual, bool& NearSingular);
   void TwoParamFit(const char* Routine, TRegModel Model, int32_t XKind, int32_t YKind, double& k0, double& k1,
                    double& FitQual);
@@ -342,7 +342,7 @@ private:
 /// A[i] + B[i]·u + C[i]·u² + D[i]·u³ with u = x − X[i]; A … D are resized to
 /// the length of X and written at First…Last. False (outputs unchanged) for
 /// bad indices, fewer than 3 or unordered values.
-VEXA_API bool PenalizedCubicSpline(int32_t First, int32_t Last, double Smoothing, const TDoubleArray& X,
+[[nodiscard]] VEXA_API bool PenalizedCubicSpline(int32_t First, int32_t Last, double Smoothing, const TDoubleArray& X,
                                    const TDoubleArray& Y, TDoubleArray& A, TDoubleArray& B, TDoubleArray& C,
                                    TDoubleArray& D);
 

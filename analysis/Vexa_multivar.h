@@ -54,7 +54,7 @@ VEXA_API bool CalcCovar(const TMatrix* Data, TMatrix* CovMat, int32_t LoCol, int
 /// for nullptr, a non-square matrix or more than 10000 columns (store
 /// unchanged), and after 100 sweeps or an abort (partial results stored).
 /// Raises "CalcEigVec: not enough memory".
-VEXA_API bool CalcEigVec(TMatrix* Mat);
+[[nodiscard]] VEXA_API bool CalcEigVec(TMatrix* Mat);
 /// Component 0: eigenvalue `index`; 1…n: that component of eigenvector
 /// `index`. 0 without a stored decomposition or outside index 1…n,
 /// component 0…n.
@@ -69,7 +69,7 @@ VEXA_API void RemoveEigenMatrix();
 /// absolute values (when that is not 0); then ordered by selection, the
 /// largest positive value first (non-positive values stay where they are),
 /// each eigenvector moving with its value. False when either step fails.
-VEXA_API bool CalcPrincComp(const TMatrix* Data, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+[[nodiscard]] VEXA_API bool CalcPrincComp(const TMatrix* Data, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
                             int32_t Mode, bool ScaleEigenvalues = true);
 
 /// Class counts, means, variances and the between-class (Sb) and
@@ -87,7 +87,7 @@ VEXA_API int32_t ClassScatterMatrices(const TDouble2DArray& Data, const TIntArra
 /// V·diag(1/w)·Uᵀ, where a singular value not above Thresh counts as zero
 /// (a zero one always does). Thresh 0 or NaN: max(m, n)·max(w)·1.2e−16.
 /// False (PInv unchanged) for nullptr, non-convergence, abort or memory.
-VEXA_API bool PseudoInverse(const TMatrix* Mat, TMatrix* PInv, double Thresh);
+[[nodiscard]] VEXA_API bool PseudoInverse(const TMatrix* Mat, TMatrix* PInv, double Thresh);
 
 /// √((v1 − v2)ᵀ·InvCov·(v1 − v2)). Raises "MahalanobisDistance: dimensions
 /// of vectors do not match", "...: inverse covariance matrix is not

@@ -23,12 +23,12 @@ class TIntVector;
 /// receive the rest of A = U·diag(W)·Vᵀ, the singular values descending with
 /// their columns of U and V. False, everything unchanged, for nullptr, an
 /// empty matrix, no convergence, an abort or lack of memory.
-VEXA_API bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W);
+[[nodiscard]] VEXA_API bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W);
 /// X := V·diag(1/w)·Uᵀ·B with w below 1e−14·max(w) taken as 0;
 /// StdErr[i] := √(Σⱼ V(i, j)²/wⱼ²) over the kept w (unit residual
 /// variance). X and StdErr are resized to n. False for nullptr or sizes that
 /// do not fit (U m × n, V n × n, W and B of n and m elements).
-VEXA_API bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X,
+[[nodiscard]] VEXA_API bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X,
                               TVector* StdErr);
 
 /// Least squares y ≈ X·c on X's columns as given (no implicit constant).
@@ -73,7 +73,7 @@ VEXA_API void VarInflatFactor(const TMatrix* X, const TIntArray& VarIx, TDoubleA
 /// p × m (the regression coefficients R·Qᵀ of the centred/scaled data).
 /// Matrices are given as (columns × rows). False, nothing written, for
 /// nullptr, different row counts, fewer than 2 rows or an SVD failure.
-VEXA_API bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardise, TMatrix* Weights,
+[[nodiscard]] VEXA_API bool SimPLS(const TMatrix* X, const TMatrix* Y, int32_t NumComps, bool Standardise, TMatrix* Weights,
                      TMatrix* Scores, TMatrix* XLoadings, TMatrix* YLoadings, TMatrix* Coeffs);
 
 /// Vertex component analysis (Nascimento and Bioucas-Dias 2005) of Data

@@ -394,17 +394,17 @@ VEXA_API int32_t InvertArray(TBool2DArray& A);
 /// solves of large matrices are shared among NThreads threads (below 1
 /// counts as 1; without it, the processors less one, at least 1); the
 /// result is the same for every thread count.
-VEXA_API int32_t InvertArray(TDouble2DArray& A);
-VEXA_API int32_t InvertArray(TDouble2DArray& A, int32_t NThreads);
+[[nodiscard]] VEXA_API int32_t InvertArray(TDouble2DArray& A);
+[[nodiscard]] VEXA_API int32_t InvertArray(TDouble2DArray& A, int32_t NThreads);
 
 /// LU factors of the square matrix A with partial pivoting: L = Pᵀ·(unit
 /// lower triangle), U upper, so that L·U = A. Singular matrices factor too.
 /// Returns 0, or -1 (empty, ragged, not square; L and U unchanged).
-VEXA_API int32_t LUdecomposition(const TDouble2DArray& A, TDouble2DArray& L, TDouble2DArray& U);
+[[nodiscard]] VEXA_API int32_t LUdecomposition(const TDouble2DArray& A, TDouble2DArray& L, TDouble2DArray& U);
 /// LU factors with the row permutation kept apart: L unit lower, U upper,
 /// and row k of L·U is row Perm[k] of A (0-based). Returns 0 or -1 as
 /// LUdecomposition.
-VEXA_API int32_t LUPdecomposition(const TDouble2DArray& A, TDouble2DArray& L, TDouble2DArray& U,
+[[nodiscard]] VEXA_API int32_t LUPdecomposition(const TDouble2DArray& A, TDouble2DArray& L, TDouble2DArray& U,
                                   TIntArray& Perm);
 /// Determinant of a square matrix by partial-pivoting LU: the sign of the
 /// row permutation times the product of U's diagonal; 0 for an empty or
@@ -442,7 +442,7 @@ VEXA_API int32_t VectorCrossProduct(const TIntArray& A, const TIntArray& B, TInt
 /// symmetric (|A[i][j] − A[j][i]| above 1e-12 times the largest |cell|);
 /// -3 no convergence within 100 sweeps; -4 aborted (one ProgressStep per
 /// sweep). The outputs are changed only on success.
-VEXA_API int32_t EigenDecomposition(const TDouble2DArray& A, bool SortDescending, TDouble2DArray& EigVecs,
+[[nodiscard]] VEXA_API int32_t EigenDecomposition(const TDouble2DArray& A, bool SortDescending, TDouble2DArray& EigVecs,
                                     TDoubleArray& EigVals);
 
 // ======================================================================
@@ -496,7 +496,7 @@ VEXA_API int32_t DistanceOfObjects(const TDouble2DArray& A, TDistMode Mode, int3
 
 /// H = X (X'X)^-1 X'. -1 empty or ragged X, -3 more columns than rows, or the
 /// inversion's code; H unchanged on failure.
-VEXA_API int32_t CalcHatMatrix(const TDouble2DArray& X, TDouble2DArray& H);
+[[nodiscard]] VEXA_API int32_t CalcHatMatrix(const TDouble2DArray& X, TDouble2DArray& H);
 
 /// The cells in one row: first index fastest (false) or second index fastest
 /// (true). Nothing happens for an empty array.
@@ -778,54 +778,54 @@ VEXA_API bool RemoveColumn(TInt2DArray& A, int32_t Column);
 /// Text file: comment line, rank and sizes, values in index order (last
 /// index fastest). With Labels the 3-D/4-D forms add a "#" line before each
 /// 2-D block. -1 empty; write errors raise EInOutError.
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDoubleArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble2DArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TIntArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TInt2DArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble3DArray& A, bool Labels,
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDoubleArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble2DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TIntArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TInt2DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble3DArray& A, bool Labels,
                             const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble4DArray& A, bool Labels,
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble4DArray& A, bool Labels,
                             const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TInt3DArray& A, bool Labels,
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TInt3DArray& A, bool Labels,
                             const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TInt4DArray& A, bool Labels,
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TInt4DArray& A, bool Labels,
                             const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble3DArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble4DArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TInt3DArray& A, const std::string& Comment);
-VEXA_API int32_t StoreArray(const std::string& FileName, const TInt4DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble3DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TDouble4DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TInt3DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t StoreArray(const std::string& FileName, const TInt4DArray& A, const std::string& Comment);
 
 /// Reads a file of StoreArray. 0; -1 cannot open; -2 malformed or truncated;
 /// -3 rank or element type differs. A and Comment unchanged on failure; an
 /// array beyond the storage limit raises EVexaError "LoadArray: not enough
 /// memory" (the array routines' rule).
-VEXA_API int32_t LoadArray(const std::string& FileName, TDoubleArray& A, std::string& Comment);
-VEXA_API int32_t LoadArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment);
-VEXA_API int32_t LoadArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment);
-VEXA_API int32_t LoadArray(const std::string& FileName, TIntArray& A, std::string& Comment);
-VEXA_API int32_t LoadArray(const std::string& FileName, TInt2DArray& A, std::string& Comment);
-VEXA_API int32_t LoadArray(const std::string& FileName, TInt3DArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TDoubleArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TIntArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TInt2DArray& A, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadArray(const std::string& FileName, TInt3DArray& A, std::string& Comment);
 
 /// Block file of the 3-D/4-D matrices (format 1 doubles, 2 integers; the
 /// comment is the data identifier). -1 empty; write errors raise.
-VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TInt2DArray& A, const std::string& Comment);
-VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble2DArray& A, const std::string& Comment);
-VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble3DArray& A, const std::string& Comment);
-VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble4DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TInt2DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble2DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble3DArray& A, const std::string& Comment);
+[[nodiscard]] VEXA_API int32_t SaveBinaryArray(const std::string& FileName, const TDouble4DArray& A, const std::string& Comment);
 
 /// Reads a block file. Strict: format and rank must match the array (-3
 /// otherwise); not strict: values are converted and absent axes have size 1.
 /// 0; -1 cannot open; -2 malformed or truncated; -3 mismatch. A and Comment
 /// unchanged on failure; an array beyond the storage limit raises EVexaError
 /// "LoadBinaryArray: not enough memory".
-VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TInt2DArray& A, std::string& Comment, bool Strict);
-VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment, bool Strict);
-VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment, bool Strict);
-VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble4DArray& A, std::string& Comment, bool Strict);
+[[nodiscard]] VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TInt2DArray& A, std::string& Comment, bool Strict);
+[[nodiscard]] VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble2DArray& A, std::string& Comment, bool Strict);
+[[nodiscard]] VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble3DArray& A, std::string& Comment, bool Strict);
+[[nodiscard]] VEXA_API int32_t LoadBinaryArray(const std::string& FileName, TDouble4DArray& A, std::string& Comment, bool Strict);
 
 /// The header of a block file; false (outputs unchanged) for a missing or
 /// invalid file.
-VEXA_API bool ReadBinaryArrayHeader(const std::string& FileName, int32_t& NrColumns, int32_t& NrRows,
+[[nodiscard]] VEXA_API bool ReadBinaryArrayHeader(const std::string& FileName, int32_t& NrColumns, int32_t& NrRows,
                                     int32_t& NrLayers, int32_t& NrTimeSlots, std::string& Comment,
                                     int32_t& Format);
 
@@ -841,7 +841,7 @@ class TColorArray;  // fundora/Vexa_vexacolors.h
 /// a name without extension, or an empty array; -2 a column shorter than the
 /// first (longer ones are cut). A picture beyond the pixel limit raises
 /// EOutOfMemory; write errors propagate and keep an existing file.
-VEXA_API int32_t SaveArrayAsImg(const std::string& FileName, const TInt2DArray& Colors, int32_t M);
+[[nodiscard]] VEXA_API int32_t SaveArrayAsImg(const std::string& FileName, const TInt2DArray& Colors, int32_t M);
 
 /// Replaces each cell v by Colors->GetColorElem(k), k = v clamped into
 /// 1 ... NumColors (v <= 0 takes the first colour). -1 empty or ragged data;

@@ -265,20 +265,20 @@ public:
   /// Reads a CSV file (RFC 4180, see docs/FORMATS.md) into the list: rows
   /// read (>= 0), -1 cannot open, -4 open quote, -6 too large; a failure
   /// changes nothing.
-  int32_t ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
+  [[nodiscard]] int32_t ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
   /// Writes the visible texts of a range (range rule) as CSV with CRLF: 0,
   /// or -1 when the file cannot be written.
-  int32_t ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
+  [[nodiscard]] int32_t ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
                     bool IncludeCommonHeader, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
                     int32_t LastRow);
   /// One line of the file per cell of Column (0..NrOfColumns()) from row
   /// FirstRow on, rows added as needed: lines stored, -1 bad column or
   /// FirstRow < 1, -2 cannot open, -6 too large; a failure changes nothing.
-  int32_t LoadLinesFromFile(int32_t Column, int32_t FirstRow, const std::string& FName);
+  [[nodiscard]] int32_t LoadLinesFromFile(int32_t Column, int32_t FirstRow, const std::string& FName);
   /// A UTF-8 HTML document with one table of the range (range rule), the
   /// columns of ColumnSelection in that order (empty: LoC..HiC); texts and
   /// classes escaped. False when the file cannot be written.
-  bool ExportHTMLTable(const std::string& FName, int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR,
+  [[nodiscard]] bool ExportHTMLTable(const std::string& FName, int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR,
                        std::span<const int32_t> ColumnSelection, int32_t Border, int32_t CellSpacing,
                        int32_t Cellpadding, bool IncludeHeader, const std::string& HeadClass,
                        const std::string& CellClass, const std::string& TableClass);
@@ -289,17 +289,17 @@ public:
   /// ignoring case (any when DataID is empty), also inside other elements,
   /// and read it aside; true when one was found and read (DataID() then
   /// holds its id), false otherwise with the list unchanged.
-  bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// The writers: false for nullptr or a failed write. CreateHeader puts the
   /// XML declaration first.
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID);
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID);
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID);
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID);
   /// Writes the whole file through a temporary, so a failure leaves an
   /// existing file as it was.
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID);
 
   // ---------------------------------------------------------------- events
 

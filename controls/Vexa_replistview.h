@@ -426,18 +426,18 @@ public:
   // ---------------------------------------------------------------- files (forwarded; the view adjusts to the data)
 
   /// Reads a CSV file into the list (TRLData::ImportCSV) and adjusts the view; returns its code.
-  int32_t ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
+  [[nodiscard]] int32_t ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
   /// Writes the cell range to a CSV file (TRLData::ExportCSV); returns its code.
-  int32_t ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
+  [[nodiscard]] int32_t ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
                     bool IncludeCommonHeader, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
                     int32_t LastRow) {
     return FData->ExportCSV(FName, Delimiter, IncludeColHeaders, IncludeCommonHeader, FirstCol, FirstRow, LastCol,
                             LastRow);
   }
   /// One line of the file per cell of Column from row FirstRow on, rows added as needed; returns TRLData::LoadLinesFromFile's code and adjusts the view.
-  int32_t LoadLinesFromFile(int32_t Column, int32_t FirstRow, const std::string& FName);
+  [[nodiscard]] int32_t LoadLinesFromFile(int32_t Column, int32_t FirstRow, const std::string& FName);
   /// Writes the cell range as an HTML table (TRLData::ExportHTMLTable); false when the file cannot be written.
-  bool ExportHTMLTable(const std::string& FName, int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR,
+  [[nodiscard]] bool ExportHTMLTable(const std::string& FName, int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR,
                        std::span<const int32_t> ColumnSelection, int32_t Border, int32_t CellSpacing,
                        int32_t Cellpadding, bool IncludeHeader, const std::string& HeadClass,
                        const std::string& CellClass, const std::string& TableClass) {
@@ -445,23 +445,23 @@ public:
                                   IncludeHeader, HeadClass, CellClass, TableClass);
   }
   /// Reads the list with the given DataID (any when empty) from XML text and adjusts the view; false and nothing changed on failure.
-  bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
   /// The same from a stream.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   /// The same from an open text file, from its current line.
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   /// The same from a file.
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// Writes the list as XML to a stream, with the XML header when CreateHeader.
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) {
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) {
     return FData->WriteToXMLStream(OutStream, CreateHeader, DataID);
   }
   /// The same to an open text file.
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) {
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) {
     return FData->WriteToOpenXMLFile(OutFile, CreateHeader, DataID);
   }
   /// Writes the list as an XML file.
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) {
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) {
     return FData->SaveAsXMLFile(FName, DataID);
   }
 

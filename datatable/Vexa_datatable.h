@@ -562,22 +562,22 @@ public:
   /// number in the int32 range, −6 a name or value missing or unreadable, −8 no such file,
   /// −9 a malformed custom-data block, −11 a malformed table block. The
   /// comment becomes the file's first line.
-  int32_t ImportASC(const std::string& FName);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName);
   /// The same, also reading the custom-data block (empty when absent).
-  int32_t ImportASC(const std::string& FName, TStr2DArray& CustData);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, TStr2DArray& CustData);
   /// Reads the stream from its position to its end; −12 for nullptr.
-  int32_t ImportASC(TStream* InStream);
+  [[nodiscard]] int32_t ImportASC(TStream* InStream);
   /// Clipboard text with an ASC header is read as ASC, other text as
   /// tab-separated rows; −12 for nullptr or no text.
-  int32_t ImportASC(TClipboard* ClipBd);
+  [[nodiscard]] int32_t ImportASC(TClipboard* ClipBd);
   /// Places the file's block with its top-left cell on (PosX, PosY), the
   /// table grown to hold it; with ReplaceIDs the target columns and rows
   /// take the file's scale types, identifiers and the headers it holds, else
   /// only values and states move (nominal cells by identifier text). The
   /// comment is kept. −13 for PosX or PosY < 1, else the codes of ImportASC.
-  int32_t ReadFromASC(const std::string& FName, int32_t PosX, int32_t PosY, bool ReplaceIDs);
-  int32_t ReadFromASC(TStream* InStream, int32_t PosX, int32_t PosY, bool ReplaceIDs);
-  int32_t ReadFromASC(TClipboard* ClipBd, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+  [[nodiscard]] int32_t ReadFromASC(const std::string& FName, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+  [[nodiscard]] int32_t ReadFromASC(TStream* InStream, int32_t PosX, int32_t PosY, bool ReplaceIDs);
+  [[nodiscard]] int32_t ReadFromASC(TClipboard* ClipBd, int32_t PosX, int32_t PosY, bool ReplaceIDs);
 
   // ------------------------------------------------------------ CSV files
   // Layout and codes: docs/FORMATS.md. File operations fire OnPercentDone
@@ -597,10 +597,10 @@ public:
                           bool IncludeComment);
   /// 0, or −1 cannot open, −2 no data, −3 bad line limits, −4 open quote,
   /// −5 more than 151 identifiers in a column, −6 too large.
-  int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
+  [[nodiscard]] int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders,
                         bool IncludeRowHeaders);
   /// Lines NLinesSkip + 1 .. LastImportLine (LastImportLine < 1: to the end).
-  int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
+  [[nodiscard]] int32_t ImportFromCSV(const std::string& FName, TCSVDelimiters Delimiter, int32_t NLinesSkip,
                         int32_t LastImportLine, bool IncludeColHeaders, bool IncludeRowHeaders);
   // ------------------------------------------------------------ XML files
   // Layout: docs/FORMATS.md ("Data table XML"). Writers give false for a
@@ -612,17 +612,17 @@ public:
 
   /// Writes the file with the XML declaration. Precision: decimals of the
   /// values, a negative one the shortest text that reads back exactly.
-  bool SaveAsXMLFile(const std::string& FName, int32_t Precision, const std::string& DataID);
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, int32_t Precision, const std::string& DataID);
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, int32_t Precision, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, int32_t Precision, const std::string& DataID);
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, int32_t Precision, const std::string& DataID);
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, int32_t Precision, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// Reads on from the file's position, up to the end of the element read.
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   /// Reads on from the stream's position, up to the end of the element read.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   /// Searches InString from the 1-based StartAt; on success StartAt is
   /// moved just past the element's end tag, otherwise it is unchanged.
-  bool ReadFromXMLString(const std::string& InString, int32_t& StartAt, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLString(const std::string& InString, int32_t& StartAt, const std::string& DataID);
 
   // ------------------------------------------------------------ splitting
 
@@ -642,7 +642,7 @@ public:
                        const std::string& FNameTemplate, bool AllowOverWrite, TStrArray& FileNames);
 
   /// The import from text in memory (the file's bytes).
-  int32_t ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip, int32_t LastImportLine,
+  [[nodiscard]] int32_t ImportCSVText(std::string_view Text, TCSVDelimiters Delimiter, int32_t NLinesSkip, int32_t LastImportLine,
                         bool IncludeColHeaders, bool IncludeRowHeaders);
 
 protected:

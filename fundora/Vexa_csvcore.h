@@ -71,6 +71,6 @@ VEXA_API std::string QuoteCSV(const std::string& Text, char Delim);
 
 /// Reads a whole CSV file no larger than MaxBytes into Text: 0, -1 when it
 /// cannot be opened (or is a folder) or read, -6 when it is too large.
-VEXA_API int32_t ReadWholeFile(const std::string& FName, uint64_t MaxBytes, std::string& Text);
+[[nodiscard]] VEXA_API int32_t ReadWholeFile(const std::string& FName, uint64_t MaxBytes, std::string& Text);
 
 }  // namespace vexa::csvcore

@@ -297,9 +297,9 @@ public:
   /// raises EVexaGeoMapError and leaves the calibration untouched; an
   /// image that cannot be used leaves the new calibration without image
   /// and propagates its error.
-  bool LoadCalDataFromXML(const std::string& FName, const std::string& DataID);
-  bool LoadCalDataFromXML(TStream* InStream, const std::string& DataID);
-  bool ReadCalDataFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadCalDataFromXML(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool LoadCalDataFromXML(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadCalDataFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
 
   // ------------------------------------------------------------ map image
 

@@ -152,16 +152,16 @@ public:
 
   /// Write the map as one `<kohonen>` element (with `<?xml version="1.0"?>`
   /// before it when CreateHeader). False for nullptr or a failed write.
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
   /// Read the first `<kohonen>` element whose id equals DataID (any when
   /// empty); false, map unchanged, when none comes or it is not complete
   /// and consistent. The training matrix becomes NrOfInSens columns of
   /// zeros with the current number of objects.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
 
 private:
   struct TLoaded;

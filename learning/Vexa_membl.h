@@ -163,13 +163,13 @@ public:
   /// 0 loaded; −1 another signature; −2 unreadable, truncated or
   /// inconsistent. The learner changes only on 0. DataId receives the
   /// file's data id once it was read.
-  int32_t LoadModelBin(const std::string& FName, std::string& DataId);
+  [[nodiscard]] int32_t LoadModelBin(const std::string& FName, std::string& DataId);
   /// XML model file; raises EInOutError when the file cannot be written.
   void StoreModelXML(const std::string& FName, const std::string& DataID) const;
   /// 0 loaded; −1 no root element, a bad element or value, or the end
   /// before the model data (the learner unchanged). DataId: the root's id.
   /// Raises EInOutError when the file cannot be opened.
-  int32_t LoadModelXML(const std::string& FName, std::string& DataId);
+  [[nodiscard]] int32_t LoadModelXML(const std::string& FName, std::string& DataId);
 
 protected:
   /// A model being loaded: the settings and the table, applied to the
@@ -202,7 +202,7 @@ private:
   /// MultiLinReg reports an error.
   double Regression(std::span<const double> v, std::span<const int32_t> Rows, const std::vector<int32_t>& Indep,
                     const TDoubleArray& Sensor, bool& Failed) const;
-  int32_t LoadBin(const std::string& FName, std::string& DataId, TMBLModel& Model) const;
+  [[nodiscard]] int32_t LoadBin(const std::string& FName, std::string& DataId, TMBLModel& Model) const;
 
   std::string FModelName;
   std::string FComment;

@@ -312,13 +312,13 @@ public:
   /// Writes the cells (a sparse matrix through its entries, missing cells 0)
   /// and DataID (cut to 255 bytes) as a block file; false when the matrix has
   /// no cells or the file cannot be created or written.
-  bool SaveBinary(const std::string& FName) const;
+  [[nodiscard]] bool SaveBinary(const std::string& FName) const;
   /// Replaces dimensions, cells and DataID by those of block file FName,
   /// then OnChange and OnResize; 0. On failure nothing changes: −2 the
   /// header does not describe a TIntMatrix, −3 the file ends before its
   /// header or its values, −4 it cannot be opened or read (or the cells do
   /// not fit into memory), −5 the matrix is sparse (the file is not opened).
-  int32_t LoadBinary(const std::string& FName);
+  [[nodiscard]] int32_t LoadBinary(const std::string& FName);
   // ---- end of binary files
 
   // ---- text, stream and XML files (defined in Vexa_intmatrix_text.cpp / Vexa_intmatrix_xml.cpp)
@@ -341,44 +341,44 @@ public:
   /// both shapes overlap), without it it must hold the rectangle. False for
   /// nullptr, 1 ≤ low ≤ high violated, a short stream, a refused size or
   /// the sparse form.
-  bool LoadFromStream(TStream* InStream, bool AdjustMatrixSize);
+  [[nodiscard]] bool LoadFromStream(TStream* InStream, bool AdjustMatrixSize);
   /// Plain text: "LoC LoR HiC HiR", then one line per row of blank-separated
   /// integers. False when the file cannot be written.
-  bool StoreOnFile(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR, const std::string& FileName) const;
+  [[nodiscard]] bool StoreOnFile(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR, const std::string& FileName) const;
   /// Reads a StoreOnFile file (exactly the promised integers); the rules of LoadFromStream.
-  bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize);
+  [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize);
   /// ASC file with one line of tab-separated integers per row; 0, or −1
   /// when the file cannot be written.
-  int32_t ExportAsASC(const std::string& FName, const std::string& Comment) const;
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, const std::string& Comment) const;
   /// The same with the custom-data block of TMatrix::ExportAsASC.
-  int32_t ExportAsASC(const std::string& FName, const std::string& Comment, const TStr2DArray& CustData) const;
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, const std::string& Comment, const TStr2DArray& CustData) const;
   /// Reads an ASC file (reals rounded to nearest, ties to even, saturated):
   /// the codes of TMatrix::ImportASC, and −10 for a sparse matrix.
-  int32_t ImportASC(const std::string& FName, std::string& Comment);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment);
   /// The same with the custom-data block (−9 when malformed).
-  int32_t ImportASC(const std::string& FName, std::string& Comment, TStr2DArray& CustData);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment, TStr2DArray& CustData);
   /// Sparse text file: "cols rows entries", then "col row value" per entry
   /// in list order (the dense form: its non-zero cells column by column).
   /// False when the file cannot be written.
-  bool StoreSparseMat(const std::string& FileName) const;
+  [[nodiscard]] bool StoreSparseMat(const std::string& FileName) const;
   /// Reads a StoreSparseMat file and switches to the sparse form with its
   /// dimensions and entries (room and growth step FAllocBy). False for a
   /// count that the file cannot hold, an index outside 1 … dimensions, a
   /// value outside int32, entries not strictly increasing in (col, row), or
   /// anything after the last entry.
-  bool LoadSparseMat(const std::string& FileName);
+  [[nodiscard]] bool LoadSparseMat(const std::string& FileName);
 
   /// The tag handler of TMatrix::ProcessXmlTag with integer values; a sparse
   /// matrix stores the cells as entries and keeps the pending dimensions.
   int32_t ProcessXmlTag(TMatXmlTag xmlTag, const std::string& attr, const std::string& cellcontents);
   /// The XML readers of TMatrix; a sparse matrix reads into the sparse form.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// The XML writers of TMatrix; a sparse matrix writes its entries only.
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
 
 private:
   /// Takes Cells (Nc × Nr, column by column) as the new dense storage;

@@ -165,13 +165,13 @@ public:
                                int32_t& NrLayers, int32_t& NrTimeSlots, std::string& DataID, int32_t& Format);
   /// Writes the matrix and its DataID (cut to 255 bytes) as a block file;
   /// false when the file cannot be created or written.
-  bool SaveBinary(const std::string& FName) const;
+  [[nodiscard]] bool SaveBinary(const std::string& FName) const;
   /// Replaces dimensions, cells and DataID by those of block file FName,
   /// then OnChange and OnResize; 0. On failure nothing changes: −2 the
   /// header does not describe a TMat3D, −3 the file ends before its header
   /// or its values, −4 it cannot be opened or read (or the cells do not fit
   /// into memory).
-  int32_t LoadBinary(const std::string& FName);
+  [[nodiscard]] int32_t LoadBinary(const std::string& FName);
   // ---- end of binary files
 
   // ---- text, stream and XML files (defined in Vexa_mat3d_xml.cpp)
@@ -186,14 +186,14 @@ public:
   /// dimensions changed. False (nothing changed) for nullptr, no such
   /// element, dimensions missing, not positive or given after the first
   /// cell, an unknown or malformed element inside, or a refused size.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// The XML writers of TMatrix: every cell, values as the shortest text
   /// that reads back exactly (INF, -INF, NAN). False when a write fails.
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
 
 private:
   /// Takes dimensions and cells of Loaded and DataID := ID; OnChange, then

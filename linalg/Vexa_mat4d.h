@@ -353,18 +353,18 @@ public:
   /// differ from the matrix's, −4 the file cannot be opened or read, holds
   /// negative sizes, another format than 1, or fewer values than its header
   /// promises.
-  int32_t ReadLayer(const std::string& FName, int32_t Layer, int32_t TSlot);
+  [[nodiscard]] int32_t ReadLayer(const std::string& FName, int32_t Layer, int32_t TSlot);
   /// Replaces dimensions (the selected slots), cells and DataID by those of
   /// FName, then OnChange and OnResize, reporting progress through
   /// OnPercentDone; 0. On failure nothing changes: −1 TSlotStart beyond the
   /// file's slots or no slot selected, −2 the header does not describe a
   /// TMat4D, −3 the file ends before its header or its values, −4 it cannot
   /// be opened or read (or the cells do not fit into memory).
-  int32_t LoadBinary(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd);
+  [[nodiscard]] int32_t LoadBinary(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd);
   /// LoadBinary without progress reports.
   int32_t LoadBinaryIntern(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd);
   /// LoadBinary accepting any format code (the values are read as doubles).
-  int32_t LoadBinaryNoFmtCheck(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd);
+  [[nodiscard]] int32_t LoadBinaryNoFmtCheck(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd);
   /// Appends the selected time slots to FName, which must hold a complete
   /// TMat4D file of the same columns, rows and layers (a missing file is
   /// created). The values go first, the header's slot count last, so a
@@ -372,11 +372,11 @@ public:
   /// the matrix's slots or no slot selected, −2 the file's header does not
   /// fit (not 4-D, format, sizes, too many slots), −3 the file ends before
   /// its header or its values, −4 it cannot be opened, read or written.
-  int32_t AppendToBinaryFile(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd) const;
+  [[nodiscard]] int32_t AppendToBinaryFile(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd) const;
   /// Writes the selected time slots and DataID (cut to 255 bytes) as a block
   /// file; false when no slot is selected (TSlotStart beyond the slots, a
   /// reversed pair) or the file cannot be created or written.
-  bool SaveBinary(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd) const;
+  [[nodiscard]] bool SaveBinary(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd) const;
 
 private:
   int32_t LoadSlots(const std::string& FName, int32_t TSlotStart, int32_t TSlotEnd, bool CheckFormat,
@@ -397,14 +397,14 @@ public:
   /// dimensions changed. False (nothing changed) for nullptr, no such
   /// element, dimensions missing, not positive or given after the first
   /// cell, an unknown or malformed element inside, or a refused size.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// The XML writers of TMatrix: every cell, values as the shortest text
   /// that reads back exactly (INF, -INF, NAN). False when a write fails.
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
 
 private:
   /// Takes dimensions and cells of Loaded and DataID := ID; OnChange, then
@@ -433,12 +433,12 @@ private:
 /// holds negative sizes, another format than 1 or fewer values than its
 /// header promises; −1 TSlot outside the file's slots; −2 Layer outside its
 /// layers. Layer2D is unchanged on failure.
-VEXA_API int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDouble2DArray& Layer2D);
+[[nodiscard]] VEXA_API int32_t Read4DLayer(const std::string& FName, int32_t Layer, int32_t TSlot, TDouble2DArray& Layer2D);
 /// Adds layer Layer of time slot TSlot of FName to Layer2D; 0. −4 (checked
 /// first) as Read4DLayer's −3; −1 Layer outside the file's layers; −2 TSlot
 /// outside its slots; −3 Layer2D is not exactly [file columns][file rows].
 /// Layer2D is unchanged on failure.
-VEXA_API int32_t Read4DLayerAndAccumulate(const std::string& FName, int32_t Layer, int32_t TSlot,
+[[nodiscard]] VEXA_API int32_t Read4DLayerAndAccumulate(const std::string& FName, int32_t Layer, int32_t TSlot,
                                           TDouble2DArray& Layer2D);
 
 }  // namespace vexa

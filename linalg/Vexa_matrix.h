@@ -449,24 +449,24 @@ public:
   /// aborted through AbortMathProc. Fires no event. A large matrix's
   /// products and solves are shared among the processors less one threads
   /// (at least 1); see the other overload.
-  bool Invert();
+  [[nodiscard]] bool Invert();
   /// The same with NThreads threads (below 1 counts as 1); the result is
   /// bitwise the same for every thread count, progress and abort stay on
   /// the calling thread.
-  bool Invert(int32_t NThreads);
+  [[nodiscard]] bool Invert(int32_t NThreads);
   /// sign(P)·Π U_ii of a partial-pivoting LU; 0 if not square or singular.
   double Determinant() const;
   /// MatL·MatU = Self (MatL unit lower triangular with its rows permuted,
   /// MatU upper); both resized to n × n and written cell by cell. False,
   /// nothing changed, if not square, a pointer is nullptr or MatL = MatU.
-  bool LUdecomposition(TMatrix* MatL, TMatrix* MatU) const;
+  [[nodiscard]] bool LUdecomposition(TMatrix* MatL, TMatrix* MatU) const;
   /// Cholesky factor of a symmetric positive-definite matrix: MatL is
   /// resized to n × n, its cells (c, r ≥ c) receive the factor and the others
   /// 0, so that MatL·MatLᵀ = Self. Only the cells (c, r ≥ c) of Self are
   /// read; the factor's off-diagonal values are also left in Self's cells
   /// (c, r < c). False, Self and MatL unchanged, if not square, MatL is
   /// nullptr, or a pivot is not positive (not positive definite, or NaN).
-  bool CholeskyDecomp(TMatrix* MatL);
+  [[nodiscard]] bool CholeskyDecomp(TMatrix* MatL);
   /// One of the four norms. ntSpectral raises EVexaMatrixError "near
   /// singular covariance matrix" when the decomposition fails to converge,
   /// meets NaN or infinite cells, or is aborted.
@@ -510,7 +510,7 @@ public:
   /// HatMat := X (XᵀX)⁻¹ Xᵀ (NrOfRows × NrOfRows; rows are objects): resize
   /// events only. −1 nullptr, −2 out of memory, −3 more columns than rows or
   /// XᵀX singular, −4 aborted; HatMat unchanged on failure.
-  int32_t CalcHatMatrix(TMatrix* HatMat) const;
+  [[nodiscard]] int32_t CalcHatMatrix(TMatrix* HatMat) const;
   /// Self := random sub-matrix of SrcMat: round(colpct % of its columns)
   /// distinct columns (all in order for 100 %) and round(rowpct % of its
   /// rows) rows, with repetition when BootStrap; RndColIx, RndRowIx receive
@@ -552,13 +552,13 @@ public:
                                std::string& DataID, int32_t& Format);
   /// Writes the matrix and its DataID (cut to 255 bytes) as a block file;
   /// false when the file cannot be created or written.
-  bool SaveBinary(const std::string& FName) const;
+  [[nodiscard]] bool SaveBinary(const std::string& FName) const;
   /// Replaces dimensions, cells and DataID by those of block file FName,
   /// then OnChange and OnResize; 0. On failure nothing changes: −2 the
   /// header does not describe a TMatrix, −3 the file ends before its header
   /// or its values, −4 it cannot be opened or read (or the cells do not fit
   /// into memory).
-  int32_t LoadBinary(const std::string& FName);
+  [[nodiscard]] int32_t LoadBinary(const std::string& FName);
   // ---- end of binary files
 
   // ---- text, stream and XML files (defined in Vexa_matrix_text.cpp / Vexa_matrix_xml.cpp)
@@ -579,40 +579,40 @@ public:
   /// both shapes overlap, new ones 0); without it the matrix must hold the
   /// rectangle. False for nullptr, indices that are not finite integers with
   /// 1 ≤ low ≤ high, a short stream or a refused size.
-  bool LoadFromStream(TStream* InStream, bool AdjustMatrixSize);
+  [[nodiscard]] bool LoadFromStream(TStream* InStream, bool AdjustMatrixSize);
   /// Plain text: the line "LoC LoR HiC HiR" (validated rectangle), then one
   /// line per row, values separated by blanks, written with Precision(1) by
   /// the vector's rules (decimals; −1 the 13-character exponent form; NaN and
   /// infinities as Nan, +Inf, -Inf). False when the file cannot be written.
-  bool StoreOnFile(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR, const std::string& FileName) const;
+  [[nodiscard]] bool StoreOnFile(int32_t LoC, int32_t LoR, int32_t HiC, int32_t HiR, const std::string& FileName) const;
   /// Reads a StoreOnFile file (exactly the promised values); the size rule
   /// of LoadFromStream.
-  bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize);
+  [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize);
   /// With AutoDetect: every non-empty line is a row (text from "//" on is
   /// ignored), the first row gives the number of columns and every row must
   /// have that many numbers. The data go to the top-left cells; with
   /// AdjustMatrixSize the matrix takes the data's size, without it it must
   /// hold them. Without AutoDetect the two-argument LoadFromFile.
-  bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize, bool AutoDetect);
+  [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustMatrixSize, bool AutoDetect);
   /// ASC file: the vector's header with NrOfColumns and NrOfRows, then one
   /// line per row with the values separated by tabs (strff, width 12,
   /// Precision decimals; NaN as NAN and infinities as ###, both read back
   /// as 0). 0, or −1 when the file cannot be written.
-  int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment) const;
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment) const;
   /// The same followed by the block "CUSTDATA<tab>columns<tab>rows" and one
   /// line of tab-separated fields per row of CustData ([column][row]; fields
   /// in double quotes, quotes doubled, line ends as blanks; short columns
   /// padded with empty fields).
-  int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment,
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment,
                       const TStr2DArray& CustData) const;
   /// Reads an ASC file (row attributes, column and row names are read and
   /// skipped): 0; −8 no such file; −1 … −4 the header's codes; −7 nominal
   /// variables flagged; −5 a row attribute that is not a number; −6 a name
   /// or value missing or unreadable, or a row with another number of values.
-  int32_t ImportASC(const std::string& FName, std::string& Comment);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment);
   /// The same, also reading the custom-data block into CustData (empty when
   /// the file has none); −9 for a malformed block.
-  int32_t ImportASC(const std::string& FName, std::string& Comment, TStr2DArray& CustData);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment, TStr2DArray& CustData);
 
   /// Handles one tag of a matrix XML file: the dimension tags store their
   /// count as pending; the first cell after xmlMatBegin resizes the matrix to
@@ -629,20 +629,20 @@ public:
   /// numtimeslots at most 1, and hold nothing but these elements and cells.
   /// On success the matrix takes its cells (omitted ones 0) and DataID its
   /// id. False for nullptr, no such element or a malformed one.
-  bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
+  [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   /// The same from an open text file; reading stops after the element.
-  bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   /// The same from the file FName.
-  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
   /// Writes the matrix element (after the XML declaration when CreateHeader)
   /// with the id DataID: numcols, numrows, then every cell; values as the
   /// shortest text that reads back exactly, or with Precision(2) decimals
   /// when that is ≥ 0; INF, -INF, NAN. False when a write fails.
-  bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
   /// The same into a stream; false for nullptr.
-  bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
+  [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
   /// The same into the new file FName, with the declaration.
-  bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
 
 private:
   /// Takes Cells (Nc × Nr, column by column) as the new storage; OnChange,

@@ -245,16 +245,16 @@ public:
   /// Reads what SaveToStream wrote. False for nullptr, a bad header, a vector
   /// too short for it, or values missing; a failure changes nothing (the
   /// values are read aside first).
-  bool LoadFromStream(TStream* InStream, bool AdjustVectorSize);
+  [[nodiscard]] bool LoadFromStream(TStream* InStream, bool AdjustVectorSize);
   /// Plain text: "first last", then the elements one per line. False for a
   /// bad header, a value missing or unreadable, or a vector too short for
   /// the range; a failure changes nothing.
-  bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize);
+  [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize);
   /// 64 (TVector) or 32 (TIntVector) hex digits: one CRC-32 per byte lane.
   std::string CRCofData() const;
   /// Reads the one-column ASC format: 0, or −1..−4 (header), −5..−8; on
   /// failure the vector and Comment are unchanged.
-  int32_t ImportASC(const std::string& FName, std::string& Comment);
+  [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment);
 
 protected:
   /// The plain-text and ASC writers shared by the two classes.
@@ -307,15 +307,15 @@ public:
 
   /// Plain text with Precision decimals (−1, −2: exponent form; below −2 is 2,
   /// above 20 is 20). False when the file cannot be written.
-  bool StoreOnFile(int32_t FirstElem, int32_t LastElem, int32_t Precision,
+  [[nodiscard]] bool StoreOnFile(int32_t FirstElem, int32_t LastElem, int32_t Precision,
                    const std::string& FileName) const;
   /// With AutoDetect: one number per line, counting the non-empty lines
   /// that contain "//dig". False, nothing changed, when the file holds
   /// fewer numbers than the elements to fill. Without: the plain-text
   /// LoadFromFile.
-  bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize, bool AutoDetect);
+  [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize, bool AutoDetect);
   /// ASC text, values with Precision decimals in 12 characters; 0 or −1.
-  int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment) const;
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, int32_t Precision, const std::string& Comment) const;
 };
 
 /// Vector of 32-bit integers.
@@ -324,9 +324,9 @@ public:
   explicit TIntVector(TComponent* AOwner) : TVectorBase(AOwner) {}
 
   /// Plain text of integers. False when the file cannot be written.
-  bool StoreOnFile(int32_t FirstElem, int32_t LastElem, const std::string& FileName) const;
+  [[nodiscard]] bool StoreOnFile(int32_t FirstElem, int32_t LastElem, const std::string& FileName) const;
   /// ASC text of integers; 0 or −1.
-  int32_t ExportAsASC(const std::string& FName, const std::string& Comment) const;
+  [[nodiscard]] int32_t ExportAsASC(const std::string& FName, const std::string& Comment) const;
 };
 
 extern template class TVectorBase<TVector, double>;

@@ -54,7 +54,7 @@ VEXA_API int32_t Prob2x2Contingency(const TInt2DArray& Table, double& p);
 /// P(A ≤ a), pRight = P(A ≥ a) over the tables with the observed margins,
 /// pTwoTailed = the total probability of the tables no more probable than
 /// the observed one (relative tolerance 1e−7). Codes as Prob2x2Contingency.
-VEXA_API int32_t FisherExactTest(const TInt2DArray& Table, double& pLeft, double& pRight, double& pTwoTailed);
+[[nodiscard]] VEXA_API int32_t FisherExactTest(const TInt2DArray& Table, double& pLeft, double& pRight, double& pTwoTailed);
 /// Adjusted Rand index of the cross table of two partitions (with margins),
 /// pair counts in doubles. 1 when the index is 0/0 (identical trivial
 /// partitions, N < 2); NaN for a table without inner cells, ragged, with a
@@ -73,7 +73,7 @@ VEXA_API int32_t Lambda(const TInt2DArray& Table, double& LambdaCR, double& Lamb
 /// untouched); −2 the Yates values cannot be formed (a margin is 0): they
 /// are set to 0, the others are set. pFisher is −1 when Fisher's test
 /// fails (more than 1000 values).
-VEXA_API int32_t MedianTest(const TDoubleArray& Sample1, const TDoubleArray& Sample2, double& Chi2, double& p,
+[[nodiscard]] VEXA_API int32_t MedianTest(const TDoubleArray& Sample1, const TDoubleArray& Sample2, double& Chi2, double& p,
                             double& Chi2Yates, double& pYates, double& pFisher);
 
 // ------------------------------------------- correlation and regression
@@ -86,7 +86,7 @@ VEXA_API int32_t PearsonCorrCoeff(const TDoubleArray& x, const TDoubleArray& y, 
 /// p = P(T > |t|) on n − 2 degrees of freedom (one-sided in |t|); p = 0 when
 /// r² ≥ 1 and r ≠ rho. Codes of PearsonCorrCoeff, then −3 rho outside
 /// [−1, 1] or NaN.
-VEXA_API int32_t CorrTest(const TDoubleArray& x, const TDoubleArray& y, double rho, double& r, double& p);
+[[nodiscard]] VEXA_API int32_t CorrTest(const TDoubleArray& x, const TDoubleArray& y, double rho, double& r, double& p);
 /// Gini coefficient Σᵢⱼ|xᵢ − xⱼ|/(2n·Σx) in O(n log n); 0 for no values or
 /// Σx = 0.
 VEXA_API double GiniCoeff(const TDoubleArray& Data);
@@ -111,7 +111,7 @@ VEXA_API int32_t PercentileOfArray(const TDoubleArray& Data, double Percent, int
 /// intercepts. 0; −1 n ≤ 2; −2 lengths differ; −3 x not monotone (or
 /// NaN); −4 n < 10, results computed; −5 the n(n − 1)/2 slopes cannot be
 /// held (storage limit), outputs untouched.
-VEXA_API int32_t TheilSenEstimator(const TDoubleArray& x, const TDoubleArray& y, double& Slope, double& Intercept,
+[[nodiscard]] VEXA_API int32_t TheilSenEstimator(const TDoubleArray& x, const TDoubleArray& y, double& Slope, double& Intercept,
                                    double& SlopeLow, double& SlopeHigh, double& InterceptLow, double& InterceptHigh);
 
 // ------------------------------------------- variance, location and ranks
@@ -144,7 +144,7 @@ VEXA_API double FriedmanTest(const TMatrix& Data, double& Q);
 /// LowerCrit = WilcoxonSRQuantile(m, alpha, !OneSided), UpperCrit =
 /// m(m + 1)/2 − LowerCrit. The four outputs are set to 0 first. 0; −1 fewer
 /// than 8 pairs; −2 lengths differ; −3 alpha outside (0, 1] or NaN.
-VEXA_API int32_t WilcoxonSignedRankTest(const TDoubleArray& x, const TDoubleArray& y, double alpha, bool OneSided,
+[[nodiscard]] VEXA_API int32_t WilcoxonSignedRankTest(const TDoubleArray& x, const TDoubleArray& y, double alpha, bool OneSided,
                                         double& MedianDiff, double& PosRankSum, double& LowerCrit, double& UpperCrit);
 /// Probability of exactly k true signs among n when each is true with
 /// probability q: C(n, k)·q^k·(1 − q)^(n−k), formed in logarithms (no
@@ -162,15 +162,15 @@ VEXA_API double ExactRunsTest(int32_t n1, int32_t n2, int32_t Runs);
 /// Wald–Wolfowitz runs test of a sequence of two kinds: exact lower tail
 /// P(R ≤ runs) when both counts are ≤ 25, else the normal approximation
 /// (the tail on the side of z; σ = 0 gives p = 0). Returns p < 0.05.
-VEXA_API bool RunsTest(const TBoolArray& Bits, double& p);
+[[nodiscard]] VEXA_API bool RunsTest(const TBoolArray& Bits, double& p);
 /// The same over every bit of the field.
-VEXA_API bool RunsTest(const TBitFld& Bits, double& p);
+[[nodiscard]] VEXA_API bool RunsTest(const TBitFld& Bits, double& p);
 /// Runs test of values dichotomised at their median (strictly above =
 /// true): the vector form takes the median from its quartiles, the array
 /// form from PercentileOfArray(Data, 50, 0, n − 1); an empty array gives
 /// false with p = −1.
-VEXA_API bool RunsTestSerial(const TVector& Data, double& p);
-VEXA_API bool RunsTestSerial(const TDoubleArray& Data, double& p);
+[[nodiscard]] VEXA_API bool RunsTestSerial(const TVector& Data, double& p);
+[[nodiscard]] VEXA_API bool RunsTestSerial(const TDoubleArray& Data, double& p);
 
 // ------------------------------------------------ outliers and normality
 
@@ -182,16 +182,16 @@ VEXA_API bool RunsTestSerial(const TDoubleArray& Data, double& p);
 /// statistic exceeds DeanDixonCriticalValues(n, Level), else −1 (also for a
 /// level outside the enumeration). Raises EVexaStatisError "DeanDixonTest:
 /// number of data points is too low" (n < 3) or "... too high" (n > 100).
-VEXA_API int32_t DeanDixonTest(const TDoubleArray& Data, TSignifLevelEx Level, double& Statistic);
-VEXA_API int32_t DeanDixonTest(const TVector& Data, TSignifLevelEx Level, double& Statistic);
+[[nodiscard]] VEXA_API int32_t DeanDixonTest(const TDoubleArray& Data, TSignifLevelEx Level, double& Statistic);
+[[nodiscard]] VEXA_API int32_t DeanDixonTest(const TVector& Data, TSignifLevelEx Level, double& Statistic);
 
 /// Grubbs' test for one outlier: G = max |x − mean|/s (s from the family's
 /// variance; the first element attaining the maximum), compared with the
 /// two-sided GrubbsCriticalValues(n, alpha, true). OutlierIx is the
 /// outlier's position (0-based for the array, 1-based for the vector) or −1;
 /// G is 0 when s = 0. 0; −1 alpha outside (0, 1); −2 n ≤ 3 (wins over −1).
-VEXA_API int32_t GrubbsTest(const TDoubleArray& Data, double alpha, double& G, int32_t& OutlierIx);
-VEXA_API int32_t GrubbsTest(const TVector& Data, double alpha, double& G, int32_t& OutlierIx);
+[[nodiscard]] VEXA_API int32_t GrubbsTest(const TDoubleArray& Data, double alpha, double& G, int32_t& OutlierIx);
+[[nodiscard]] VEXA_API int32_t GrubbsTest(const TVector& Data, double alpha, double& G, int32_t& OutlierIx);
 /// Kolmogorov–Smirnov distance of standardised data from the standard
 /// normal: D = maxᵢ max(|i/n − Φ(x₍ᵢ₎)|, |(i − 1)/n − Φ(x₍ᵢ₎)|). Unless
 /// Presorted, the data are sorted ascending in place (NaN last). 0 for no
@@ -210,7 +210,7 @@ VEXA_API double PerformLillieforsTest(TVector& Data, bool Presorted);
 /// RefSum are always set (saturated to 32 bits). 0; −1 lengths differ; −2
 /// either empty; −3 either sum 0 (a later code replaces an earlier one); −4
 /// a negative count. With a single pool (Df = 0) p = 1.
-VEXA_API int32_t PerformChi2DistComp(const TIntArray& Histo, const TIntArray& RefHisto, double& Chi2, double& p,
+[[nodiscard]] VEXA_API int32_t PerformChi2DistComp(const TIntArray& Histo, const TIntArray& RefHisto, double& Chi2, double& p,
                                      int32_t& Df, int32_t& Sum, int32_t& RefSum);
 
 // ------------------------------------------------- t, χ² and F tests
@@ -221,24 +221,24 @@ VEXA_API int32_t PerformChi2DistComp(const TIntArray& Histo, const TIntArray& Re
 
 /// One-sample t-test of mean = Mu: t = (x̄ − Mu)/(s/√n), Df = n − 1.
 /// −2 s = 0.
-VEXA_API int32_t Perform1SampleTTest(const TDoubleArray& Data, double Mu, bool OneSided, double& t, double& p,
+[[nodiscard]] VEXA_API int32_t Perform1SampleTTest(const TDoubleArray& Data, double Mu, bool OneSided, double& t, double& p,
                                      double& Mean, int32_t& Df);
 /// One-sample test of variance = Var0: χ² = (n − 1)s²/Var0 on n − 1
 /// degrees of freedom. −2 Var0 ≤ 0 or NaN.
-VEXA_API int32_t Perform1SampleChi2Test(const TDoubleArray& Data, double Var0, bool OneSided, double& Chi2, double& p,
+[[nodiscard]] VEXA_API int32_t Perform1SampleChi2Test(const TDoubleArray& Data, double Var0, bool OneSided, double& Chi2, double& p,
                                         double& Var, int32_t& Df);
 /// F-test of equal variances: F = Var1/Var2 on (n₁ − 1, n₂ − 1). FCrit is
 /// the 5 % critical value on the observed side: the 95 % (two-sided
 /// 97.5 %) quantile when F ≥ 1, else the 5 % (2.5 %) quantile. −2 Var2 = 0.
-VEXA_API int32_t PerformFTest(const TDoubleArray& Data1, const TDoubleArray& Data2, bool OneSided, double& F, double& p,
+[[nodiscard]] VEXA_API int32_t PerformFTest(const TDoubleArray& Data1, const TDoubleArray& Data2, bool OneSided, double& F, double& p,
                               double& Var1, double& Var2, double& FCrit, int32_t& Df1, int32_t& Df2);
 /// Two-sample t-test: paired (−2 unequal lengths; MeanDiff the mean of the
 /// differences), pooled, or Welch (p from the real Welch–Satterthwaite
 /// degrees of freedom, Df its integer part). −3 the standard error is 0.
-VEXA_API int32_t Perform2SampleTTest(const TDoubleArray& Data1, const TDoubleArray& Data2, TtTestVersion Version,
+[[nodiscard]] VEXA_API int32_t Perform2SampleTTest(const TDoubleArray& Data1, const TDoubleArray& Data2, TtTestVersion Version,
                                      bool OneSided, double& t, double& p, double& Mean1, double& Mean2, double& Var1,
                                      double& Var2, double& MeanDiff, int32_t& Df);
-VEXA_API int32_t Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVersion Version, bool OneSided,
+[[nodiscard]] VEXA_API int32_t Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVersion Version, bool OneSided,
                                      double& t, double& p, double& Mean1, double& Mean2, double& Var1, double& Var2,
                                      double& MeanDiff, int32_t& Df);
 /// The same returning p, or the negative code.
@@ -268,16 +268,16 @@ VEXA_API double PerformSiegelTukeyTest(const TDoubleArray& Data1, const TDoubleA
 /// ShapiroWilkIntegral(W, n, N1). 0; −1 n < 3; −2 no spread among the N1
 /// values; −3 n > 5000 or N1 outside AS R94's limits (3 ≤ N1 ≤ n; censored
 /// only for n ≥ 20 and at most 80 %); −4 a value NaN or infinite.
-VEXA_API int32_t ShapiroWilkTest(const TDoubleArray& Data, int32_t N1, double& W, double& p);
-VEXA_API int32_t ShapiroWilkTest(const TVector& Data, int32_t N1, double& W, double& p);
+[[nodiscard]] VEXA_API int32_t ShapiroWilkTest(const TDoubleArray& Data, int32_t N1, double& W, double& p);
+[[nodiscard]] VEXA_API int32_t ShapiroWilkTest(const TVector& Data, int32_t N1, double& W, double& p);
 /// D'Agostino's test of the sample skewness √b₁ = m₃/m₂^(3/2) (central
 /// moments with divisor n): Skewness = √b₁, z its Johnson SU transform, p
 /// normal. 0; −1 n < 8; −2 no spread; −3 a value NaN or infinite.
-VEXA_API int32_t CalcAndTestSkewness(const TDoubleArray& Data, bool OneSided, double& Skewness, double& z, double& p);
+[[nodiscard]] VEXA_API int32_t CalcAndTestSkewness(const TDoubleArray& Data, bool OneSided, double& Skewness, double& z, double& p);
 /// Anscombe–Glynn's test of the kurtosis b₂ = m₄/m₂²: Kurtosis = b₂ − 3,
 /// z the transformed statistic, p normal. 0; −1 n < 5; −2 no spread; −3 a
 /// value NaN or infinite.
-VEXA_API int32_t CalcAndTestKurtosis(const TDoubleArray& Data, bool OneSided, double& Kurtosis, double& z, double& p);
+[[nodiscard]] VEXA_API int32_t CalcAndTestKurtosis(const TDoubleArray& Data, bool OneSided, double& Kurtosis, double& z, double& p);
 
 // ------------------------------------------------------ density estimate
 
@@ -305,6 +305,6 @@ VEXA_API int32_t EstimateProbDensity(TVector& Data, TVector& Density, double Low
 /// joined by LF. 0; −1 the file cannot be opened or read; −2 not a PLS
 /// model file (signature, count line, a missing line, or more than 1024
 /// lines or 64 KiB of comment). Comment untouched on failure.
-VEXA_API int32_t LoadPLSModelComment(const std::string& FileName, std::string& Comment);
+[[nodiscard]] VEXA_API int32_t LoadPLSModelComment(const std::string& FileName, std::string& Comment);
 
 }  // namespace vexa
