@@ -675,8 +675,9 @@ int32_t TCurveFit::CalcRegModel(TRegModel RegModel, int32_t PolyOrder_) {
       case rmPower: CalcPowerFit(a, b, q); break;
       case rmExpo: CalcExponentialFit(a, b, q); break;
       case rmCircle: CalcCircleFit(a, b, c); break;
-      case rmPolynomial: CalcPolyFit(PolyOrder_, k, q, Near); break;
-      case rmCenteredPoly: CalcCenteredPolyFit(PolyOrder_, k, Shift, q, Near); break;
+      // A failed polynomial fit leaves FRegMod at rmNone, checked below.
+      case rmPolynomial: static_cast<void>(CalcPolyFit(PolyOrder_, k, q, Near)); break;
+      case rmCenteredPoly: static_cast<void>(CalcCenteredPolyFit(PolyOrder_, k, Shift, q, Near)); break;
       default: break;
     }
     if (FRegMod == rmNone) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,13 @@ void Truncated(const std::string& Target, const std::string& From, const std::st
 
 void StreamToFile(TMemoryStream& S, const std::string& Path) { S.SaveToFile(Path); }
 
+/// A seed that could not be written would leave the corpus silently short.
+void Written(bool Ok) {
+  if (!Ok) throw std::runtime_error("make_seeds: a seed could not be written");
+}
+/// The same for the writers that return 0 (or a count) and a negative code.
+void Written(int32_t Code) { Written(Code >= 0); }
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -111,21 +119,21 @@ void Matrices() {
 
   // plain text
   M.SetPrecision(1, -2);
-  M.StoreOnFile(1, 1, 3, 2, Seed("matrix_text", "matrix_full_precision"));
+  Written(M.StoreOnFile(1, 1, 3, 2, Seed("matrix_text", "matrix_full_precision")));
   Plain.SetPrecision(1, 3);
-  Plain.StoreOnFile(1, 1, 4, 3, Seed("matrix_text", "matrix_decimals"));
-  Plain.StoreOnFile(2, 2, 3, 3, Seed("matrix_text", "matrix_part"));
-  I.StoreOnFile(1, 1, 3, 4, Seed("matrix_text", "intmatrix"));
+  Written(Plain.StoreOnFile(1, 1, 4, 3, Seed("matrix_text", "matrix_decimals")));
+  Written(Plain.StoreOnFile(2, 2, 3, 3, Seed("matrix_text", "matrix_part")));
+  Written(I.StoreOnFile(1, 1, 3, 4, Seed("matrix_text", "intmatrix")));
   Raw("matrix_text", "autodetect", "1 2 3\n4.5 -6 7e3 // comment\n\n8 9 10\r\n");
   Raw("matrix_text", "forged_size", "1 1 100000 100000\n1 2\n");
   Raw("matrix_text", "extremes", "1 1 2 1\nNan +Inf\n");
 
   // ASC
   const TStr2DArray Cust = {{"name", "two \"quoted\""}, {"x", ""}};
-  Plain.ExportAsASC(Seed("matrix_asc", "matrix"), 4, "a comment");
-  Plain.ExportAsASC(Seed("matrix_asc", "matrix_custdata"), 2, "with custom data", Cust);
-  M.ExportAsASC(Seed("matrix_asc", "matrix_extremes"), 3, "extremes");
-  I.ExportAsASC(Seed("matrix_asc", "intmatrix"), "integers");
+  Written(Plain.ExportAsASC(Seed("matrix_asc", "matrix"), 4, "a comment"));
+  Written(Plain.ExportAsASC(Seed("matrix_asc", "matrix_custdata"), 2, "with custom data", Cust));
+  Written(M.ExportAsASC(Seed("matrix_asc", "matrix_extremes"), 3, "extremes"));
+  Written(I.ExportAsASC(Seed("matrix_asc", "intmatrix"), "integers"));
   Raw("matrix_asc", "names",
       "names and attributes\n2\n2\nTRUE TRUE TRUE FALSE\t; flags\n\"a\"\t\"b\"\n1\t\"r1\"\t1.5\t2\n"
       "2\t\"r2\"\t3\t4\n");
@@ -137,24 +145,24 @@ void Matrices() {
   Sp.SetElem(1, 2, 7);
   Sp.SetElem(4, 4, -9);
   Sp.SetElem(6, 5, 2147483647);
-  Sp.StoreSparseMat(Seed("intmatrix_sparse", "sparse"));
-  I.StoreSparseMat(Seed("intmatrix_sparse", "dense"));
+  Written(Sp.StoreSparseMat(Seed("intmatrix_sparse", "sparse")));
+  Written(I.StoreSparseMat(Seed("intmatrix_sparse", "dense")));
   Raw("intmatrix_sparse", "forged_count", "3 3 1000000000\n1 1 1\n");
   Raw("intmatrix_sparse", "unsorted", "3 3 2\n2 2 1\n1 1 1\n");
 
   // XML
-  M.SaveAsXMLFile(Seed("matrix_xml", "matrix"), "a");
-  I.SaveAsXMLFile(Seed("matrix_xml", "intmatrix"), "b");
+  Written(M.SaveAsXMLFile(Seed("matrix_xml", "matrix"), "a"));
+  Written(I.SaveAsXMLFile(Seed("matrix_xml", "intmatrix"), "b"));
   TMat3D M3(nullptr);
   M3.Resize(2, 3, 2);
   M3.Fill(0.5);
   M3.SetElem(2, 3, 2, -kInf);
-  M3.SaveAsXMLFile(Seed("matrix_xml", "mat3d"), "a");
+  Written(M3.SaveAsXMLFile(Seed("matrix_xml", "mat3d"), "a"));
   TMat4D M4(nullptr);
   M4.Resize(2, 2, 2, 3);
   M4.Fill(-2.25);
   M4.SetElem(1, 2, 2, 3, kNaN);
-  M4.SaveAsXMLFile(Seed("matrix_xml", "mat4d"), "");
+  Written(M4.SaveAsXMLFile(Seed("matrix_xml", "mat4d"), ""));
   Raw("matrix_xml", "forged_dims",
       "<matrix id=\"a\"><numcols>100000</numcols><numrows>100000</numrows>"
       "<cell ix=\"1\" iy=\"1\">2</cell></matrix>");
@@ -165,7 +173,7 @@ void Matrices() {
   {
     auto Xml = [](const TKohonen& K, bool Header, const std::string& Id) {
       TMemoryStream S;
-      K.WriteToXMLStream(&S, Header, Id);
+      Written(K.WriteToXMLStream(&S, Header, Id));
       S.Seek(0, soBeginning);
       std::string T(static_cast<size_t>(S.Size()), '\0');
       S.Read(T.data(), S.Size());
@@ -269,14 +277,14 @@ void Matrices() {
   }
 
   // block files
-  M.SaveBinary(Seed("blockfile", "matrix"));
-  I.SaveBinary(Seed("blockfile", "intmatrix"));
-  M3.SaveBinary(Seed("blockfile", "mat3d"));
-  M4.SaveBinary(Seed("blockfile", "mat4d"), 0, 0);
+  Written(M.SaveBinary(Seed("blockfile", "matrix")));
+  Written(I.SaveBinary(Seed("blockfile", "intmatrix")));
+  Written(M3.SaveBinary(Seed("blockfile", "mat3d")));
+  Written(M4.SaveBinary(Seed("blockfile", "mat4d"), 0, 0));
   TMat4D Small(nullptr);
   Small.Resize(2, 2, 2, 2);
   Small.Fill(1.0);
-  Small.SaveBinary(Seed("blockfile", "mat4d_2x2x2x2"), 0, 0);
+  Written(Small.SaveBinary(Seed("blockfile", "mat4d_2x2x2x2"), 0, 0));
   Truncated("blockfile", "mat4d", "mat4d_truncated", 300);
 }
 
@@ -306,14 +314,14 @@ void Vectors() {
   delete S;
   Truncated("vector_stream", "vector", "vector_truncated", 20);
 
-  V.StoreOnFile(1, 5, -2, Seed("vector_text", "vector_full_precision"));
-  V.StoreOnFile(1, 3, 3, Seed("vector_text", "vector_decimals"));
-  I.StoreOnFile(1, 4, Seed("vector_text", "intvector"));
+  Written(V.StoreOnFile(1, 5, -2, Seed("vector_text", "vector_full_precision")));
+  Written(V.StoreOnFile(1, 3, 3, Seed("vector_text", "vector_decimals")));
+  Written(I.StoreOnFile(1, 4, Seed("vector_text", "intvector")));
   Raw("vector_text", "autodetect", "1.5\n//dig\n-2\r\n3e4\n");
   Raw("vector_text", "forged_size", "1 100000000\n1\n");
 
-  V.ExportAsASC(Seed("vector_asc", "vector"), 4, "comment");
-  I.ExportAsASC(Seed("vector_asc", "intvector"), "integers");
+  Written(V.ExportAsASC(Seed("vector_asc", "vector"), 4, "comment"));
+  Written(I.ExportAsASC(Seed("vector_asc", "intvector"), "integers"));
   Raw("vector_asc", "row_attributes", "c\n1\n2\nTRUE FALSE TRUE\n1\t\"a\"\t2.5\n2\t\"b\"\t3\n");
 }
 
@@ -367,17 +375,17 @@ void Texts() {
 }
 
 void Arrays() {
-  StoreArray(Seed("arrays_text", "double1"), TDoubleArray{1.5, -0.0, 1e-310}, "one");
-  StoreArray(Seed("arrays_text", "double2"), TDouble2DArray{{1, 2, 3}, {4, 5, 6}}, "two");
-  StoreArray(Seed("arrays_text", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}}, "three");
-  StoreArray(Seed("arrays_text", "double3_labels"), TDouble3DArray{{{1, 2}}, {{5, 6}}}, true, "labels");
-  StoreArray(Seed("arrays_text", "int1"), TIntArray{1, -2, 2147483647}, "int one");
-  StoreArray(Seed("arrays_text", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two");
-  StoreArray(Seed("arrays_text", "int3"), TInt3DArray{{{1}, {2}}, {{3}, {4}}}, "int three");
-  SaveBinaryArray(Seed("arrays_binary", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two");
-  SaveBinaryArray(Seed("arrays_binary", "double2"), TDouble2DArray{{1.5, 2}, {3, kNaN}}, "two");
-  SaveBinaryArray(Seed("arrays_binary", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}}, "three");
-  SaveBinaryArray(Seed("arrays_binary", "double4"), TDouble4DArray{{{{1, 2}}, {{3, 4}}}}, "four");
+  Written(StoreArray(Seed("arrays_text", "double1"), TDoubleArray{1.5, -0.0, 1e-310}, "one"));
+  Written(StoreArray(Seed("arrays_text", "double2"), TDouble2DArray{{1, 2, 3}, {4, 5, 6}}, "two"));
+  Written(StoreArray(Seed("arrays_text", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}}, "three"));
+  Written(StoreArray(Seed("arrays_text", "double3_labels"), TDouble3DArray{{{1, 2}}, {{5, 6}}}, true, "labels"));
+  Written(StoreArray(Seed("arrays_text", "int1"), TIntArray{1, -2, 2147483647}, "int one"));
+  Written(StoreArray(Seed("arrays_text", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two"));
+  Written(StoreArray(Seed("arrays_text", "int3"), TInt3DArray{{{1}, {2}}, {{3}, {4}}}, "int three"));
+  Written(SaveBinaryArray(Seed("arrays_binary", "int2"), TInt2DArray{{1, 2}, {3, 4}}, "int two"));
+  Written(SaveBinaryArray(Seed("arrays_binary", "double2"), TDouble2DArray{{1.5, 2}, {3, kNaN}}, "two"));
+  Written(SaveBinaryArray(Seed("arrays_binary", "double3"), TDouble3DArray{{{1, 2}, {3, 4}}}, "three"));
+  Written(SaveBinaryArray(Seed("arrays_binary", "double4"), TDouble4DArray{{{{1, 2}}, {{3, 4}}}}, "four"));
 }
 
 void Pictures() {
@@ -499,10 +507,10 @@ void DataTableXml() {
   T.NumericData()->SetElem(3, 1, -kInf);
   T.NumericData()->SetElem(3, 2, 5e-324);
   T.SetCellState(3, 2, csEmpty | csMark2);
-  T.SaveAsXMLFile(Seed("datatable_xml", "table.xml"), -1, "a");
+  Written(T.SaveAsXMLFile(Seed("datatable_xml", "table.xml"), -1, "a"));
   const auto Xml = [](TDataTable& Table, const std::string& Id) {
     TMemoryStream S;
-    Table.WriteToXMLStream(&S, false, 3, Id);
+    Written(Table.WriteToXMLStream(&S, false, 3, Id));
     return std::string(reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size()));
   };
   TDataTable Small(nullptr);
@@ -548,10 +556,10 @@ void ReportLists() {
   L.SetElemChecked(2, 1, true);
   L.SetElemChecked(3, 4, true);
   L.Sort(1, 2, true);
-  L.SaveAsXMLFile(Seed("replist_xml", "list.xml"), "List-1");
+  Written(L.SaveAsXMLFile(Seed("replist_xml", "list.xml"), "List-1"));
   const auto Xml = [](TRLData& List, const std::string& Id) {
     TMemoryStream S;
-    List.WriteToXMLStream(&S, false, Id);
+    Written(List.WriteToXMLStream(&S, false, Id));
     return std::string(reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size()));
   };
   TRLData Small(nullptr);
@@ -568,9 +576,9 @@ void ReportLists() {
              "<checkedcolumn col=\"2\">2</checkedcolumn><columnformat col=\"2\">[h]rix99</columnformat></replist>");
   for (const auto& [Delim, Name] : {std::pair{csvComma, "comma.csv"}, {csvSemicolon, "semicolon.csv"},
                                     {csvTab, "tab.csv"}, {csvSpace, "space.csv"}}) {
-    L.ExportCSV(Seed("replist_csv", Name), Delim, true, false, 0, 0, 0, 0);
+    Written(L.ExportCSV(Seed("replist_csv", Name), Delim, true, false, 0, 0, 0, 0));
   }
-  L.ExportCSV(Seed("replist_csv", "common_header.csv"), csvComma, true, true, 0, 0, 0, 0);
+  Written(L.ExportCSV(Seed("replist_csv", "common_header.csv"), csvComma, true, true, 0, 0, 0, 0));
   Raw("replist_csv", "bom_ragged_cr.csv", "\xEF\xBB\xBF" "a,b,c\rd\r\"e\r\nf\",,,\r\n\n");
   Raw("replist_csv", "open_quote.csv", "a,\"b\nc");
   Raw("replist_csv", "lines.txt", "one\ntwo\r\nthree\rfour");

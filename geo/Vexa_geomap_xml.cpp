@@ -457,7 +457,9 @@ bool TGeoMap::LoadCalDataFromXML(TStream* InStream, const std::string& DataID) {
 void TGeoMap::SetCalDatName(const std::string& Name) {
   if (geomap_detail::IsRegularFile(Name)) {
     FCalDatName = Name;
-    LoadCalDataFromXML(Name, "");
+    // A file without a readable calibration keeps the calibration the map
+    // had; only the name changes.
+    static_cast<void>(LoadCalDataFromXML(Name, ""));
   } else {
     ForgetMapImage();
   }

@@ -151,10 +151,15 @@ TReportPage BuildReportPage(TForm& Form) {
   page.Filter->OnChange = [page](TObject*) { ApplyFilter(page); };
   page.FilterMode->OnChange = [page](TObject*) { ApplyFilter(page); };
   page.Copy->OnClick = [page](TObject*) { CopySelected(page); };
-  page.Save->OnClick = [view](TObject*) { view->SaveAsXMLFile(kXmlFile, kDataID); };
+  page.Save->OnClick = [page](TObject*) {
+    if (!page.View->SaveAsXMLFile(kXmlFile, kDataID)) page.Status->SetCaption(std::string("Cannot write ") + kXmlFile);
+  };
   page.Load->OnClick = [page](TObject*) {
-    page.View->LoadFromXMLFile(kXmlFile, kDataID);
-    UpdateStatus(page);
+    if (page.View->LoadFromXMLFile(kXmlFile, kDataID)) {
+      UpdateStatus(page);
+    } else {
+      page.Status->SetCaption(std::string("Cannot read ") + kXmlFile);
+    }
   };
   page.Remove->OnClick = [page](TObject*) {
     page.View->RemoveSelectedRows();

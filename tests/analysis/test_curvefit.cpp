@@ -324,7 +324,7 @@ TEST_F(CurveFitTest, HigherOrdersKeepEveryCoefficientForEvaluate) {
   TDoubleArray k;
   double q;
   bool Near;
-  Fit.CalcPolyFit(12, k, q, Near);
+  ASSERT_TRUE(Fit.CalcPolyFit(12, k, q, Near));
   ASSERT_EQ(k.size(), 13u);
   EXPECT_EQ(Fit.ModelPar(1, 11), 0.0);  // only orders 0…10 are shown
   EXPECT_NEAR(Fit.Evaluate(0.5), std::pow(0.5, 12) + 1.0, 1e-6);
@@ -339,15 +339,16 @@ TEST_F(CurveFitTest, FitErrorsAndTheirMessages) {
   double a, b, c, q, s = 0;
   TDoubleArray k;
   bool Near;
+  // Every call raises, so the fits' results are dropped.
   const Case Cases[] = {
       {"CalcLinFit: not enough data points", [&](TCurveFit& f) { f.CalcLinFit(a, b, q); }, 1},
       {"CalcLinFitThroughOrigin: not enough data points",
        [&](TCurveFit& f) { f.CalcLinFitThroughOrigin(a, q); }, 1},
       {"CalcParabolFit: not enough data points", [&](TCurveFit& f) { f.CalcParabolFit(a, b, c, q); }, 2},
-      {"CalcPolyFit: not enough data points", [&](TCurveFit& f) { f.CalcPolyFit(3, k, q, Near); }, 3},
-      {"CalcPolyFit: invalid order of polynomial", [&](TCurveFit& f) { f.CalcPolyFit(-1, k, q, Near); }, 3},
+      {"CalcPolyFit: not enough data points", [&](TCurveFit& f) { static_cast<void>(f.CalcPolyFit(3, k, q, Near)); }, 3},
+      {"CalcPolyFit: invalid order of polynomial", [&](TCurveFit& f) { static_cast<void>(f.CalcPolyFit(-1, k, q, Near)); }, 3},
       {"CalcCenteredPolyFit: not enough data points",
-       [&](TCurveFit& f) { f.CalcCenteredPolyFit(5, k, s, q, Near); }, 5},
+       [&](TCurveFit& f) { static_cast<void>(f.CalcCenteredPolyFit(5, k, s, q, Near)); }, 5},
       {"CalcCircleFit: not enough data points", [&](TCurveFit& f) { f.CalcCircleFit(a, b, c); }, 2},
       {"CalcGaussFit: not enough data points", [&](TCurveFit& f) { f.CalcGaussFit(a, b, c, q); }, 2},
       {"CalcHoerlFit: not enough data points", [&](TCurveFit& f) { f.CalcHoerlFit(a, b, c, q); }, 2},

@@ -98,7 +98,8 @@ TEST(TextFiles, LayoutOfA4DArrayWithLabels) {
   TDouble2DArray Empty;
   EXPECT_EQ(StoreArray(Dir.File("g.txt"), Empty, "none"), -1);
   EXPECT_EQ(StoreArray(Dir.File("g.txt"), TDouble2DArray{{1}, {}}, "ragged"), -1);
-  EXPECT_THROW(StoreArray(Dir.File("no/such/folder/g.txt"), TDoubleArray{1}, ""), EInOutError);
+  // A write that raises has no result to check.
+  EXPECT_THROW(static_cast<void>(StoreArray(Dir.File("no/such/folder/g.txt"), TDoubleArray{1}, "")), EInOutError);
 }
 
 TEST(TextFiles, HostileFilesLeaveTheDestination) {
@@ -214,7 +215,8 @@ TEST(BlockFiles, RoundTripsAndLayout) {
   EXPECT_EQ(Three2, Three);
 
   EXPECT_EQ(SaveBinaryArray(Dir.File("e.bin"), TDouble2DArray{}, ""), -1);
-  EXPECT_THROW(SaveBinaryArray(Dir.File("no/such/e.bin"), A, ""), EStreamError);
+  // A write that raises has no result to check.
+  EXPECT_THROW(static_cast<void>(SaveBinaryArray(Dir.File("no/such/e.bin"), A, "")), EStreamError);
 }
 
 TEST(BlockFiles, StrictAndConvertingLoads) {

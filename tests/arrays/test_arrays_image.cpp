@@ -260,15 +260,16 @@ TEST(SaveArrayAsImgTest, FailingWritesRaiseAndKeepTheExistingTarget) {
   TempDir Dir;
   const TInt2DArray Cells = CellArray();
   // No such folder, and a "folder" that is a file: nobody can write there.
-  EXPECT_THROW(SaveArrayAsImg(Dir.File("missing/picture.png"), Cells, 1), EStreamError);
+  // (Writes that raise have no result to check, here and below.)
+  EXPECT_THROW(static_cast<void>(SaveArrayAsImg(Dir.File("missing/picture.png"), Cells, 1)), EStreamError);
   const std::string PlainFile = Dir.Write("plain.txt", "text");
-  EXPECT_THROW(SaveArrayAsImg(PlainFile + "/picture.bmp", Cells, 1), EStreamError);
+  EXPECT_THROW(static_cast<void>(SaveArrayAsImg(PlainFile + "/picture.bmp", Cells, 1)), EStreamError);
   EXPECT_EQ(EntryCount(Dir.Path()), 1u);
 
   // A JPEG wider than 65500 pixels cannot be encoded: 6551 columns × 10.
   const std::string Target = Dir.Write("wide.jpg", "old contents");
   const TInt2DArray Wide(6551, TIntArray{0x0000FF});
-  EXPECT_THROW(SaveArrayAsImg(Target, Wide, 10), EInvalidGraphic);
+  EXPECT_THROW(static_cast<void>(SaveArrayAsImg(Target, Wide, 10)), EInvalidGraphic);
   EXPECT_EQ(TempDir::Read(Target), "old contents");
   EXPECT_EQ(EntryCount(Dir.Path()), 2u);  // no temporary file left beside it
 }
@@ -279,7 +280,7 @@ TEST(SaveArrayAsImgTest, ReadOnlyFolderKeepsTheExistingTarget) {
   fs::permissions(Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   const bool Writable = access(Dir.Path().c_str(), W_OK) == 0;  // true for root
   if (!Writable) {
-    EXPECT_THROW(SaveArrayAsImg(Target, CellArray(), 1), EStreamError);
+    EXPECT_THROW(static_cast<void>(SaveArrayAsImg(Target, CellArray(), 1)), EStreamError);
     EXPECT_EQ(TempDir::Read(Target), "old contents");
     EXPECT_EQ(EntryCount(Dir.Path()), 1u);
   }
@@ -292,8 +293,8 @@ TEST(SaveArrayAsImgTest, PictureBeyondThePixelLimitRaisesBeforeWriting) {
   SetMaxPixelCount(99);
   TempDir Dir;
   const TInt2DArray FiveByFive(5, TIntArray(5, 0));
-  EXPECT_THROW(SaveArrayAsImg(Dir.File("over.bmp"), FiveByFive, 2), EOutOfMemory);  // 10 × 10 pixels
-  EXPECT_THROW(SaveArrayAsImg("", FiveByFive, 2), EOutOfMemory);
+  EXPECT_THROW(static_cast<void>(SaveArrayAsImg(Dir.File("over.bmp"), FiveByFive, 2)), EOutOfMemory);  // 10 × 10 pixels
+  EXPECT_THROW(static_cast<void>(SaveArrayAsImg("", FiveByFive, 2)), EOutOfMemory);
   EXPECT_EQ(EntryCount(Dir.Path()), 0u);
   const TInt2DArray ThreeByThree(3, TIntArray(3, 0));
   EXPECT_EQ(SaveArrayAsImg(Dir.File("fits.bmp"), ThreeByThree, 3), 0);  // 9 × 9 pixels

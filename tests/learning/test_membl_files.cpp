@@ -451,5 +451,5 @@ TEST(MemBasedLearnerXml, ElementsAndFailures) {
   Id = "x";
   EXPECT_EQ(L.LoadModelXML(Dir.Write("empty.xml", ""), Id), -1);
   EXPECT_EQ(Id, "");
-  EXPECT_THROW(L.LoadModelXML(Dir.File("missing.xml"), Id), EInOutError);
+  EXPECT_THROW(static_cast<void>(L.LoadModelXML(Dir.File("missing.xml"), Id)), EInOutError);  // raises, no result
 }

@@ -134,7 +134,7 @@ TEST(VectorStructure, EventCounts) {
          TMemoryStream* Stream = nullptr;
          s.SaveToStream(Stream, 0, 0);
          Stream->SetPosition(0);
-         v.LoadFromStream(Stream, false);
+         EXPECT_TRUE(v.LoadFromStream(Stream, false));
          delete Stream;
        }, 3 + 1, 0, 0},
   };
