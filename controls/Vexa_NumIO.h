@@ -49,27 +49,44 @@ using TOnGaugeChangeEvent = std::function<void(TObject* Sender, TShiftState Shif
 /// run time (only 0 is accepted until the bounds are set).
 class VEXA_API TNumIO : public TCustomEdit {
 public:
+  /// Format itDynamic with 2 fixed-point decimals; range 0 ... 0 at run time.
   explicit TNumIO(TComponent* AOwner);
 
-  /// Beep on refused text.
+  /// Beep on refused text (default false).
+  ///@{
   bool Beep() const { return FBeep; }
   void SetBeep(bool Value) { FBeep = Value; }
+  ///@}
+  /// Separator choice (see the top of this header, default 0); a change stores
+  /// it, forgets the last accepted text and runs the check.
+  ///@{
   TDecPSep DecPlaceSep() const { return FDecPlaceSep; }
-  /// When different: store, forget the last accepted text, run the check.
   void SetDecPlaceSep(TDecPSep Value);
+  ///@}
+  /// Decimals of itFixPoint (default 2), limited to 1 ... 8; nothing is redrawn
+  /// or re-checked.
+  ///@{
   int32_t FixPointDecPlaces() const { return FFixPointDecPlaces; }
-  /// Limited to 1 ... 8; nothing is redrawn or re-checked.
   void SetFixPointDecPlaces(int32_t Value);
+  ///@}
+  /// Input format (default itDynamic); a change stores it, forgets the last
+  /// accepted text and runs the check.
+  ///@{
   TInFormat InputFormat() const { return FInputFormat; }
-  /// When different: store, forget the last accepted text, run the check.
   void SetInputFormat(TInFormat Value);
+  ///@}
+  /// Low bound of accepted values. Below RangeHigh: stored; otherwise the old
+  /// RangeHigh becomes the low bound and Value the high bound. Then the check
+  /// runs. NaN is ignored.
+  ///@{
   double RangeLow() const { return FRangeLow; }
-  /// Below RangeHigh: stored; otherwise the old RangeHigh becomes the low
-  /// bound and Value the high bound. Then the check runs. NaN is ignored.
   void SetRangeLow(double Value);
+  ///@}
+  /// High bound of accepted values; the mirror image of SetRangeLow.
+  ///@{
   double RangeHigh() const { return FRangeHigh; }
-  /// The mirror image of SetRangeLow.
   void SetRangeHigh(double Value);
+  ///@}
 
   /// The text read by ConvertNumString; 0 when it does not convert.
   double Value();
@@ -121,129 +138,282 @@ private:
 /// (500 ms) of a private message window while the control has the focus.
 class VEXA_API TNumIO2 : public TCustomControl {
 public:
+  /// 160 x 28, format itFloat with 2 decimals, range 0 ... 1000, the caret timer
+  /// started. Raises EVexaNumIO2Error "Component \"<Name>\": no timer available"
+  /// when the timer cannot be had.
   explicit TNumIO2(TComponent* AOwner);
   ~TNumIO2() override;
 
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  /// Enables or disables the field (captions embossed when disabled); with
+  /// BlockKbdInput also stops the caret timer; repaints.
   void SetEnabled(bool Value) override;
   /// Takes the text only when CheckValidity accepts it or it is empty; caret
   /// and selection go to 0.
   void SetText(const std::string& Value) override;
 
+  /// Alignment of the text in the value box (default taCenter).
+  ///@{
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  ///@}
+  /// True: the height follows the font (height of "E0" + 6, at least 18).
+  ///@{
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
+  ///@}
+  /// Beep on a refused key (default false).
+  ///@{
   bool Beep() const { return FBeep; }
   void SetBeep(bool Value) { FBeep = Value; }
+  ///@}
+  /// Blocks typing (copying still works): true stops the caret timer and hides
+  /// the caret, false restarts it.
+  ///@{
   bool BlockKbdInput() const { return FBlockKbdInput; }
   void SetBlockKbdInput(bool Value);
+  ///@}
+  /// Shows the up/down button pair (default false).
+  ///@{
   bool ButVisible() const { return FButVisible; }
   void SetButVisible(bool Value);
+  ///@}
+  /// Draws the buttons with light and dark edges (default true).
+  ///@{
   bool But3D() const { return FBut3D; }
   void SetBut3D(bool Value);
+  ///@}
+  /// Height of the buttons in pixels, limited to 18 ... Height.
+  ///@{
   int32_t ButHeight() const { return FButHeight; }
-  /// Limited to 18 ... Height.
   void SetButHeight(int32_t Value);
+  ///@}
+  /// Width of the buttons in pixels (default 18), limited to 8 ... 50.
+  ///@{
   int32_t ButWidth() const { return FButWidth; }
-  /// Limited to 8 ... 50.
   void SetButWidth(int32_t Value);
+  ///@}
+  /// Step of the buttons while ButtonPivots is empty (default 1); NaN is
+  /// ignored, infinities become +-MaxDouble.
+  ///@{
   double ButIncrem() const { return FButIncrem; }
   void SetButIncrem(double Value);
+  ///@}
+  /// Gap between the value box and the buttons in pixels (default 3), limited
+  /// to 0 ... 50.
+  ///@{
   int32_t ButSpace() const { return FButSpace; }
-  /// Limited to 0 ... 50.
   void SetButSpace(int32_t Value);
+  ///@}
+  /// Face colour of the buttons (default 0xC0C0C0).
+  ///@{
   TColor ButColor() const { return FButColor; }
   void SetButColor(TColor Value);
+  ///@}
+  /// Background of the value box and face of the freeze box (default clWhite).
+  ///@{
   TColor ColorBoxBG() const { return FColorBoxBG; }
   void SetColorBoxBG(TColor Value);
+  ///@}
+  /// Colour of the value text (default black).
+  ///@{
   TColor ColorBoxText() const { return FColorBoxText; }
   void SetColorBoxText(TColor Value);
+  ///@}
+  /// Background outside the value box (default clBtnFace).
+  ///@{
   TColor ColorOutBG() const { return FColorOutBG; }
   void SetColorOutBG(TColor Value);
+  ///@}
+  /// Colour of the captions (default black).
+  ///@{
   TColor ColorOutText() const { return FColorOutText; }
   void SetColorOutText(TColor Value);
+  ///@}
+  /// Chooses the gray and light line colours of frames and buttons: fixed
+  /// (csFixedGray, default) or the system's.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// Background of the value box while the value is out of range (drawn without
+  /// its top byte).
+  ///@{
   TColor ColorWarnBG() const { return FColorWarnBG; }
   void SetColorWarnBG(TColor Value);
+  ///@}
+  /// Colour of the value text while the value is out of range (default red).
+  ///@{
   TColor ColorWarnText() const { return FColorWarnText; }
   void SetColorWarnText(TColor Value);
+  ///@}
+  /// Separator choice (see the top of this header, default 3: either); a change
+  /// rewrites the separators of the buffer (unless the new choice is 3).
+  ///@{
   TDecPSep DecPlaceSep() const { return FDecPlaceSep; }
-  /// Rewrites the separators of the buffer (unless the new choice is 3).
   void SetDecPlaceSep(TDecPSep Value);
+  ///@}
+  /// Decimals written in itFloat and itFixPoint (default 2); ignored when <= 0
+  /// or unchanged; at most 15; the value is written back.
+  ///@{
   int32_t FixPointDecPlaces() const { return FFixPointDecPlaces; }
-  /// Ignored when <= 0 or unchanged; at most 15; the value is written back.
   void SetFixPointDecPlaces(int32_t Value);
+  ///@}
+  /// Frame of the value box and the freeze box (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// The freeze box is checked; setting it also sets ReadOnly.
+  ///@{
   bool FreezeBoxChecked() const { return FFreezeBoxChecked; }
-  /// Also sets ReadOnly.
   void SetFreezeBoxChecked(bool Value);
+  ///@}
+  /// Offset in pixels of the freeze box right of the value box and buttons (default 30).
+  ///@{
   int32_t FreezeBoxLeft() const { return FFreezeBoxLeft; }
   void SetFreezeBoxLeft(int32_t Value);
+  ///@}
+  /// Side of the freeze box in pixels (default 16), limited to 12 ... 25;
+  /// setting it centres the box vertically in the text band.
+  ///@{
   int32_t FreezeBoxSize() const { return FFreezeBoxSize; }
-  /// Limited to 12 ... 25; centres the box vertically in the text band.
   void SetFreezeBoxSize(int32_t Value);
+  ///@}
+  /// Top of the freeze box in pixels (default 4).
+  ///@{
   int32_t FreezeBoxTop() const { return FFreezeBoxTop; }
   void SetFreezeBoxTop(int32_t Value);
+  ///@}
+  /// Shows the freeze box (default false).
+  ///@{
   bool FreezeBoxVisible() const { return FFreezeBoxVisible; }
   void SetFreezeBoxVisible(bool Value);
+  ///@}
+  /// Colour of the filled part of the gauge (default 0x800000).
+  ///@{
   TColor GaugeColor() const { return FGaugeColor; }
   void SetGaugeColor(TColor Value);
+  ///@}
+  /// Colour of the empty part of the gauge (default 0xC0C0C0).
+  ///@{
   TColor GaugeColorBg() const { return FGaugeColorBg; }
   void SetGaugeColorBg(TColor Value);
+  ///@}
+  /// Colour of the gauge's frame (default 0x808080).
+  ///@{
   TColor GaugeColorFrame() const { return FGaugeColorFrame; }
   void SetGaugeColorFrame(TColor Value);
+  ///@}
+  /// Height of the gauge in pixels (default 8): at most Height - GaugeTopMargin
+  /// - 18, at least 3.
+  ///@{
   int32_t GaugeHeight() const { return FGaugeHeight; }
-  /// At most Height - GaugeTopMargin - 18, at least 3.
   void SetGaugeHeight(int32_t Value);
+  ///@}
+  /// Frame of the gauge (default fsLowered).
+  ///@{
   TFrameStyle GaugeFrameStyle() const { return FGaugeFrameStyle; }
   void SetGaugeFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Left edge of the gauge in pixels (default 35): at most Width - GaugeWidth,
+  /// at least 0.
+  ///@{
   int32_t GaugeLeftMargin() const { return FGaugeLeftMargin; }
-  /// At most Width - GaugeWidth, at least 0.
   void SetGaugeLeftMargin(int32_t Value);
+  ///@}
+  /// Gap in pixels above the gauge (default 3): at most Height - GaugeHeight -
+  /// 18, at least 0.
+  ///@{
   int32_t GaugeTopMargin() const { return FGaugeTopMargin; }
-  /// At most Height - GaugeHeight - 18, at least 0.
   void SetGaugeTopMargin(int32_t Value);
+  ///@}
+  /// Shows the gauge band below the field; a click or drag on it sets the value.
+  ///@{
   bool GaugeVisible() const { return FGaugeVisible; }
   void SetGaugeVisible(bool Value);
+  ///@}
+  /// Width of the gauge in pixels (default 82): at least 10, then at most Width
+  /// - GaugeLeftMargin.
+  ///@{
   int32_t GaugeWidth() const { return FGaugeWidth; }
-  /// At least 10, then at most Width - GaugeLeftMargin.
   void SetGaugeWidth(int32_t Value);
+  ///@}
+  /// Hides the value text, caret and selection.
+  ///@{
   bool HideInputEditor() const { return FHideInputEditor; }
   void SetHideInputEditor(bool Value);
+  ///@}
+  /// When the user clicks the freeze box, HideInputEditor follows its check mark.
+  ///@{
   bool HideInputOnFreeze() const { return FHideInputOnFreeze; }
   void SetHideInputOnFreeze(bool Value) { FHideInputOnFreeze = Value; }
+  ///@}
+  /// The selection is shown only while the field has the focus (default true).
+  ///@{
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
+  ///@}
+  /// Input format (default itFloat); a change reads the value, stores the
+  /// format and writes the value back in it.
+  ///@{
   TInFormat InputFormat() const { return FInputFormat; }
-  /// When different: the value is read, the format stored, the value written back.
   void SetInputFormat(TInFormat Value);
+  ///@}
+  /// x of the value box, the room of the left caption (default 35); ignored
+  /// when negative or unchanged; at most Width.
+  ///@{
   int32_t LeftSpace() const { return FLeftSpace; }
-  /// Ignored when negative or unchanged; at most Width.
   void SetLeftSpace(int32_t Value);
+  ///@}
+  /// Caption left of the value box.
+  ///@{
   const std::string& LeftText() const { return FLeftText; }
   void SetLeftText(const std::string& Value);
+  ///@}
+  /// Alignment of LeftText within LeftSpace (default taRightJustify).
+  ///@{
   TAlignment LeftTextAlignment() const { return FLeftTextAlignment; }
   void SetLeftTextAlignment(TAlignment Value);
+  ///@}
+  /// High bound (default 1000); values above it are drawn in the warning
+  /// colours. Below RangeLow, RangeLow follows. NaN is ignored.
+  ///@{
   double RangeHigh() const { return FRangeHigh; }
-  /// Below RangeLow, RangeLow follows. NaN is ignored.
   void SetRangeHigh(double Value);
+  ///@}
+  /// Low bound (default 0). Above RangeHigh, RangeHigh follows. NaN is ignored.
+  ///@{
   double RangeLow() const { return FRangeLow; }
-  /// Above RangeHigh, RangeHigh follows. NaN is ignored.
   void SetRangeLow(double Value);
+  ///@}
+  /// Refuses editing (copying still works): true stops the caret timer and hides
+  /// the caret, false restarts it.
+  ///@{
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
+  ///@}
+  /// Caption right of the value box and buttons.
+  ///@{
   const std::string& RightText() const { return FRightText; }
   void SetRightText(const std::string& Value);
+  ///@}
+  /// Alignment of RightText (default taLeftJustify).
+  ///@{
   TAlignment RightTextAlignment() const { return FRightTextAlignment; }
   void SetRightTextAlignment(TAlignment Value);
+  ///@}
+  /// Significant digits written in itExp (default 6); ignored when <= 0 or
+  /// unchanged; at most 15; the value is written back.
+  ///@{
   int32_t SignificantDigits() const { return FSignificantDigits; }
-  /// Ignored when <= 0 or unchanged; at most 15; the value is written back.
   void SetSignificantDigits(int32_t Value);
+  ///@}
+  /// Width of the value box in pixels (default 80), limited to 0 ... 32767.
+  ///@{
   int32_t TextBoxWidth() const { return FTextBoxWidth; }
   void SetTextBoxWidth(int32_t Value);
+  ///@}
 
   /// The buffer read by the format (0 when it does not read; itInt beyond
   /// the 32-bit range saturates by sign).
@@ -256,14 +426,25 @@ public:
   int32_t IntegerValue() const;
   /// 0 over the left caption area, 1 over the value box, 2 right of it.
   int32_t MouseAreaCode() const { return FMouseAreaCode; }
+  /// Start of the selection (character index); clamped to the buffer, the caret
+  /// goes there and the end follows when it lies below.
+  ///@{
   int32_t SelBegin() const { return FSelBegin; }
   void SetSelBegin(int32_t Value);
+  ///@}
+  /// End of the selection; clamped to the buffer, the caret goes there and the
+  /// begin follows when it lies above.
+  ///@{
   int32_t SelEnd() const { return FSelEnd; }
   void SetSelEnd(int32_t Value);
+  ///@}
+  /// The caret's position (0: before the first character).
   int32_t CaretPos() const { return FCaretPos; }
+  /// Whether the blinking caret is currently shown.
   bool CaretVisible() const { return FCaretVisible; }
   /// The validity rule of the format; empty text is invalid.
   bool CheckValidity(const std::string& Instring) const;
+  /// True when Value lies below RangeLow or above RangeHigh.
   bool OutOfRange() const;
   /// Fires OnChange.
   void Changed();
@@ -282,19 +463,31 @@ public:
   /// found by a scan that skips NaN).
   std::vector<double> ButtonPivots;
 
+  /// After an edit by key, button or freeze box, and at the mouse's release
+  /// after the gauge was clicked or dragged.
   TNotifyEvent OnChange;
+  /// While the gauge is dragged, with the new value.
   TOnGaugeChangeEvent OnGaugeChange;
 
 protected:
   void CreateWnd() override;
   void Paint() override;
+  /// Edits the buffer (after OnKeyDown): keys that leave text the online check
+  /// refuses are taken back; Tab is left to the form.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  /// Tracks the release of Shift and Ctrl.
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  /// Places the caret, steps by a button, toggles the freeze box or sets the
+  /// value from the gauge.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Updates MouseAreaCode; with the left button down extends the selection
+  /// or drags the gauge (OnGaugeChange).
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Fires OnChange once after the gauge was used.
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void Click() override;
   void FocusGained() override;
+  /// Repaints; the next caret tick stops the timer and hides the caret.
   void FocusLost() override;
   void FontChanged() override;
 
