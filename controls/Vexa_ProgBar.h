@@ -50,87 +50,172 @@ constexpr int32_t ProgBarColorCount = 1024;
 /// is raised and AutoInc is off.
 class VEXA_API TProgBar : public TGraphicControl {
 public:
+  /// 300 x 28, range 0 ... 100, value 10, a blue-to-red colour table; the timer off.
   explicit TProgBar(TComponent* AOwner);
   ~TProgBar() override;
 
+  /// Steps Value automatically (see the class); switching it on arms the timer
+  /// for StartInterval, off stops it. Nothing runs while the component is designed.
+  ///@{
   bool AutoInc() const { return FAutoInc; }
   void SetAutoInc(bool Value);
+  ///@}
+  /// Amount added to Value at each automatic step (default 1); 0 and NaN are ignored.
+  ///@{
   double AutoIncStep() const { return FAutoIncStep; }
-  /// 0 and NaN are ignored.
   void SetAutoIncStep(double Value);
+  ///@}
+  /// Name of the background picture file. A non-empty name loads the file (BMP,
+  /// PNG or JPEG by content); the name is stored only when that succeeds (a
+  /// failed load keeps name and picture). An empty name clears the name.
+  ///@{
   const std::string& BackGroundImg() const { return FBackGroundImg; }
-  /// A non-empty name loads the file (BMP, PNG or JPEG by content); the name
-  /// is stored only when that succeeds (a failed load keeps name and
-  /// picture). An empty name clears the name.
   void SetBackGroundImg(const std::string& Value);
+  ///@}
   /// The background picture (initially 10 x 10).
   const TBitmap& BackGroundPicture() const { return *FPicture; }
+  /// Colour of the inner area (default clSilver).
+  ///@{
   TColor ColorBackGnd() const { return FColorBackGnd; }
   void SetColorBackGnd(TColor Value);
+  ///@}
+  /// Colour of the grid lines (default clBlack).
+  ///@{
   TColor ColorGrid() const { return FColorGrid; }
   void SetColorGrid(TColor Value);
+  ///@}
+  /// How the colour table is laid along a gradient bar (default cgmStretch).
+  ///@{
   TColorMapping ColorMapMode() const { return FColorMapMode; }
   void SetColorMapMode(TColorMapping Value);
+  ///@}
+  /// Colour of the margins and of the frames' corner pixels (default 0xC0C0C0).
+  ///@{
   TColor ColorMargin() const { return FColorMargin; }
   void SetColorMargin(TColor Value);
+  ///@}
+  /// Last entry (1023) of the colour table, the end of the gradient (default
+  /// 0x0000FF). Setting it recomputes entries 1 ... 1022.
+  ///@{
   TColor ColorMax() const { return FColors[ProgBarColorCount - 1]; }
-  /// Sets entry 1023 and recomputes entries 1 ... 1022.
   void SetColorMax(TColor Value);
+  ///@}
+  /// First entry (0) of the colour table: the start of the gradient and the
+  /// solid bar colour (default 0xFF0000). Setting it recomputes entries 1 ... 1022.
+  ///@{
   TColor ColorMin() const { return FColors[0]; }
-  /// Sets entry 0 (also the solid bar colour) and recomputes entries 1 ... 1022.
   void SetColorMin(TColor Value);
+  ///@}
+  /// Gray and light line colours of the frames: fixed (csFixedGray, default) or
+  /// the system's.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// Where the bar grows from (default drLeftToRight: from the left).
+  ///@{
   TDirection Direction() const { return FDirection; }
   void SetDirection(TDirection Value);
+  ///@}
+  /// Frame around the inner area (default fsLowered).
+  ///@{
   TFrameStyle FrameStyleInner() const { return FFrameStyleInner; }
   void SetFrameStyleInner(TFrameStyle Value);
+  ///@}
+  /// Frame around the whole control (default fsRaised).
+  ///@{
   TFrameStyle FrameStyleOuter() const { return FFrameStyleOuter; }
   void SetFrameStyleOuter(TFrameStyle Value);
+  ///@}
+  /// Distance in pixels of the grid lines across the bar, counted from its
+  /// start (default 0); lines are drawn only when it is above 1.
+  ///@{
   int32_t GridDist() const { return FGridDist; }
-  /// Grid lines are drawn when the distance is above 1.
   void SetGridDist(int32_t Value);
+  ///@}
+  /// Distance in pixels of the inner area from the bottom edge (default 4).
+  ///@{
   int32_t MarginBottom() const { return FMarginBottom; }
   void SetMarginBottom(int32_t Value);
+  ///@}
+  /// Distance in pixels of the inner area from the left edge (default 4).
+  ///@{
   int32_t MarginLeft() const { return FMarginLeft; }
   void SetMarginLeft(int32_t Value);
+  ///@}
+  /// Distance in pixels of the inner area from the right edge (default 4).
+  ///@{
   int32_t MarginRight() const { return FMarginRight; }
   void SetMarginRight(int32_t Value);
+  ///@}
+  /// Distance in pixels of the inner area from the top edge (default 4).
+  ///@{
   int32_t MarginTop() const { return FMarginTop; }
   void SetMarginTop(int32_t Value);
+  ///@}
+  /// Value of a full bar (default 100); NaN is ignored.
+  ///@{
   double Max() const { return FMax; }
   void SetMax(double Value);
+  ///@}
+  /// Value of an empty bar (default 0); NaN is ignored.
+  ///@{
   double Min() const { return FMin; }
   void SetMin(double Value);
+  ///@}
+  /// Milliseconds between steps (default 700), at least 10; re-arms a running timer.
+  ///@{
   int32_t RepeatInterval() const { return FRepeatInterval; }
-  /// Milliseconds between steps, at least 10; re-arms a running timer.
   void SetRepeatInterval(int32_t Value);
+  ///@}
+  /// Draws the bar from the colour table instead of solid in ColorMin (default false).
+  ///@{
   bool ShowColorGradient() const { return FShowColorGradient; }
   void SetShowColorGradient(bool Value);
+  ///@}
+  /// Milliseconds before the first step (default 1500), at least 10; restarts a
+  /// running timer's start phase.
+  ///@{
   int32_t StartInterval() const { return FStartInterval; }
-  /// Milliseconds before the first step, at least 10; restarts a running
-  /// timer's start phase.
   void SetStartInterval(int32_t Value);
+  ///@}
+  /// Alignment of the value text at its anchor point (default taCenter).
+  ///@{
   TAlignment TextAlignment() const { return FTextAlignment; }
   void SetTextAlignment(TAlignment Value);
+  ///@}
+  /// Rotation of the value text about its anchor in degrees, clamped to 0 ... 360.
+  ///@{
   int32_t TextAngle() const { return FTextAngle; }
-  /// Degrees, clamped to 0 ... 360.
   void SetTextAngle(int32_t Value);
+  ///@}
+  /// Decimals of the value text, clamped to -2 ... 10: 0 ... 10 decimals; -1
+  /// strf(Value, 0, -2) (two exponent digits); -2 FormatReal(Value, 0, -1)
+  /// (four exponent digits).
+  ///@{
   int32_t TextDecPlaces() const { return FTextDecPlaces; }
-  /// Clamped to -2 ... 10: 0 ... 10 decimals; -1 strf(Value, 0, -2) (two
-  /// exponent digits); -2 FormatReal(Value, 0, -1) (four exponent digits).
   void SetTextDecPlaces(int32_t Value);
+  ///@}
+  /// x of the value text's anchor (default 14), clamped to 0 ... Width.
+  ///@{
   int32_t TextPosX() const { return FTextPosX; }
-  /// Clamped to 0 ... Width.
   void SetTextPosX(int32_t Value);
+  ///@}
+  /// y of the value text's anchor (default 14), clamped to 0 ... Height.
+  ///@{
   int32_t TextPosY() const { return FTextPosY; }
-  /// Clamped to 0 ... Height.
   void SetTextPosY(int32_t Value);
+  ///@}
+  /// Shows the value text (default true).
+  ///@{
   bool TextVisible() const { return FTextVisible; }
   void SetTextVisible(bool Value);
+  ///@}
+  /// The shown value (default 10); not limited to Min ... Max; NaN is ignored.
+  ///@{
   double Value() const { return FValue; }
-  /// Not limited to Min ... Max; NaN is ignored.
   void SetValue(double Value);
+  ///@}
 
   /// Min := the smaller, Max := the larger of the two (NaN ignored).
   void SetRange(double AMin, double AMax);
@@ -146,7 +231,9 @@ public:
   /// the platform's assignment.
   void Assign(const TPersistent& Source) override;
 
+  /// After every automatic step.
   TNotifyEvent OnAutoInc;
+  /// May change the value text before it is drawn.
   TBeforeShowValueEvent OnShowValue;
 
 protected:
