@@ -38,6 +38,7 @@
 
 namespace vexa {
 
+/// Days of the week, Monday first.
 enum TDayOfWeek : uint8_t { dwMon, dwTue, dwWed, dwThu, dwFri, dwSat, dwSun };
 /// Background colour of the day cells per weekday.
 using TDayColors = std::array<TColor, 7>;
@@ -54,6 +55,7 @@ VEXA_API void CalcEasterSunday(int32_t Year, int32_t& Day, int32_t& Month);
 /// The month calendar (default size 300 x 180).
 class VEXA_API TMiniCal : public TCustomDrawGrid {
 public:
+  /// 300 x 180, today selected, the English default holidays.
   explicit TMiniCal(TComponent* AOwner);
   ~TMiniCal() override;
 
@@ -63,8 +65,11 @@ public:
   /// Selects the date of Value, recomputes the layout and fires OnChange;
   /// EConvertError for a value no calendar holds.
   void SetDate(TDateTime Value);
+  /// Day of the selected date (1 ... 31).
   int32_t Day() const { return FDay; }
+  /// Month of the selected date (1 ... 12).
   int32_t Month() const { return FMonth; }
+  /// Year of the selected date (1 ... 9999).
   int32_t Year() const { return FYear; }
   /// Ignores negative values and values beyond the month's length; 0 raises.
   void SetDay(int32_t Value);
@@ -77,17 +82,21 @@ public:
   /// Steps of the navigation cells: a month back or on (the day limited to
   /// the new month's length), a year back or on (29 February first becomes
   /// 28), and the month's last day.
+  ///@{
   void PrevMonth();
   void NextMonth();
   void PrevYear();
   void NextYear();
   void LastDayOfMonth();
+  ///@}
 
   // Holidays.
   /// Appends a holiday on one date (Year) or, with RepeatingHolidayYear,
   /// every year; the layout is recomputed.
   void AddHoliday(int32_t Day, int32_t Mon, int32_t Year, const std::string& Caption);
+  /// Appends a holiday on that day and month of every year.
   void AddRepeatHoliday(int32_t Day, int32_t Mon, const std::string& Caption);
+  /// Empties the holiday list (the movable feasts stay) and recomputes the layout.
   void ClearHolidayList();
   /// Number of holidays in the list.
   int32_t NumHolidays() const { return FHolidayCount; }
@@ -102,56 +111,114 @@ public:
   bool CheckHoliday(int32_t Year, int32_t Month, int32_t Day, std::string& Caption) const;
 
   // Looks.
+  /// A click on a greyed day of a neighbouring month selects it there (default
+  /// true; without it such a click does nothing).
+  ///@{
   bool AutoSwitch() const { return FAutoSwitch; }
-  /// A click on a greyed day of a neighbouring month selects it there.
   void SetAutoSwitch(bool Value) { FAutoSwitch = Value; }
+  ///@}
+  /// Text colour of the shown month's days (default clBlack).
+  ///@{
   TColor ColorActiveMonth() const { return FColorActiveMonth; }
   void SetColorActiveMonth(TColor Value) { SetLook(FColorActiveMonth, Value); }
+  ///@}
+  /// Text colour of the neighbouring months' days (default clSilver).
+  ///@{
   TColor ColorInactiveMonth() const { return FColorInactiveMonth; }
   void SetColorInactiveMonth(TColor Value) { SetLook(FColorInactiveMonth, Value); }
+  ///@}
+  /// Background of the week numbers (default clSilver).
+  ///@{
   TColor ColorWeekNoBg() const { return FColorWeekNoBg; }
   void SetColorWeekNoBg(TColor Value) { SetLook(FColorWeekNoBg, Value); }
+  ///@}
+  /// Text colour of the week numbers (default clBlack).
+  ///@{
   TColor ColorWeekNoFg() const { return FColorWeekNoFg; }
   void SetColorWeekNoFg(TColor Value) { SetLook(FColorWeekNoFg, Value); }
+  ///@}
+  /// Background of the weekday names (default clSilver).
+  ///@{
   TColor ColorDayIdBg() const { return FColorDayIdBg; }
   void SetColorDayIdBg(TColor Value) { SetLook(FColorDayIdBg, Value); }
+  ///@}
+  /// Text colour of the weekday names (default clBlack).
+  ///@{
   TColor ColorDayIdFg() const { return FColorDayIdFg; }
   void SetColorDayIdFg(TColor Value) { SetLook(FColorDayIdFg, Value); }
+  ///@}
+  /// Background of the selected day (on a holiday the mean of this and
+  /// ColorHolidayBg), default 0xD0A040.
+  ///@{
   TColor ColorSelectedBg() const { return FColorSelectedBg; }
   void SetColorSelectedBg(TColor Value) { SetLook(FColorSelectedBg, Value); }
+  ///@}
+  /// Text colour of the selected day (default clWhite).
+  ///@{
   TColor ColorSelectedFg() const { return FColorSelectedFg; }
   void SetColorSelectedFg(TColor Value) { SetLook(FColorSelectedFg, Value); }
+  ///@}
+  /// Background of the shown month's holidays (default 0x9BD8F1).
+  ///@{
   TColor ColorHolidayBg() const { return FColorHolidayBg; }
   void SetColorHolidayBg(TColor Value) { SetLook(FColorHolidayBg, Value); }
+  ///@}
+  /// Text colour of the shown month's holidays (default 0x0000C0).
+  ///@{
   TColor ColorHolidayFg() const { return FColorHolidayFg; }
   void SetColorHolidayFg(TColor Value) { SetLook(FColorHolidayFg, Value); }
+  ///@}
+  /// Colour of the ring around today's date (default clRed).
+  ///@{
   TColor ColorToday() const { return FColorToday; }
   void SetColorToday(TColor Value) { SetLook(FColorToday, Value); }
+  ///@}
   /// Background of the day cells of a weekday. Reading has no effects;
   /// writing recomputes the layout, fires OnChange and repaints.
+  ///@{
   TColor DayColors(TDayOfWeek Day) const;
   void SetDayColors(TDayOfWeek Day, TColor Value);
+  ///@}
+  /// Weekday of the first day column (default dwMon); values beyond dwSun are
+  /// ignored; the layout is recomputed.
+  ///@{
   TDayOfWeek FirstDayOfWeek() const { return FFirstDayOfWeek; }
   void SetFirstDayOfWeek(TDayOfWeek Value);
+  ///@}
+  /// Draws the shown month's holidays in their colours and lets the hint show
+  /// them (default true).
+  ///@{
   bool IndicateHolidays() const { return FIndicateHolidays; }
   void SetIndicateHolidays(bool Value);
+  ///@}
   /// Names, default holidays, feasts and the word for "today": ordinals
   /// 1 English, 2 German, 3 French, 4 Spanish; others give English. Setting
   /// it rebuilds the default holiday list (holidays added before are gone).
+  ///@{
   TLanguage Language() const { return FLanguage; }
   void SetLanguage(TLanguage Value);
+  ///@}
   /// A ring in ColorToday around today's date.
+  ///@{
   bool MarkToday() const { return FMarkToday; }
   void SetMarkToday(bool Value) { SetLook(FMarkToday, Value); }
+  ///@}
   /// The hint shows the selected day's holiday; switching it on also
   /// switches ShowHint on.
+  ///@{
   bool ShowHolidayHint() const { return FShowHolidayHint; }
   void SetShowHolidayHint(bool Value);
+  ///@}
   /// Abbreviated month names in the title.
+  ///@{
   bool ShowMonthShort() const { return FShowMonthShort; }
   void SetShowMonthShort(bool Value) { SetLook(FShowMonthShort, Value); }
+  ///@}
+  /// Counts the feasts that move with Easter as holidays (default true).
+  ///@{
   bool ShowMovableHolidays() const { return FShowMovableHolidays; }
   void SetShowMovableHolidays(bool Value);
+  ///@}
 
   /// Day number of the first day cell (column 1, row 2) relative to the
   /// month: 1 - 7 ... 1.
@@ -172,8 +239,12 @@ protected:
   void Paint() override;
   void Resize() override;
   void Ctl3DChanged() override;
+  /// Takes the focus; a left press on a day cell selects that day, on a
+  /// navigation cell or "today" steps or selects today.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Fires OnDblClick only when the press before it was on a day cell.
   void DblClick() override;
+  /// Moves the selection by the keys listed at the top of this header (after OnKeyDown).
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
 
