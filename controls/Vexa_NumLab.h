@@ -42,58 +42,126 @@ using TBeforeDisplayEvent = std::function<void(TObject* Sender, std::string& Tex
 /// wider than LabelWidth - 6 pixels shows OverflowIndicator (not for dtState).
 class VEXA_API TNumLab : public TGraphicControl {
 public:
+  /// 160 x 28, dtFixP with 2 decimals, value 0.
   explicit TNumLab(TComponent* AOwner);
 
+  /// Alignment of the value in its box (default taCenter).
+  ///@{
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  ///@}
+  /// Background of the value box (default clBtnFace).
+  ///@{
   TColor ColorLabBakG() const { return FColorLabBakG; }
   void SetColorLabBakG(TColor Value);
+  ///@}
+  /// Colour of the value (default clBlack).
+  ///@{
   TColor ColorLabText() const { return FColorLabText; }
   void SetColorLabText(TColor Value);
+  ///@}
+  /// Background outside the value box (default clBtnFace).
+  ///@{
   TColor ColorOutBakG() const { return FColorOutBakG; }
   void SetColorOutBakG(TColor Value);
+  ///@}
+  /// Colour of the captions (default clBlack).
+  ///@{
   TColor ColorOutText() const { return FColorOutText; }
   void SetColorOutText(TColor Value);
+  ///@}
+  /// Gray and light line colours of the frame: fixed (csFixedGray, default) or the system's.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// Decimal comma instead of point (default false).
+  ///@{
   bool Comma() const { return FComma; }
   void SetComma(bool Value);
+  ///@}
+  /// How the value is formatted (default dtFixP); see the class.
+  ///@{
   TDisplay DisplayType() const { return FDisplayType; }
   void SetDisplayType(TDisplay Value);
+  ///@}
+  /// Date and time format of dtDateTime (default "mmm-dd, yyyy").
+  ///@{
   const std::string& DTFormat() const { return FDTFormat; }
   void SetDTFormat(const std::string& Value);
+  ///@}
+  /// Shows the box without a value (default false).
+  ///@{
   bool Empty() const { return FEmpty; }
   void SetEmpty(bool Value);
+  ///@}
+  /// Puts "+" before positive values (default false).
+  ///@{
   bool ForcePlusSign() const { return FForcePlusSign; }
   void SetForcePlusSign(bool Value);
+  ///@}
+  /// Frame of the value box (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Width of the value box in pixels (default 80), limited to 0 ... 32767.
+  ///@{
   int32_t LabelWidth() const { return FLabelWidth; }
-  /// Limited to 0 ... 32767.
   void SetLabelWidth(int32_t Value);
+  ///@}
+  /// x of the value box, the room of the left caption (default 35), limited to
+  /// 0 ... 32767.
+  ///@{
   int32_t LeftSpace() const { return FLeftSpace; }
-  /// Limited to 0 ... 32767.
   void SetLeftSpace(int32_t Value);
+  ///@}
+  /// Caption left of the value box.
+  ///@{
   const std::string& LeftText() const { return FLeftText; }
   void SetLeftText(const std::string& Value);
+  ///@}
+  /// Caption right of the value box.
+  ///@{
   const std::string& RightText() const { return FRightText; }
   void SetRightText(const std::string& Value);
+  ///@}
+  /// Alignment of LeftText within LeftSpace (default taRightJustify).
+  ///@{
   TAlignment LeftTextAlignment() const { return FLeftTextAlignment; }
   void SetLeftTextAlignment(TAlignment Value);
+  ///@}
+  /// Alignment of RightText (default taLeftJustify).
+  ///@{
   TAlignment RightTextAlignment() const { return FRightTextAlignment; }
   void SetRightTextAlignment(TAlignment Value);
+  ///@}
+  /// Text shown when the value does not fit the box (default nine "*").
+  ///@{
   const std::string& OverflowIndicator() const { return FOverflowIndicator; }
   void SetOverflowIndicator(const std::string& Value);
+  ///@}
+  /// Digits or decimals of the display type (default 2); ignored when negative
+  /// or unchanged; at most 15.
+  ///@{
   int32_t Precision() const { return FPrecision; }
-  /// Ignored when negative or unchanged; at most 15.
   void SetPrecision(int32_t Value);
+  ///@}
+  /// Text shown by dtState (default "undefined").
+  ///@{
   const std::string& StateText() const { return FStateText; }
   void SetStateText(const std::string& Value);
+  ///@}
+  /// Lets the parent show through outside the box (default false).
+  ///@{
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  ///@}
+  /// The shown value (default 0); repaints when changed; NaN is stored and shows "NAN".
+  ///@{
   double Value() const { return FValue; }
-  /// Repaints when changed; NaN is stored and shows "NAN".
   void SetValue(double Value);
+  ///@}
 
   /// The formatted text before OnBeforeDisplay and the overflow rule.
   std::string FormattedText() const;
@@ -105,10 +173,12 @@ public:
   void Assign(const TPersistent& Source) override;
   void AssignTo(TPersistent& Dest) const override;
 
+  /// May change the formatted text before it is drawn (not while Empty).
   TBeforeDisplayEvent OnBeforeDisplay;
 
 protected:
   void Paint() override;
+  /// Updates MouseAreaCode, then the platform's OnMouseMove.
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
 
 private:
