@@ -56,74 +56,147 @@ enum TOOButMode : uint8_t { oobmNormalBut, oobmSpeedBut };
 /// sibling hears each message.
 class VEXA_API TOnOffBut : public TGraphicControl {
 public:
+  /// 100 x 50, style oobsColSlideLR, switched on, the picture centred
+  /// (ProcessResize in OnResize).
   explicit TOnOffBut(TComponent* AOwner);
   ~TOnOffBut() override;
 
+  /// The "on" button of a group may be switched off, leaving none on (default
+  /// true); setting it informs the group, whose buttons take the value over.
+  ///@{
   bool AllowAllOff() const { return FAllowAllOff; }
   void SetAllowAllOff(bool Value);
+  ///@}
+  /// Keeps the picture centred in the control (default true); switching it on
+  /// centres the picture at once.
+  ///@{
   bool AutoCenter() const { return FAutoCenter; }
-  /// On: centres the picture at once.
   void SetAutoCenter(bool Value);
+  ///@}
+  /// Caption below the picture.
+  ///@{
   const std::string& BottomText() const { return FCaptions[kBottom]; }
   void SetBottomText(const std::string& Value) { SetCaptionText(kBottom, Value); }
+  ///@}
+  /// Caption left of the picture.
+  ///@{
   const std::string& LeftText() const { return FCaptions[kLeft]; }
   void SetLeftText(const std::string& Value) { SetCaptionText(kLeft, Value); }
+  ///@}
+  /// Caption right of the picture.
+  ///@{
   const std::string& RightText() const { return FCaptions[kRight]; }
   void SetRightText(const std::string& Value) { SetCaptionText(kRight, Value); }
+  ///@}
+  /// Caption above the picture.
+  ///@{
   const std::string& TopText() const { return FCaptions[kTop]; }
   void SetTopText(const std::string& Value) { SetCaptionText(kTop, Value); }
+  ///@}
+  /// Alignment of BottomText (default taCenter).
+  ///@{
   TAlignment BottomTextAlignment() const { return FAlignments[kBottom]; }
   void SetBottomTextAlignment(TAlignment Value) { SetCaptionAlignment(kBottom, Value); }
+  ///@}
+  /// Alignment of LeftText (default taRightJustify: next to the picture).
+  ///@{
   TAlignment LeftTextAlignment() const { return FAlignments[kLeft]; }
   void SetLeftTextAlignment(TAlignment Value) { SetCaptionAlignment(kLeft, Value); }
+  ///@}
+  /// Alignment of RightText (default taLeftJustify: next to the picture).
+  ///@{
   TAlignment RightTextAlignment() const { return FAlignments[kRight]; }
   void SetRightTextAlignment(TAlignment Value) { SetCaptionAlignment(kRight, Value); }
+  ///@}
+  /// Alignment of TopText (default taCenter).
+  ///@{
   TAlignment TopTextAlignment() const { return FAlignments[kTop]; }
   void SetTopTextAlignment(TAlignment Value) { SetCaptionAlignment(kTop, Value); }
+  ///@}
+  /// Picture style (default oobsColSlideLR); setting it loads the style's
+  /// pictures (and their size) and re-centres with AutoCenter.
+  ///@{
   TOnOffButStyle ButtonStyle() const { return FButtonStyle; }
-  /// Loads the style's pictures (and their size), re-centres with AutoCenter.
   void SetButtonStyle(TOnOffButStyle Value);
+  ///@}
+  /// Background, also behind the pictures' key-colour pixels (default clBtnFace).
+  ///@{
   TColor ColorBackgnd() const { return FColorBackgnd; }
   void SetColorBackgnd(TColor Value);
+  ///@}
+  /// Line colours: black, $808080 and $FFFFFF for csFixedGray (default), the
+  /// button shadow and highlight colours otherwise.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
-  /// Line colours: black, $808080 and $FFFFFF for csFixedGray, the button
-  /// shadow and highlight colours otherwise.
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// Colour of the captions (default clBlack).
+  ///@{
   TColor ColorText() const { return FColorText; }
   void SetColorText(TColor Value);
+  ///@}
+  /// Frame around the control (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Group of buttons of the same parent of which at most one is on; 0 (default)
+  /// for none. Setting it informs the group.
+  ///@{
   int32_t GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int32_t Value);
+  ///@}
+  /// x of the picture: ignored when negative, limited to Width;
+  /// with AutoCenter the picture is re-centred instead.
+  ///@{
   int32_t LeftSpace() const { return FLeftSpace; }
-  /// x of the picture: ignored when negative, limited to Width; with
-  /// AutoCenter the picture is re-centred instead.
   void SetLeftSpace(int32_t Value);
+  ///@}
+  /// y of the picture: ignored when negative, limited to Height;
+  /// with AutoCenter the picture is re-centred instead.
+  ///@{
   int32_t TopSpace() const { return FTopSpace; }
   void SetTopSpace(int32_t Value);
+  ///@}
+  /// Toggle or speed button (default oobmNormalBut); oobmSpeedBut also switches
+  /// the button off.
+  ///@{
   TOOButMode Mode() const { return FMode; }
-  /// oobmSpeedBut also switches the button off.
   void SetMode(TOOButMode Value);
+  ///@}
+  /// Where a press toggles the button (default oomaFocused: on the picture).
+  ///@{
   TOOButMouseAction MouseAction() const { return FMouseAction; }
   void SetMouseAction(TOOButMouseAction Value);
+  ///@}
+  /// The state (default on). Setting it is ignored when unchanged, or when
+  /// switching off the button of a group without AllowAllOff; switching on
+  /// informs the group.
+  ///@{
   bool OnOff() const { return FOnOff; }
-  /// Ignored when unchanged, or when switching off the button of a group
-  /// without AllowAllOff; switching on informs the group.
   void SetOnOff(bool Value);
+  ///@}
+  /// Lets the parent show through around the picture and captions (default false).
+  ///@{
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  ///@}
 
   /// Picture size: half the resource's width and height.
+  ///@{
   int32_t GlyphWidth() const { return FGlyphWidth; }
   int32_t GlyphHeight() const { return FGlyphHeight; }
+  ///@}
   /// Picture of index 0 ... 3 (2 * on + enabled); index clamped.
   const TBitmap& Picture(int32_t Index) const;
   /// User picture of index 0 ... 3 (the pictures of oobsUser); index clamped.
   const TBitmap& UserPicture(int32_t Index) const;
-  /// The line colours.
+  /// The line colours of frames and captions: black, gray and light (ColorScheme).
+  ///@{
   TColor LineBlack() const { return FBlack; }
   TColor LineGray() const { return FGray; }
   TColor LineLight() const { return FLight; }
+  ///@}
 
   /// The handler the constructor puts into OnResize: with a parent and
   /// AutoCenter on, re-centres the picture; then repaints.
@@ -148,7 +221,10 @@ protected:
   void AssignTo(TPersistent& Dest) const override;
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
+  /// A left press that counts toggles the state (see the class).
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Ends a counted press: a speed button goes off; OnClick fires when the
+  /// release counts too.
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void Paint() override;
 
