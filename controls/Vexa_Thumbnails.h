@@ -30,6 +30,8 @@ namespace vexa {
 /// What a slide shows: an empty slide with its number, the picture of the
 /// buffer, only its background and frame, or nothing.
 enum TImageRequestProcessing : uint8_t { irpShowEmpty, irpShowSlide, irpShowFrameOnly, irpShowNothing };
+/// How clicks select slides: not at all, one slide, or several (Ctrl toggles,
+/// Shift selects a range).
 enum TSlideSelectMode : uint8_t { ssmDisabled, ssmSingle, ssmMultiple };
 
 /// Asked for every visible slide. ImgBuffer comes in as the control's own
@@ -49,69 +51,115 @@ using TSlideRenderedEvent =
 /// The slide grid (default size 260 x 400).
 class VEXA_API TThumbnails : public TGraphicControl {
 public:
+  /// 260 x 400, slides 1 ... 100 of 120 pixels, single selection.
   explicit TThumbnails(TComponent* AOwner);
   ~TThumbnails() override;
 
   // Looks.
   /// Scaling of the pictures: smHalftone (area mean) when true, else smNearest.
+  ///@{
   bool AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(bool Value);
+  ///@}
+  /// Background of the control (default clBtnFace).
+  ///@{
   TColor ColorBackGnd() const { return FColorBackGnd; }
   void SetColorBackGnd(TColor Value);
+  ///@}
   /// Background of unselected slides.
+  ///@{
   TColor ColorCover() const { return FColorCover; }
   void SetColorCover(TColor Value);
+  ///@}
   /// Background of selected slides.
+  ///@{
   TColor ColorSelected() const { return FColorSelected; }
   void SetColorSelected(TColor Value);
+  ///@}
+  /// Colour of the focus frame (default clBlue).
+  ///@{
   TColor ColorFocus() const { return FColorFocus; }
   void SetColorFocus(TColor Value);
+  ///@}
+  /// Colour of the marks that OnImageRequest asks for (default clBlack).
+  ///@{
   TColor ColorMark() const { return FColorMark; }
   void SetColorMark(TColor Value);
+  ///@}
   /// Line colours of the control's frame: $808080 / $FFFFFF for
   /// csFixedGray, the button shadow and highlight colours otherwise.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
   void SetColorScheme(TColorScheme Value);
+  ///@}
   /// Thickness of the focus frame, 0 ... 10; 0 switches focusing off.
+  ///@{
   int32_t FocusLinewidth() const { return FFocusLinewidth; }
   void SetFocusLinewidth(int32_t Value);
+  ///@}
   /// The slide under the mouse (0 for none).
   int32_t FocusedSlide() const { return FFocusedSlide; }
+  /// Frame around the control (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Frame of each slide (default fsRaised).
+  ///@{
   TFrameStyle OuterFrameStyle() const { return FOuterFrameStyle; }
   void SetOuterFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Frame around each slide's picture, one pixel outside it (default fsLowered).
+  ///@{
   TFrameStyle InnerFrameStyle() const { return FInnerFrameStyle; }
   void SetInnerFrameStyle(TFrameStyle Value);
+  ///@}
 
   // Slides.
+  /// Lowest slide number (default 1), at least 1; Max follows when it is lower.
+  /// Slides keep their selection; raises EVexaDStructError (nothing changed)
+  /// when the selection cannot be resized.
+  ///@{
   int32_t Min() const { return FMin; }
-  /// Lowest slide number, at least 1; Max follows when it is lower. Slides
-  /// keep their selection; raises EVexaDStructError (nothing changed) when
-  /// the selection cannot be resized.
   void SetMin(int32_t Value);
+  ///@}
+  /// Highest slide number (default 100), at least 1; Min follows when it is higher.
+  ///@{
   int32_t Max() const { return FMax; }
-  /// Highest slide number, at least 1; Min follows when it is higher.
   void SetMax(int32_t Value);
+  ///@}
+  /// How clicks select slides (default ssmSingle); a change clears the selection.
+  ///@{
   TSlideSelectMode SlideSelectMode() const { return FSlideSelectMode; }
-  /// A change clears the selection.
   void SetSlideSelectMode(TSlideSelectMode Value);
+  ///@}
+  /// Side of a slide's picture square in pixels (default 120), limited to
+  /// 50 ... Width (50 when the control is narrower).
+  ///@{
   int32_t SlideSize() const { return FSlideSize; }
-  /// Limited to 50 ... Width (50 when the control is narrower).
   void SetSlideSize(int32_t Value);
+  ///@}
+  /// Gap between slides in pixels (default 2), limited to 0 ... 100.
+  ///@{
   int32_t SlideDistance() const { return FSlideDistance; }
-  /// Limited to 0 ... 100.
   void SetSlideDistance(int32_t Value);
+  ///@}
+  /// Margin around a slide's picture in pixels (default 7), limited to 0 ... 100.
+  ///@{
   int32_t SlideMargin() const { return FSlideMargin; }
-  /// Limited to 0 ... 100.
   void SetSlideMargin(int32_t Value);
+  ///@}
 
   /// Selection of a slide; false (reading) or ignored (writing) outside Min ... Max.
+  ///@{
   bool SlideSelected(int32_t SldNum) const;
   void SetSlideSelected(int32_t SldNum, bool Value);
+  ///@}
+  /// Deselects every slide.
   void ResetAllSelections();
   /// The lowest selected slide, 0 when none is selected.
   int32_t FirstSelectedSlide() const;
+  /// Number of selected slides.
   int32_t NumSlidesSelected() const;
 
   /// Scroll position: its integer part is the first slide shown (a row's
@@ -121,7 +169,9 @@ public:
   /// columns s = C (trunc(x - 1) div C) + 1 and the stored value
   /// s + (x - s) / C.
   void SetFirstThumbIdx(double Value);
+  /// Number of slide columns (at least 1).
   int32_t NumSlidesHoriz() const { return FNumSlidesHoriz; }
+  /// Number of slide rows the height holds, a partly shown one included.
   int32_t NumSlidesVert() const { return FNumSlidesVert; }
 
   /// The slide at a client point, 0 outside the grid's area (X < 10,
@@ -133,25 +183,38 @@ public:
   void CalcSlidePos(int32_t SldNum, int32_t& XPos, int32_t& YPos) const;
   /// Draws the focus frame of a slide straight on the control (ignored
   /// outside Min ... Max); ResetLastHiLite erases the last one drawn.
+  ///@{
   void HiLite(int32_t SldNum);
   void ResetLastHiLite();
+  ///@}
 
   void Assign(const TPersistent& Source) override;
   void AssignTo(TPersistent& Dest) const override;
 
+  /// Asked for the picture of every visible slide during a paint.
   TImageRequestEvent OnImageRequest;
+  /// After a left click inside the control (after the selection changed).
   TImageClickEvent OnImageClick;
+  /// After a double click.
   TImageClickEvent OnImageDblClick;
+  /// The focus frame moved to another slide (or off the slides).
   TNotifyEvent OnFocusChange;
+  /// Before the first OnImageRequest of a paint.
   TNotifyEvent OnFirstImageRequest;
+  /// After the last slide of a paint was drawn.
   TNotifyEvent OnLastImageRequest;
+  /// After each slide was drawn.
   TSlideRenderedEvent OnSlideRendered;
 
 protected:
   void Paint() override;
   void Resize() override;
+  /// Moves the focus frame to the slide under the mouse and fires OnFocusChange
+  /// (nothing while FocusLinewidth is 0).
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  /// A left release inside the control selects by SlideSelectMode, then OnImageClick.
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Fires OnImageDblClick with the slide under the mouse.
   void DblClick() override;
   /// Scrolls a row per notch unless OnMouseWheel handled the wheel.
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
