@@ -29,8 +29,11 @@ VEXA_DECLARE_EXCEPTION(EVexaRasterLabError, EVexaError);
 struct VEXA_API TRDCharMatrix {
   int32_t FontWidth = 0;   ///< widest character, in dots
   int32_t FontHeight = 0;  ///< number of dot rows used
+  /// First dot column of each character.
   std::array<uint8_t, 256> LeftMostBit{};
+  /// Last dot column of each character.
   std::array<uint8_t, 256> RightMostBit{};
+  /// Dot rows of each character (bit j: column j).
   std::array<std::array<uint32_t, 32>, 256> BitData{};
 };
 
@@ -38,6 +41,7 @@ struct VEXA_API TRDCharMatrix {
 /// with a blank dot column between characters; rdbmRaster: every dot
 /// position as one continuous raster.
 enum TRDBlockMode : uint8_t { rdbmOff, rdbmOn, rdbmRaster };
+/// Scrolling direction: none, towards the left, the right, down or up.
 enum TRDScrollMode : uint8_t { rdsmOff, rdsmLeft, rdsmRight, rdsmDown, rdsmUp };
 
 /// The built-in font: FontWidth 7, FontHeight 12, codes 32 ... 255.
@@ -62,57 +66,107 @@ VEXA_API TRDCharMatrix BuiltInRasterFont();
 /// timer available" is raised.
 class VEXA_API TRasterLab : public TGraphicControl {
 public:
+  /// 400 x 68, the built-in font, text "Text", green dots on black in rdbmOn, no scrolling.
   explicit TRasterLab(TComponent* AOwner);
   ~TRasterLab() override;
 
+  /// Keeps the text centred horizontally (default false): on centres the text at
+  /// once and again when the text, font, dot size or spacing changes; off sets PosX := 1.
+  ///@{
   bool AutoCenter() const { return FAutoCenter; }
-  /// On: centres the text at once; off: PosX := 1.
   void SetAutoCenter(bool Value);
+  ///@}
+  /// Fits the height to the font (default false): on sets Height := frame width
+  /// + DotStep * FontHeight at once and again when the font, dot size or spacing changes.
+  ///@{
   bool AutoHeight() const { return FAutoHeight; }
-  /// On: Height := frame width + DotStep * FontHeight at once.
   void SetAutoHeight(bool Value);
+  ///@}
+  /// How the dot positions are drawn (default rdbmOn).
+  ///@{
   TRDBlockMode CharBlockMode() const { return FCharBlockMode; }
   void SetCharBlockMode(TRDBlockMode Value);
+  ///@}
+  /// Colour of the dot positions that are off in the block modes (default 0x404040).
+  ///@{
   TColor ColorDotOff() const { return FColorDotOff; }
   void SetColorDotOff(TColor Value);
+  ///@}
+  /// Colour of the dots that are on (default 0x00FF00).
+  ///@{
   TColor ColorDotOn() const { return FColorDotOn; }
   void SetColorDotOn(TColor Value);
+  ///@}
+  /// Background and gaps between the dots (default clBlack).
+  ///@{
   TColor ColorLabBakG() const { return FColorLabBakG; }
   void SetColorLabBakG(TColor Value);
+  ///@}
+  /// Line colours of the frame: csFixedGray (default) clGray / clWhite,
+  /// otherwise clBtnShadow / clBtnHighlight.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
-  /// Line colours of the frame: csFixedGray clGray / clWhite, otherwise
-  /// clBtnShadow / clBtnHighlight.
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// Side of a dot in pixels (default 3), clamped to 1 ... 32.
+  ///@{
   int32_t DotSize() const { return FDotSize; }
-  /// Clamped to 1 ... 32.
   void SetDotSize(int32_t Value);
+  ///@}
+  /// Gap between dots in pixels (default 1), clamped to 0 ... 3.
+  ///@{
   int32_t DotSpacing() const { return FDotSpacing; }
-  /// Clamped to 0 ... 3.
   void SetDotSpacing(int32_t Value);
+  ///@}
+  /// Frame around the control (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// x of the text's origin in pixels before scrolling (default 1; AutoCenter
+  /// overwrites it).
+  ///@{
   int32_t PosX() const { return FPosX; }
   void SetPosX(int32_t Value);
+  ///@}
+  /// y of the text's origin in pixels before scrolling (default 1).
+  ///@{
   int32_t PosY() const { return FPosY; }
   void SetPosY(int32_t Value);
+  ///@}
+  /// Each character takes its own width (true, default) instead of FontWidth.
+  ///@{
   bool Proportional() const { return FProportional; }
   void SetProportional(bool Value);
+  ///@}
+  /// Scrolling direction (default rdsmOff). Outside the designer the timer runs
+  /// exactly when the mode is not rdsmOff; rdsmOff resets both offsets.
+  ///@{
   TRDScrollMode ScrollMode() const { return FScrollMode; }
-  /// Outside the designer the timer runs exactly when the mode is not
-  /// rdsmOff; rdsmOff resets both offsets.
   void SetScrollMode(TRDScrollMode Value);
+  ///@}
+  /// Milliseconds between scroll steps (default 100), at least 10; re-arms a
+  /// running timer.
+  ///@{
   int32_t ScrollInterval() const { return FScrollInterval; }
-  /// Milliseconds, at least 10; re-arms a running timer.
   void SetScrollInterval(int32_t Value);
+  ///@}
+  /// Pixels per scroll step (default 1): 0 becomes 1, a negative value its
+  /// absolute value (-2^31 becomes 2^31 - 1); re-arms a running timer.
+  ///@{
   int32_t ScrollIncrement() const { return FScrollIncrement; }
-  /// Pixels per step: 0 becomes 1, a negative value its absolute value
-  /// (-2^31 becomes 2^31 - 1); re-arms a running timer.
   void SetScrollIncrement(int32_t Value);
+  ///@}
+  /// The text restarts on the opposite side once it has scrolled out (default true).
+  ///@{
   bool ScrollLoop() const { return FScrollLoop; }
   void SetScrollLoop(bool Value);
+  ///@}
   /// Current scroll offsets (saturated to int32).
+  ///@{
   int32_t ScrollOffsetX() const;
   int32_t ScrollOffsetY() const;
+  ///@}
 
   /// The bit font in use.
   const TRDCharMatrix& CharMatrix() const { return FCharMatrix; }
@@ -154,6 +208,7 @@ protected:
   void AssignTo(TPersistent& Dest) const override;
   void Paint() override;
   void FontChanged() override;
+  /// Re-centres the text with AutoCenter, then repaints.
   void TextChanged() override;
 
 private:

@@ -21,27 +21,50 @@ namespace vexa {
 /// drawn as blanks (one line).
 class VEXA_API TRotLab : public TCustomLabel {
 public:
+  /// 200 x 200, "Arial" 11, transparent, centred, the anchor kept in the middle.
   explicit TRotLab(TComponent* AOwner);
 
   /// Which point of the text lies at the anchor (initially taCenter).
+  ///@{
   TAlignment Alignment() const { return TCustomLabel::Alignment(); }
   void SetAlignment(TAlignment Value);
+  ///@}
+  /// Draws the text antialiased (default true).
+  ///@{
   bool AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(bool Value);
+  ///@}
+  /// Keeps the anchor in the middle of the control (default true); on moves it
+  /// there at once.
+  ///@{
   bool AutoCenter() const { return FAutoCenter; }
-  /// On: the anchor moves to the centre at once.
   void SetAutoCenter(bool Value);
+  ///@}
+  /// Frame around the control (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// x of the anchor; with AutoCenter on, setting it re-centres instead.
+  ///@{
   int32_t PosX() const { return FPosX; }
-  /// With AutoCenter on, re-centres instead of storing the value.
   void SetPosX(int32_t Value);
+  ///@}
+  /// y of the anchor; with AutoCenter on, setting it re-centres instead.
+  ///@{
   int32_t PosY() const { return FPosY; }
   void SetPosY(int32_t Value);
+  ///@}
+  /// Rotation of the text in degrees, counter-clockwise (modulo 360 when drawn).
+  ///@{
   int32_t TextAngle() const { return FTextAngle; }
   void SetTextAngle(int32_t Value);
+  ///@}
+  /// Lets the parent show through behind the text (default true).
+  ///@{
   bool Transparent() const { return TCustomLabel::Transparent(); }
   void SetTransparent(bool Value);
+  ///@}
 
   /// The handler the constructor puts into OnResize: with a parent and
   /// AutoCenter on, re-centres the anchor; then repaints.
