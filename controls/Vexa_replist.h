@@ -98,14 +98,18 @@ public:
 
   // ---------------------------------------------------------------- dimensions
 
+  /// Number of data columns. Values below 1 become 1; new columns are named
+  /// "C-<n>", with an empty format and cmNone.
+  ///@{
   int32_t NrOfColumns() const { return FNrOfCols; }
-  /// Values below 1 become 1; new columns are named "C-<n>", with an empty
-  /// format and cmNone.
   void SetNrOfColumns(int32_t Value);
+  ///@}
+  /// Number of data rows. Negative values become 0; 0 empties the remaining row
+  /// (cells and attribute). Rows shown last go when the count shrinks.
+  ///@{
   int32_t NrOfRows() const { return FNrOfRows; }
-  /// Negative values become 0; 0 empties the remaining row (cells and
-  /// attribute). Rows shown last go when the count shrinks.
   void SetNrOfRows(int32_t Value);
+  ///@}
 
   // ---------------------------------------------------------------- cells
 
@@ -130,17 +134,25 @@ public:
 
   // ---------------------------------------------------------------- columns
 
+  /// Name of data column ColNr ("" and ignored outside 1 ... NrOfColumns());
+  /// stored cut to kNameStrCapacity.
+  ///@{
   TNameStrType Header(int32_t ColNr) const;
-  /// Stored cut to kNameStrCapacity.
   void SetHeader(int32_t ColNr, const TNameStrType& Value);
+  ///@}
+  /// Edit format of a data column (docs/REPORT_LIST.md, "Edit formats"); stored
+  /// cut to kColFmtCapacity.
+  ///@{
   TColFmtString ColumnFormat(int32_t ColNr) const;
-  /// Stored cut to kColFmtCapacity.
   void SetColumnFormat(int32_t ColNr, const TColFmtString& Value);
+  ///@}
+  /// Check mode of a data column (cmNone outside). Switching to a check mode puts
+  /// a blank mark before every non-empty cell, switching back removes the first
+  /// byte; cmBox to cmRadio unchecks every cell.
+  ///@{
   TCheckMode ColumnCheckMode(int32_t ColNr) const;
-  /// Switching to a check mode puts a blank mark before every non-empty cell,
-  /// switching back removes the first byte; cmBox to cmRadio unchecks every
-  /// cell.
   void SetColumnCheckMode(int32_t ColNr, TCheckMode Value);
+  ///@}
   /// True only for cmBox.
   bool IsCheckedColumn(int32_t ColNr) const;
   /// cmBox (true) or cmNone (false).
@@ -151,12 +163,21 @@ public:
 
   // ---------------------------------------------------------------- texts
 
+  /// The header line over all columns (default "Vexa Report Listview"); OnChange.
+  ///@{
   const std::string& CommonHeader() const { return FCommonHeader; }
   void SetCommonHeader(const std::string& Value);
+  ///@}
+  /// A free comment stored with the list (XML files keep it); OnChange.
+  ///@{
   const std::string& Comment() const { return FComment; }
   void SetComment(const std::string& Value);
+  ///@}
+  /// The list's id in XML files; OnChange.
+  ///@{
   const std::string& DataID() const { return FDataID; }
   void SetDataID(const std::string& Value);
+  ///@}
 
   // ---------------------------------------------------------------- whole table
 
@@ -173,9 +194,13 @@ public:
 
   // ---------------------------------------------------------------- check marks
 
+  /// First checked row of a check column; 0 when none (or not a check column).
   int32_t FirstCheckedElemInCol(int32_t ColNr) const;
+  /// First checked column of a row; 0 when none.
   int32_t FirstCheckedElemInRow(int32_t RowNr) const;
+  /// Number of checked cells of a check column (0 for other columns).
   int32_t CountCheckedElemsInCol(int32_t Column) const;
+  /// Number of checked cells of a row.
   int32_t CountCheckedElemsInRow(int32_t Row) const;
   /// Sets the mark of every row; allowed for cmBox columns, and for any check
   /// column when Checked is false.
@@ -208,23 +233,35 @@ public:
 
   /// Sorts by PrimCol (0..NrOfColumns()) in the given order and equal rows
   /// by SecCol ascending; nothing for a PrimCol outside.
+  ///@{
   void Sort(int32_t PrimCol, int32_t SecCol, bool Ascending);
   void Sort(int32_t PrimCol, int32_t SecCol, bool AscendPrim, bool AscendSec);
+  ///@}
   /// Back to the unsorted order; both remembered columns become -1.
   void UnSort();
+  /// Primary column of the last sort; -1 while unsorted (initially, after UnSort and Clear).
   int32_t LastSortColumn() const { return FLastSortCol; }
+  /// Secondary column of the last sort; -1 when it had none or while unsorted.
   int32_t LastSortColumnSec() const { return FLastSortColSec; }
+  /// Whether the last sort's primary key ascended.
   bool LastSortOrder() const { return FLastSortOrder; }
+  /// Whether the last sort's secondary key ascended.
   bool LastSortOrderSec() const { return FLastSortOrderSec; }
 
   // ---------------------------------------------------------------- for the view
 
   /// The attribute byte of row ARow (kRLRowDisabled, kRLRowSelected); it
   /// belongs to the row's record and follows it through sorts.
+  ///@{
   uint8_t RowAttrib(int32_t ARow) const;
   void SetRowAttrib(int32_t ARow, uint8_t Value);
+  ///@}
+  /// The attribute byte of a column (the view keeps its selection there); 0
+  /// and ignored outside 0 ... NrOfColumns(); OnChange.
+  ///@{
   uint8_t ColAttrib(int32_t ACol) const;
   void SetColAttrib(int32_t ACol, uint8_t Value);
+  ///@}
   /// The unsorted row number of the row shown at ARow; -1 outside.
   int32_t SortOrder(int32_t ARow) const;
   /// Shows the record Unsorted at ARow (exchanging with the row that showed it).
@@ -240,12 +277,16 @@ public:
   /// Sets the remembered sort columns and orders (after SortRows).
   void RememberSort(int32_t PrimCol, int32_t SecCol, bool AscendPrim, bool AscendSec);
   /// The view's header-click toggle (initially true).
+  ///@{
   bool SortToggle() const { return FSortToggle; }
   void SetSortToggle(bool Value) { FSortToggle = Value; }
+  ///@}
   /// Cells a long operation reports on, max(1, rows) * (columns + 1), and the
   /// step between its reports.
+  ///@{
   int64_t ReportCellCount() const { return FReportCells; }
   int64_t ReportStep() const { return FReportStep; }
+  ///@}
 
   // ---------------------------------------------------------------- clipboard
 
@@ -289,14 +330,18 @@ public:
   /// ignoring case (any when DataID is empty), also inside other elements,
   /// and read it aside; true when one was found and read (DataID() then
   /// holds its id), false otherwise with the list unchanged.
+  ///@{
   [[nodiscard]] bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
   [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  ///@}
   /// The writers: false for nullptr or a failed write. CreateHeader puts the
   /// XML declaration first.
+  ///@{
   [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID);
   [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID);
+  ///@}
   /// Writes the whole file through a temporary, so a failure leaves an
   /// existing file as it was.
   [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID);
@@ -305,10 +350,13 @@ public:
 
   /// Forwarded from the cell store while sorting (Sender is this list).
   TBeforeSortExchgEvent OnBeforeSortExchange;
+  /// Called by ExportHTMLTable for each text.
   TBeforeHTMLExportEvent OnBeforeHTMLExport;
   /// Called by ExportCSV for each text: (0, 0) the common header, (c, 0) a
   /// column name, (c, r) a cell.
   TExportTextEvent OnExportText;
+  /// Progress in percent of long operations (the cell store's, HTML export,
+  /// XML writing).
   TOnPercentDoneEvent OnPercentDone;
   /// After each call that changed the contents.
   TNotifyEvent OnChange;
