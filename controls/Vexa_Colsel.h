@@ -39,15 +39,20 @@ inline constexpr int32_t ColSelSlotCount = 47;
 /// The colour selector (a combo box of style csOwnerDrawFixed, 145 x 21).
 class VEXA_API TColSel : public TCustomComboBox {
 public:
+  /// The 47 predefined colours with their names, the first 20 offered, slot 1 selected.
   explicit TColSel(TComponent* AOwner);
 
   /// Width of the colour bar (default 30); negative values are ignored.
+  ///@{
   int32_t ColorBarWidth() const { return FColorBarWidth; }
   void SetColorBarWidth(int32_t Value);
+  ///@}
   /// Number of offered slots (default 20); only 1 ... 47 accepted. Setting
   /// it selects slot 1 and refills the list.
+  ///@{
   int32_t NumColors() const { return FNumColors; }
   void SetNumColors(int32_t Value);
+  ///@}
   /// Colour of the selected slot.
   TColor SelColor() const;
   /// Selects the first offered slot whose colour has the same RGB value;
@@ -61,19 +66,27 @@ public:
 
   /// Colour of slot Index: 0 outside 1 ... NumColors; writing outside is
   /// ignored; writing names the slot after the colour and redraws.
+  ///@{
   TColor Colors(int32_t Index) const;
   void SetColors(int32_t Index, TColor Value);
+  ///@}
   /// Name of slot Index ("" outside 1 ... NumColors). Writing stores the name
   /// as given (no event) and the entry shows it; ignored outside.
+  ///@{
   std::string ColorNames(int32_t Index) const;
   void SetColorNames(int32_t Index, const std::string& Value);
+  ///@}
   /// Editable flag of slot Index (false outside 1 ... NumColors; writing
   /// outside is ignored).
+  ///@{
   bool ColorEditAllowed(int32_t Index) const;
   void SetColorEditAllowed(int32_t Index, bool Value);
+  ///@}
   /// Set or clear the editable flag of all 47 slots.
+  ///@{
   void SetAllColorEditFlags();
   void ResetAllColorEditFlags();
+  ///@}
   /// Number of the first of the 47 slots whose colour equals Color exactly, 0 when none.
   int32_t FindColorEntry(TColor Color) const;
 
@@ -81,10 +94,12 @@ public:
   /// 16), 1 ... 20 from the first 20, 1 ... 47 from all, and 1 ... 27 from
   /// entries 21 ... 47. Each selects slot 1, names every loaded slot and
   /// refills the list.
+  ///@{
   void LoadBasicVGAPalette();
   void LoadExtendedPalette();
   void LoadStandardPalette();
   void LoadWindowsSystemPalette();
+  ///@}
 
   /// 1 while the pointer is over the colour bar (set by moves and presses,
   /// cleared when it leaves), else 0.
@@ -93,6 +108,7 @@ public:
   /// A picked entry becomes the selected slot; then OnClick.
   void Click() override;
 
+  /// Offered the name of every colour that is (re)defined; may change it.
   TOnColorNameChangeEvent OnColorNameChange;
 
 protected:
@@ -100,8 +116,11 @@ protected:
   /// Opens the colour dialog first when the pointer is over the bar of an
   /// editable selected entry.
   void DropDown() override;
+  /// Updates MouseArea.
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Updates MouseArea.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Clears MouseArea.
   void MouseLeave() override;
   /// Fills the list again.
   void Loaded() override;

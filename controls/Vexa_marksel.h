@@ -43,47 +43,80 @@ inline constexpr int32_t MarkSelMarkCount = 52;
 /// The mark selector (default size 236 x 178).
 class VEXA_API TMarkSel : public TGraphicControl {
 public:
+  /// 236 x 178, 8 x 6 cells, every mark visible, none selected.
   explicit TMarkSel(TComponent* AOwner);
 
   /// Columns and rows of the grid (8 and 6); only 1 ... 51 accepted.
+  ///@{
   int32_t NrOfColumns() const { return FNrOfColumns; }
   void SetNrOfColumns(int32_t Value);
   int32_t NrOfRows() const { return FNrOfRows; }
   void SetNrOfRows(int32_t Value);
+  ///@}
+  /// Background (default clBtnFace).
+  ///@{
   TColor ColorBackGnd() const { return FColorBackGnd; }
   void SetColorBackGnd(TColor Value) { SetLook(FColorBackGnd, Value); }
+  ///@}
   /// Symbols and the frame's border line.
+  ///@{
   TColor ColorMarks() const { return FColorMarks; }
   void SetColorMarks(TColor Value) { SetLook(FColorMarks, Value); }
+  ///@}
+  /// Background of the highlighted mark's cell (default clRed).
+  ///@{
   TColor ColorHiLiteBG() const { return FColorHiLiteBG; }
   void SetColorHiLiteBG(TColor Value) { SetLook(FColorHiLiteBG, Value); }
+  ///@}
+  /// Colour of the highlighted mark's symbol (default clWhite).
+  ///@{
   TColor ColorHiLiteSymbol() const { return FColorHiLiteSymbol; }
   void SetColorHiLiteSymbol(TColor Value) { SetLook(FColorHiLiteSymbol, Value); }
+  ///@}
+  /// Fill of the selected mark's cell (default clWhite).
+  ///@{
   TColor ColorSelBG() const { return FColorSelBG; }
   void SetColorSelBG(TColor Value) { SetLook(FColorSelBG, Value); }
+  ///@}
+  /// Outline of the selected mark's cell (default clNavy).
+  ///@{
   TColor ColorSelFG() const { return FColorSelFG; }
   void SetColorSelFG(TColor Value) { SetLook(FColorSelFG, Value); }
+  ///@}
+  /// Frame around the control (default fsEngraved).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value) { SetLook(FFrameStyle, Value); }
+  ///@}
   /// The selected mark, -1 for none; only -1 ... 51 accepted.
+  ///@{
   int32_t Selected() const { return FSelected; }
   void SetSelected(int32_t Value);
+  ///@}
   /// Mark 0 drawn as a cross (always repaints).
+  ///@{
   bool ShowZeroAsCross() const { return FShowZeroAsCross; }
   void SetShowZeroAsCross(bool Value);
+  ///@}
 
   /// Visibility of a mark: reading clamps a negative index to 0 and reads
   /// mark 0 above 51; writing is accepted for 1 ... 51 (mark 0 stays visible).
+  ///@{
   bool MarkVisible(int32_t Index) const;
   void SetMarkVisible(int32_t Index, bool Value);
+  ///@}
   /// Marks 1 ... 51 shown or hidden.
+  ///@{
   void ShowAllMarks();
   void HideAllMarks();
+  ///@}
 
   /// Horizontal and vertical cell distances dh and dv (may be 0 or negative
   /// for tiny controls).
+  ///@{
   int64_t CellWidth() const;
   int64_t CellHeight() const;
+  ///@}
   /// Centre of a visible mark by the layout; false for hidden marks and
   /// numbers outside 0 ... 51.
   bool MarkCenter(int32_t Mark, int64_t& X, int64_t& Y) const;
@@ -101,17 +134,24 @@ public:
   /// The mark highlighted last (-1 after ResetLastHiLite).
   int32_t LastHiLite() const { return FLastHiLite; }
 
+  /// A left release inside the control selected the nearest mark.
   TMarkClickEvent OnMarkClick;
+  /// A double click selected the nearest mark.
   TMarkClickEvent OnMarkDblClick;
   /// Fires after every paint.
   TNotifyEvent OnPaint;
 
 protected:
   void Paint() override;
+  /// Remembers the point for a following double click.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Highlights the mark nearest to the pointer when it changed.
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  /// A left release inside the control selects the nearest mark and fires OnMarkClick.
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Selects the mark nearest to the last press and fires OnMarkDblClick.
   void DblClick() override;
+  /// Repaints (a disabled selector is drawn in grays).
   void EnabledChanged() override;
 
 private:
