@@ -30,30 +30,52 @@ enum TGridMode : uint8_t { gmNone, gmHoriz, gmVert, gmBoth };
 /// the band borders i = 1 ... N-1 of their direction, for every fill type.
 class VEXA_API TGradFill : public TGraphicControl {
 public:
+  /// 121 x 121, 16 horizontal bands from 0x000080 to 0x00FFFF, no grid, no frame.
   explicit TGradFill(TComponent* AOwner);
 
+  /// Colour of the first band (default 0x000080). Setting it sets the shown first
+  /// colour and the unflipped first colour (the unflipped last one while flipped).
+  ///@{
   TColor ColorFirst() const { return FColorFirst; }
-  /// Sets the shown first colour and the unflipped first colour (the
-  /// unflipped last one while flipped).
   void SetColorFirst(TColor Value);
+  ///@}
+  /// Colour of the last (or middle) band (default 0x00FFFF). Setting it sets the
+  /// shown last colour and the unflipped last colour (the unflipped first one
+  /// while flipped).
+  ///@{
   TColor ColorLast() const { return FColorLast; }
-  /// Sets the shown last colour and the unflipped last colour (the
-  /// unflipped first one while flipped).
   void SetColorLast(TColor Value);
-  bool ColorFlipped() const { return FFlipped; }
+  ///@}
   /// True shows the unflipped pair exchanged, false the unflipped pair.
+  ///@{
+  bool ColorFlipped() const { return FFlipped; }
   void SetColorFlipped(bool Value);
+  ///@}
+  /// Direction of the bands (default gtHoriz).
+  ///@{
   TGradType FillType() const { return FFillType; }
   void SetFillType(TGradType Value);
+  ///@}
+  /// Frame around the control (default fsNone).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Colour of the grid lines (default 0x800000).
+  ///@{
   TColor GridColor() const { return FGridColor; }
   void SetGridColor(TColor Value);
+  ///@}
+  /// Which band borders get grid lines (default gmNone).
+  ///@{
   TGridMode GridMode() const { return FGridMode; }
   void SetGridMode(TGridMode Value);
+  ///@}
+  /// Number of bands (default 16), clamped to 1 ... 255.
+  ///@{
   int32_t NrColors() const { return FNrColors; }
-  /// Number of bands, clamped to 1 ... 255.
   void SetNrColors(int32_t Value);
+  ///@}
 
   /// Sizes Bitmap to the control and draws the bands, the grid and the frame
   /// (fixed colours $FFFFFF, $C0C0C0, $808080, black, black) into it. Raises

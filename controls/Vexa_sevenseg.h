@@ -26,8 +26,10 @@ inline constexpr std::array<char32_t, 21> SevenSegCharList = {
     U'+', U':', U'\u00B0', U'A', U'B', U'C', U'D', U'E', U'F', U'.'};
 
 /// Size of the master digit image.
+///@{
 constexpr int32_t SevenSegMasterWidth = 312;
 constexpr int32_t SevenSegMasterHeight = 432;
+///@}
 
 /// A seven-segment display (default size 216 x 76).
 ///
@@ -39,34 +41,54 @@ constexpr int32_t SevenSegMasterHeight = 432;
 /// changed.
 class VEXA_API TSevenSeg : public TGraphicControl {
 public:
+  /// 216 x 76, four digits, caption "8.8.8.8.", red segments on 0x333333.
   explicit TSevenSeg(TComponent* AOwner);
   ~TSevenSeg() override;
 
   // Caption (UTF-8, read one code point per character; initially
   // "8.8.8.8.") is the control's own Caption.
+  /// Background of the digits (default 0x333333).
+  ///@{
   TColor ColorBackGnd() const { return FColorBackGnd; }
   void SetColorBackGnd(TColor Value);
+  ///@}
+  /// The segment colour (default clRed); white is drawn as $FEFEFE (white marks
+  /// the background while the glyphs are composed).
+  ///@{
   TColor ColorText() const { return FColorText; }
-  /// The segment colour; white is drawn as $FEFEFE (white marks the
-  /// background while the glyphs are composed).
   void SetColorText(TColor Value);
+  ///@}
+  /// Gray and light line colours of the frame: $808080 / $FFFFFF (csFixedGray,
+  /// default), or the button shadow and highlight colours.
+  ///@{
   TColorScheme ColorScheme() const { return FColorScheme; }
-  /// Sets the gray and light line colours ($808080 / $FFFFFF, or the
-  /// button shadow and highlight colours).
   void SetColorScheme(TColorScheme Value);
+  ///@}
+  /// The gray and light line colours ColorScheme chose.
+  ///@{
   TColor ColorGray() const { return FGray; }
   TColor ColorLight() const { return FLight; }
+  ///@}
+  /// Frame around the control (default fsLowered).
+  ///@{
   TFrameStyle FrameStyle() const { return FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
+  ///@}
+  /// Gap between digits in pixels (default 2); values of 256 and more become 255.
+  ///@{
   int32_t InterDigDist() const { return FInterDigDist; }
-  /// Values of 256 and more become 255.
   void SetInterDigDist(int32_t Value);
+  ///@}
+  /// Margin around the digits in pixels (default 8), limited to 0 ... Height div 2 - 1.
+  ///@{
   int32_t Margin() const { return FMargin; }
-  /// Limited to 0 ... Height div 2 - 1.
   void SetMargin(int32_t Value);
+  ///@}
+  /// Number of digit positions (default 4); accepted when 1 ... 32.
+  ///@{
   int32_t NumDigits() const { return FNumDigits; }
-  /// Accepted when 1 ... 32.
   void SetNumDigits(int32_t Value);
+  ///@}
 
   /// The glyph cache as last built (21 glyphs side by side; empty when the
   /// sizes leave no room).
