@@ -26,10 +26,12 @@ namespace vexa {
 enum TFolderOptTypes : uint8_t { fotSymLinks, fotHidden, fotSystem };
 /// Set of TFolderOptTypes ordinals as bits (fotSystem is stored only).
 using TFolderOptions = uint32_t;
+/// The bit of one option.
 constexpr TFolderOptions FolderOptionBit(TFolderOptTypes Option) { return TFolderOptions{1} << Option; }
 
 /// A sub-folder as GetSubDirs lists it.
 struct VEXA_API TSubDir {
+  /// The folder's name (no path).
   std::string Name;
   bool HasSubDirs = false;  ///< holds a folder itself (the listing's -1 flag)
 };
@@ -40,17 +42,25 @@ inline void* const FolderTreeLoaded = reinterpret_cast<void*>(uintptr_t{0xA5F016
 /// The folder tree (default size 121 x 97, as the tree view).
 class VEXA_API TFolderTree : public TCustomTreeView {
 public:
+  /// Read-only, single selection, no tab stop; empty until its window is made
+  /// (then the root alone).
   explicit TFolderTree(TComponent* AOwner);
 
   /// The path of the selected node ("/" ... "/"), empty when none is selected.
   const std::string& Directory() const { return FDirectory; }
   /// Classic look (default true); false asks for the "Explorer" look where
   /// visual styles are active.
+  ///@{
   bool OldTreeStyle() const { return FOldTreeStyle; }
   void SetOldTreeStyle(bool Value);
+  ///@}
+  /// Which further entries count as folders (FolderOptionBit bits, default
+  /// none); a change reads the tree again (RefreshTree).
+  ///@{
   TFolderOptions Options() const { return FOptions; }
-  /// A change reads the tree again (RefreshTree).
   void SetOptions(TFolderOptions Value);
+  ///@}
+  /// Whether Options holds the option.
   bool HasOption(TFolderOptTypes Option) const { return (FOptions & FolderOptionBit(Option)) != 0; }
   /// Enabled: the stored colour; disabled: clBtnFace.
   void SetEnabled(bool Value) override;
@@ -80,8 +90,10 @@ public:
   std::string PathOfNode(const TTreeNode* Node) const;
   /// The sub-folders of Path in the tree's order; true when there is at
   /// least one (false, and an empty list, for a missing or unreadable folder).
+  ///@{
   bool GetSubDirs(const std::string& Path, std::vector<TSubDir>& DirList) const;
   bool GetSubDirs(const TTreeNode* Node, std::vector<TSubDir>& DirList) const;
+  ///@}
 
   /// Directory changed.
   TNotifyEvent OnDirChanged;
@@ -92,6 +104,7 @@ protected:
   bool CanExpand(TTreeNode* Node) override;
   /// Click (OnClick), Directory, OnChange, then OnDirChanged when Directory changed.
   void Change(TTreeNode* Node) override;
+  /// Keeps the colour for later while the tree is disabled (it stays clBtnFace).
   void ColorChanged() override;
   void CreateWnd() override;
   /// A black colour becomes clWhite.

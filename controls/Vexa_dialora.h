@@ -15,7 +15,11 @@
 
 namespace vexa {
 
+/// Runs the unit initialisations of dialora_rt that have not run yet (the
+/// bitmap resources are registered once).
 VEXA_API void InitializeDialora();
+/// Undoes one InitializeDialora: in reverse order, a unit's finalisation runs
+/// when its last initialisation is undone.
 VEXA_API void FinalizeDialora();
 /// The start-up table of dialora_rt, in initialisation order.
 VEXA_API std::span<const TPackageUnit> DialoraUnits() noexcept;

@@ -29,18 +29,23 @@ VEXA_DECLARE_EXCEPTION(EVexaRepSpeedButton, EVexaError);
 /// (from a tick it goes to Application().HandleException).
 class VEXA_API TRepSpeedButton : public TSpeedButton {
 public:
+  /// Repetition after 500 ms, then every 200 ms.
   explicit TRepSpeedButton(TComponent* AOwner);
   ~TRepSpeedButton() override;
 
+  /// Milliseconds between repeated clicks (default 200), at least 10. While the
+  /// button is held (outside the designer) the timer is re-armed with it.
+  ///@{
   int32_t RepeatClickInterval() const { return FRepeatClickInterval; }
-  /// Milliseconds between repeated clicks, at least 10. While the button is
-  /// held (outside the designer) the timer is re-armed with it.
   void SetRepeatClickInterval(int32_t Value);
+  ///@}
+  /// Milliseconds from pressing to the first repeated click (default 500), at
+  /// least 10. While the button is held (outside the designer) the start phase
+  /// begins again with it.
+  ///@{
   int32_t StartClickInterval() const { return FStartClickInterval; }
-  /// Milliseconds from pressing to the first repeated click, at least 10.
-  /// While the button is held (outside the designer) the start phase begins
-  /// again with it.
   void SetStartClickInterval(int32_t Value);
+  ///@}
   /// True while the left button holds the repetition.
   bool Repeating() const { return FHeld; }
 
@@ -48,8 +53,11 @@ public:
   TNotifyEvent OnRepeatClick;
 
 protected:
+  /// A left press (outside the designer) starts the repetition.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// A left release stops the repetition.
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Leaving the button stops the repetition.
   void MouseLeave() override;
 
 private:
