@@ -344,7 +344,8 @@ public:
   bool HideInputEditor() const { return FHideInputEditor; }
   void SetHideInputEditor(bool Value);
   ///@}
-  /// When the user clicks the freeze box, HideInputEditor follows its check mark.
+  /// When the user clicks the freeze box, HideInputEditor follows its check
+  /// mark (without it such a click clears HideInputEditor).
   ///@{
   bool HideInputOnFreeze() const { return FHideInputOnFreeze; }
   void SetHideInputOnFreeze(bool Value) { FHideInputOnFreeze = Value; }
