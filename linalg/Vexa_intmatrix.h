@@ -39,22 +39,31 @@ namespace vexa {
 
 /// One stored cell of a sparse TIntMatrix.
 struct VEXA_API TSpMatElemInt {
+  /// Column and row of the cell, 1-based.
+  ///@{
   int32_t colidx = 0;
   int32_t rowidx = 0;
+  ///@}
+  /// The cell's value.
   int32_t value = 0;
 };
 
 /// Differences of TIntMatrix.
 template <>
 struct VEXA_API TMatrixTraits<int32_t> {
+  /// The cell type and the 1-D array, 2-D array and vector types that go with it.
+  ///@{
   using Elem = int32_t;
   using Array = TIntArray;
   using Array2D = TInt2DArray;
   using Vector = TIntVector;
+  ///@}
   /// Start of the MinMax scan: Minimum from 2147483647, Maximum from −2147483647.
   static constexpr int32_t kMinMaxStart = 2147483647;
   /// CRC-32 lanes of CRCofData: one per byte of the value.
   static constexpr int kCRCLanes = 4;
+  /// Class name in the default first line of an ASC export
+  /// ("Exported by Vexa TIntMatrix component: <file>").
   static constexpr const char* kClassName = "TIntMatrix";
   /// Resize fires OnResize before OnChange.
   static constexpr bool kResizedBeforeChanged = true;
@@ -88,8 +97,10 @@ public:
   TIntMatrix(TComponent* AOwner, TSparseForm, int32_t AllocBy);
 
   /// Free identifier of the data; no operation changes it.
+  ///@{
   const std::string& DataID() const { return FDataID; }
   void SetDataID(const std::string& Value) { FDataID = Value; }
+  ///@}
 
   /// From a TIntMatrix: form, dimensions, DataID, cells (or entries, box and
   /// growth step) and the four handlers, firing nothing. Otherwise the
@@ -145,9 +156,12 @@ public:
   /// Swaps rows and columns (always true); OnChange, OnResize. Sparse: the
   /// entries are swapped and sorted again by column, then row.
   bool Transpose();
+  /// Removes a column (row); false outside the matrix or for the last one.
   /// Dense only (sparse: false).
+  ///@{
   bool RemoveColumn(int32_t Col);
   bool RemoveRow(int32_t Row);
+  ///@}
   /// Becomes a copy of MatSource's dimensions and cells, then OnChange and
   /// OnResize; nothing for nullptr or when the two are in different forms.
   void Clone(const TIntMatrix* MatSource);
@@ -157,7 +171,10 @@ public:
   /// Every cell := Value; OnChange. Sparse: every entry := Value, or for 0
   /// no entries at all (room back to the growth step, empty box).
   void Fill(int32_t Value);
-  // Dense only; on the sparse form these do nothing and fire nothing.
+  /// The TMatrixBase members of the same names (rectangle fill, diagonal,
+  /// serial fill, exchanges, mirroring, sorts) with their events. Dense
+  /// only: on the sparse form these do nothing and fire nothing.
+  ///@{
   void Fill(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow, int32_t Value);
   void FillDiag(int32_t Value);
   void FillSerial(int32_t Offset, int32_t Diff);
@@ -169,11 +186,16 @@ public:
                 int32_t HighRow);
   void SortCols(int32_t SortRowIx, bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                 int32_t HighRow);
+  ///@}
 
   // ------------------------------------------------------------ copies
   // Copies out of the matrix read either form; copies into it need the dense
   // form (sparse: nothing happens, the array copies return mcSparseForm).
 
+  /// The TMatrixBase copies into the matrix from another TIntMatrix (read
+  /// in either form) or from a vector. Dense only: on the sparse form
+  /// nothing happens; nothing either from a source without cells.
+  ///@{
   void CopyFrom(const TIntMatrix* MatSource, int32_t SourceColLo, int32_t SourceRowLo, int32_t SourceColHi,
                 int32_t SourceRowHi, int32_t DestCol, int32_t DestRow);
   void CopyFromVec(const TIntVector* Src, int32_t FirstElem, int32_t LastElem, int32_t DestCol, int32_t DestRow);
@@ -181,17 +203,30 @@ public:
                    bool AsColumn);
   void CopyFromVec(TDims Dim, const TIntVector* Src, int32_t FirstElem, int32_t LastElem, int32_t DestCol,
                    int32_t DestRow);
+  ///@}
+  /// The TMatrixBase copies of a row or column part into a vector or an
+  /// existing array, from either form (missing sparse cells read 0);
+  /// nothing for a matrix without cells.
+  ///@{
   void CopyRowToVec(TIntVector* DestVec, int32_t Row, int32_t FirstCol, int32_t LastCol) const;
   void CopyRowToVec(TIntVector* DestVec, int32_t Row, int32_t FirstCol, int32_t LastCol, int32_t DestElem) const;
   void CopyColToVec(TIntVector* DestVec, int32_t Col, int32_t FirstRow, int32_t LastRow) const;
   void CopyColToVec(TIntVector* DestVec, int32_t Col, int32_t FirstRow, int32_t LastRow, int32_t DestElem) const;
   void CopyRowTo1DArray(TIntArray& Dest, int32_t Row, int32_t FirstCol, int32_t LastCol, int32_t DestElem) const;
   void CopyColTo1DArray(TIntArray& Dest, int32_t Col, int32_t FirstRow, int32_t LastRow, int32_t DestElem) const;
+  ///@}
+  /// Rectangle into an existing [column][row] array, from either form: the
+  /// codes of TMatrixBase::CopyToArray.
+  ///@{
   int32_t CopyToArray(TDouble2DArray& Dest, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
                       int32_t SrcRowHi, int32_t DestCol, int32_t DestRow) const;
   int32_t CopyToArray(TInt2DArray& Dest, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi, int32_t SrcRowHi,
                       int32_t DestCol, int32_t DestRow) const;
-  /// Doubles are rounded to nearest, ties to even (2.5 → 2, 3.5 → 4).
+  ///@}
+  /// The TMatrixBase array copies into the matrix (the same codes);
+  /// mcSparseForm on the sparse form. Doubles are rounded to nearest, ties
+  /// to even (2.5 → 2, 3.5 → 4).
+  ///@{
   int32_t CopyFromArray(const TDoubleArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col, int32_t Row,
                         bool AsColumn);
   int32_t CopyFromArray(const TIntArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col, int32_t Row,
@@ -200,6 +235,9 @@ public:
                         int32_t SrcRowHi, int32_t Col, int32_t Row);
   int32_t CopyFromArray(const TInt2DArray& Src, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
                         int32_t SrcRowHi, int32_t Col, int32_t Row);
+  ///@}
+  /// Dest := all cells as [column][row], from either form; −1 (Dest
+  /// untouched) when Dest is empty.
   int32_t DuplicateDataAsArray(TInt2DArray& Dest) const;
 
   // ------------------------------------------------------------ search
@@ -208,6 +246,8 @@ public:
   /// without cells.
   void Find(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow, int32_t Value, int32_t& ColIx,
             int32_t& RowIx) const;
+  /// Binary search in column Col sorted in the stated direction; 0 for a
+  /// column outside the matrix.
   int32_t FindInSortedColumn(int32_t Col, bool ColIsAscending, int32_t Value) const;
   /// Extremes of the validated rectangle from 2147483647 / −2147483647
   /// (sparse: of the stored entries inside it only).
@@ -372,13 +412,17 @@ public:
   /// matrix stores the cells as entries and keeps the pending dimensions.
   int32_t ProcessXmlTag(TMatXmlTag xmlTag, const std::string& attr, const std::string& cellcontents);
   /// The XML readers of TMatrix; a sparse matrix reads into the sparse form.
+  ///@{
   [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  ///@}
   /// The XML writers of TMatrix; a sparse matrix writes its entries only.
+  ///@{
   [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  ///@}
 
 private:
   /// Takes Cells (Nc × Nr, column by column) as the new dense storage;

@@ -53,16 +53,23 @@ public:
 
   // ------------------------------------------------------------ structure
 
+  /// Number of columns, rows and layers (each at least 1).
+  ///@{
   int32_t NrOfColumns() const { return FNumX; }
   int32_t NrOfRows() const { return FNumY; }
   int32_t NrOfLayers() const { return FNumZ; }
+  ///@}
   /// Resize with the other dimensions unchanged; a value ≤ 0 is ignored.
+  ///@{
   void SetNrOfColumns(int32_t Value);
   void SetNrOfRows(int32_t Value);
   void SetNrOfLayers(int32_t Value);
+  ///@}
   /// Free identifier of the data; no operation of the matrix changes it.
+  ///@{
   const std::string& DataID() const { return FDataID; }
   void SetDataID(const std::string& Value) { FDataID = Value; }
+  ///@}
 
   /// Cell (Col, Row, Layer); 0 outside the matrix.
   double Elem(int32_t Col, int32_t Row, int32_t Layer) const;
@@ -85,9 +92,11 @@ public:
   /// Dest.Assign(*this) when Dest is a TMat3D.
   void AssignTo(TPersistent& Dest) const override;
   /// Range validation of an axis (0, 0 = whole axis); true when corrected.
+  ///@{
   bool MakeValidColRange(int32_t& LowCol, int32_t& HighCol) const;
   bool MakeValidRowRange(int32_t& LowRow, int32_t& HighRow) const;
   bool MakeValidLayerRange(int32_t& LowLayer, int32_t& HighLayer) const;
+  ///@}
 
   /// Offset of cell (Col, Row, Layer), all within the matrix, in Data().
   size_t CellIndex(int32_t Col, int32_t Row, int32_t Layer) const {
@@ -186,14 +195,18 @@ public:
   /// dimensions changed. False (nothing changed) for nullptr, no such
   /// element, dimensions missing, not positive or given after the first
   /// cell, an unknown or malformed element inside, or a refused size.
+  ///@{
   [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  ///@}
   /// The XML writers of TMatrix: every cell, values as the shortest text
   /// that reads back exactly (INF, -INF, NAN). False when a write fails.
+  ///@{
   [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  ///@}
 
 private:
   /// Takes dimensions and cells of Loaded and DataID := ID; OnChange, then

@@ -49,18 +49,25 @@ public:
 
   // ------------------------------------------------------------ structure
 
+  /// Number of columns, rows, layers and time slots (each at least 1).
+  ///@{
   int32_t NrOfColumns() const { return FNumX; }
   int32_t NrOfRows() const { return FNumY; }
   int32_t NrOfLayers() const { return FNumZ; }
   int32_t NrOfTimeSlots() const { return FNumT; }
+  ///@}
   /// Resize with the other dimensions unchanged; a value ≤ 0 is ignored.
+  ///@{
   void SetNrOfColumns(int32_t Value);
   void SetNrOfRows(int32_t Value);
   void SetNrOfLayers(int32_t Value);
   void SetNrOfTimeSlots(int32_t Value);
+  ///@}
   /// Free identifier of the data; only the file loaders change it.
+  ///@{
   const std::string& DataID() const { return FDataID; }
   void SetDataID(const std::string& Value) { FDataID = Value; }
+  ///@}
 
   /// Cell (Col, Row, Layer, TimeSlot); 0 outside the matrix.
   double Elem(int32_t Col, int32_t Row, int32_t Layer, int32_t TimeSlot) const;
@@ -82,10 +89,12 @@ public:
   /// handlers), then OnChange and OnResize; nothing for nullptr.
   void Clone(const TMat4D* MatSource);
   /// Range validation of an axis (0, 0 = whole axis); true when corrected.
+  ///@{
   bool MakeValidColRange(int32_t& LowCol, int32_t& HighCol) const;
   bool MakeValidRowRange(int32_t& LowRow, int32_t& HighRow) const;
   bool MakeValidLayerRange(int32_t& LowLayer, int32_t& HighLayer) const;
   bool MakeValidTSlotRange(int32_t& LowTSlot, int32_t& HighTSlot) const;
+  ///@}
   /// Size of the cells in mebibytes: cells·8 / 1048576.
   double MemoryConsumed() const;
 
@@ -208,10 +217,12 @@ public:
   /// an abort gives false with the matrix unchanged and no event.
   bool Transpose();
   /// Reverses the order along one axis; OnChange.
+  ///@{
   void MirrorColumns();
   void MirrorRows();
   void MirrorLayers();
   void MirrorTimeSlots();
+  ///@}
 
   // ------------------------------------------------------------ fingerprint
 
@@ -293,34 +304,46 @@ public:
   // fire on it) and reports progress (ProcStat + 100 in all, MathFeedBackProc
   // per wake-up). Not aborted by AbortMathProc. Nothing for nullptr.
 
-  /// Σx / N, N = layers · time slots.
+  /// Each pixel of DestMat := the mean of its cells over the layer and
+  /// time-slot ranges, Σx / N, N = layers · time slots.
+  ///@{
   void MeanOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
                             int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot, int32_t HighTimeSlot) const;
   void MeanOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow,
                             int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot, int32_t HighTimeSlot,
                             int32_t NThreads) const;
-  /// The largest value (from −uc_MaxReal, strict comparisons: NaN never wins).
+  ///@}
+  /// Each pixel of DestMat := the largest value over the layer and time-slot
+  /// ranges (from −uc_MaxReal, strict comparisons: NaN never wins).
+  ///@{
   void MaximumOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                                int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                                int32_t HighTimeSlot) const;
   void MaximumOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                                int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                                int32_t HighTimeSlot, int32_t NThreads) const;
-  /// The smallest value (from +uc_MaxReal, strict comparisons: NaN never wins).
+  ///@}
+  /// Each pixel of DestMat := the smallest value over the layer and time-slot
+  /// ranges (from +uc_MaxReal, strict comparisons: NaN never wins).
+  ///@{
   void MinimumOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                                int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                                int32_t HighTimeSlot) const;
   void MinimumOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                                int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                                int32_t HighTimeSlot, int32_t NThreads) const;
-  /// Population standard deviation √(Σd²/N − (Σd/N)²), d = x − the pixel's
+  ///@}
+  /// Each pixel of DestMat := the population standard deviation over the
+  /// layer and time-slot ranges, √(Σd²/N − (Σd/N)²), d = x − the pixel's
   /// first value (free of the cancellation of the raw sums); never negative.
+  ///@{
   void StdDevOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                               int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                               int32_t HighTimeSlot) const;
   void StdDevOfLayersToMatrix(TMatrix* DestMat, int32_t LowCol, int32_t HighCol, int32_t LowRow,
                               int32_t HighRow, int32_t LowLayer, int32_t HighLayer, int32_t LowTimeSlot,
                               int32_t HighTimeSlot, int32_t NThreads) const;
+  ///@}
   // ---- end of copies and reductions
 
   // ---- binary files (defined in Vexa_mat4d_binary.cpp)
@@ -397,14 +420,18 @@ public:
   /// dimensions changed. False (nothing changed) for nullptr, no such
   /// element, dimensions missing, not positive or given after the first
   /// cell, an unknown or malformed element inside, or a refused size.
+  ///@{
   [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  ///@}
   /// The XML writers of TMatrix: every cell, values as the shortest text
   /// that reads back exactly (INF, -INF, NAN). False when a write fails.
+  ///@{
   [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  ///@}
 
 private:
   /// Takes dimensions and cells of Loaded and DataID := ID; OnChange, then

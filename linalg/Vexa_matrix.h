@@ -65,14 +65,19 @@ struct TMatrixTraits;
 /// Differences of TMatrix.
 template <>
 struct VEXA_API TMatrixTraits<double> {
+  /// The cell type and the 1-D array, 2-D array and vector types that go with it.
+  ///@{
   using Elem = double;
   using Array = TDoubleArray;
   using Array2D = TDouble2DArray;
   using Vector = TVector;
+  ///@}
   /// Start of the MinMax scan: Minimum from +kMinMaxStart, Maximum from −kMinMaxStart.
   static constexpr double kMinMaxStart = uc_MaxReal;
   /// CRC-32 lanes of CRCofData: one per byte of the value.
   static constexpr int kCRCLanes = 8;
+  /// Class name in the default first line of an ASC export
+  /// ("Exported by Vexa TMatrix component: <file>").
   static constexpr const char* kClassName = "TMatrix";
   /// Resize fires OnChange, then OnResize.
   static constexpr bool kResizedBeforeChanged = false;
@@ -94,9 +99,13 @@ class VEXA_API TMatrixBase : public TContainer,
                              public TSortExchangeEvents<Self>,
                              public TPercentDoneEvents<Self> {
 public:
+  /// The traits of the element type.
   using Traits = TMatrixTraits<TElem>;
+  /// 1-D array of the element type.
   using TArray = typename Traits::Array;
+  /// 2-D array of the element type, indexed [column][row].
   using TArray2D = typename Traits::Array2D;
+  /// Vector of the element type.
   using TVec = typename Traits::Vector;
 
   /// One column of one row, 0.
@@ -104,7 +113,9 @@ public:
 
   // ------------------------------------------------------------ structure
 
+  /// Number of columns (at least 1).
   int32_t NrOfColumns() const { return FNCol; }
+  /// Number of rows (at least 1).
   int32_t NrOfRows() const { return FNRow; }
   /// Resize(NC, NrOfRows); a value ≤ 0 is ignored.
   void SetNrOfColumns(int32_t NC);
@@ -132,8 +143,11 @@ public:
   void Clone(const Self* MatSource);
   /// Dest.Assign(*this) when Dest is of the same class.
   void AssignTo(TPersistent& Dest) const override;
-  /// Range validation of an axis (0, 0 = whole axis); true when corrected.
+  /// Range validation of the column axis: (0, 0) is the whole axis (false);
+  /// else each bound is clamped to 1 … NrOfColumns and a reversed pair
+  /// exchanged; true when a bound was changed or the pair exchanged.
   bool MakeValidColRange(int32_t& LowCol, int32_t& HighCol) const;
+  /// The same for the row axis (1 … NrOfRows).
   bool MakeValidRowRange(int32_t& LowRow, int32_t& HighRow) const;
 
   // ------------------------------------------------------------ filling, reordering
@@ -204,6 +218,7 @@ public:
   /// (Col + i, Row): 0, −1 empty, −4 position outside, −5 cell outside.
   int32_t CopyFromArray(const TDoubleArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col,
                         int32_t Row, bool AsColumn);
+  /// The same from an array of integers.
   int32_t CopyFromArray(const TIntArray& Src, int32_t FirstElem, int32_t LastElem, int32_t Col, int32_t Row,
                         bool AsColumn);
   /// Array cell [i][j] to (Col + i, Row + j), offsets from position 0 as in
@@ -212,6 +227,7 @@ public:
   /// −5 cell outside.
   int32_t CopyFromArray(const TDouble2DArray& Src, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
                         int32_t SrcRowHi, int32_t Col, int32_t Row);
+  /// The same from a 2-D array of integers.
   int32_t CopyFromArray(const TInt2DArray& Src, int32_t SrcColLo, int32_t SrcRowLo, int32_t SrcColHi,
                         int32_t SrcRowHi, int32_t Col, int32_t Row);
   /// Dest := all cells as [column][row]; −1 (Dest untouched) when Dest is empty.
@@ -236,7 +252,9 @@ protected:
   size_t CellIndex(int32_t Col, int32_t Row) const {
     return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNRow) + static_cast<size_t>(Row - 1);
   }
+  /// The dense cell (Col, Row), both within the matrix (not checked).
   TElem& Cell(int32_t Col, int32_t Row) { return FData[CellIndex(Col, Row)]; }
+  /// The dense cell (Col, Row), read-only; both within the matrix (not checked).
   const TElem& Cell(int32_t Col, int32_t Row) const { return FData[CellIndex(Col, Row)]; }
   /// Cell (Col, Row) within the matrix as the read-only members see it: the
   /// derived class's StoredCell (the sparse integer matrix looks the cell up
@@ -248,6 +266,7 @@ protected:
   std::span<TElem> Column(int32_t Col) {
     return std::span<TElem>(FData).subspan(CellIndex(Col, 1), static_cast<size_t>(FNRow));
   }
+  /// The cells of column Col (within the matrix), read-only.
   std::span<const TElem> Column(int32_t Col) const {
     return std::span<const TElem>(FData).subspan(CellIndex(Col, 1), static_cast<size_t>(FNRow));
   }
@@ -265,8 +284,11 @@ protected:
   void CopyFromMatrix(const TSource* MatSource, int32_t SourceColLo, int32_t SourceRowLo, int32_t SourceColHi,
                       int32_t SourceRowHi, int32_t DestCol, int32_t DestRow);
 
+  /// Number of columns.
   int32_t FNCol = 1;
+  /// Number of rows.
   int32_t FNRow = 1;
+  /// The FNCol · FNRow cells, column by column: (c, r) at (c − 1)·FNRow + (r − 1).
   std::vector<TElem> FData;
 
 private:
@@ -313,8 +335,10 @@ public:
   }
 
   /// Free identifier of the data; no operation changes it.
+  ///@{
   const std::string& DataID() const { return FDataID; }
   void SetDataID(const std::string& Value) { FDataID = Value; }
+  ///@}
   /// Index ≤ 1: the first value (initially 15); > 1: the second (initially −1).
   int32_t Precision(int32_t ix) const { return ix <= 1 ? FPrecis[0] : FPrecis[1]; }
   /// Stores Value clamped to −1..25.
@@ -341,14 +365,20 @@ public:
 
   // ------------------------------------------------------------ random fills
 
-  /// RangeLow + (RangeHigh − RangeLow)·u, u uniform in [0, 1), column by column; OnChange.
+  /// RangeLow + (RangeHigh − RangeLow)·u, u uniform in [0, 1), column by
+  /// column, in every cell or in the validated rectangle; OnChange.
+  ///@{
   void FillRandomUniform(double RangeLow, double RangeHigh);
   void FillRandomUniform(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow, double RangeLow,
                          double RangeHigh);
-  /// Mean + StdDev·g, g standard normal (GRandom); OnChange.
+  ///@}
+  /// Mean + StdDev·g, g standard normal (GRandom), in every cell or in the
+  /// validated rectangle; OnChange.
+  ///@{
   void FillRandomGauss(double Mean, double StdDev);
   void FillRandomGauss(int32_t LowCol, int32_t HighCol, int32_t LowRow, int32_t HighRow, double Mean,
                        double StdDev);
+  ///@}
 
   // ------------------------------------------------------------ arithmetic
   // Products: false (nothing changed) for nullptr or unfit dimensions. The
@@ -429,15 +459,23 @@ public:
                       double RangeHigh) const;
   /// Column means (dimColumns) or row means (dimRows) into Means; nothing for nullptr.
   void MeanVec(TDims Dim, TVector* Means) const;
-  /// (x − mean)/√variance per column where the variance is > 0; optional outputs; OnChange.
+  /// (x − mean)/√variance per column (per row) where the variance is > 0;
+  /// optional outputs; OnChange.
+  ///@{
   void StandardizeColumns(TVector* Means, TVector* StdDevs);
   void StandardizeRows(TVector* Means, TVector* StdDevs);
-  /// (x − median)/|median − Percentile(RefQuant)| per column where that is > 0; OnChange.
+  ///@}
+  /// (x − median)/|median − Percentile(RefQuant)| per column (per row) where
+  /// that is > 0; OnChange.
+  ///@{
   void QNormalizeColumns(double RefQuant, TVector* Medians, TVector* QuantDiffs);
   void QNormalizeRows(double RefQuant, TVector* Medians, TVector* QuantDiffs);
-  /// Subtracts each column's mean; optional output; OnChange.
+  ///@}
+  /// Subtracts each column's (row's) mean; optional output; OnChange.
+  ///@{
   void MeanCenterColumns(TVector* Means);
   void MeanCenterRows(TVector* Means);
+  ///@}
 
   // ---- linear algebra, distances, resampling (Vexa_matrix_linalg.cpp ...)
   // Self is only read unless stated. A result matrix may be Self or an

@@ -46,7 +46,10 @@ inline constexpr int32_t kMatXmlDimNotGiven = -1;
 /// an unreadable or non-positive count, or the count) and whether the next
 /// cell is the first of a matrix (which resizes and zero-fills it).
 struct VEXA_API TMatXmlPending {
+  /// Columns, rows, layers, time slots as read so far: kMatXmlDimNotGiven,
+  /// 0 for an unreadable or non-positive count, or the count.
   std::array<int32_t, 4> Dims{kMatXmlDimNotGiven, kMatXmlDimNotGiven, kMatXmlDimNotGiven, kMatXmlDimNotGiven};
+  /// The next cell is the first of the matrix (it resizes and zero-fills it).
   bool FirstCell = true;
 };
 

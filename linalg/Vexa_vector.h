@@ -44,27 +44,40 @@ struct TVectorTraits;
 /// Differences of TVector.
 template <>
 struct VEXA_API TVectorTraits<double> {
+  /// The element type and the 1-D and 2-D array types that go with it.
+  ///@{
   using Elem = double;
   using Array = TDoubleArray;
   using Array2D = TDouble2DArray;
+  ///@}
   /// Result type of Sum, DotProduct, Correlate and Mode.
   using Accum = double;
   /// Type of the bin arguments of Histogram.
   using Bin = double;
   /// CRC-32 lanes of CRCofData: one per byte of the value.
   static constexpr int kCRCLanes = 8;
+  /// Class name in the default first line of an ASC export
+  /// ("Exported by Vexa TVector component: <file>").
   static constexpr const char* kClassName = "TVector";
 };
 
 /// Differences of TIntVector.
 template <>
 struct VEXA_API TVectorTraits<int32_t> {
+  /// The element type and the 1-D and 2-D array types that go with it.
+  ///@{
   using Elem = int32_t;
   using Array = TIntArray;
   using Array2D = TInt2DArray;
+  ///@}
+  /// Result type of Sum, DotProduct, Correlate and Mode: wrapping 32-bit integers.
   using Accum = int32_t;
+  /// Type of the bin arguments of Histogram.
   using Bin = int32_t;
+  /// CRC-32 lanes of CRCofData: one per byte of the value.
   static constexpr int kCRCLanes = 4;
+  /// Class name in the default first line of an ASC export
+  /// ("Exported by Vexa TIntVector component: <file>").
   static constexpr const char* kClassName = "TIntVector";
 };
 
@@ -84,10 +97,15 @@ inline constexpr int32_t ascFileNotFound = -8;     ///< the file does not exist
 template <class Self, class TElem>
 class VEXA_API TVectorBase : public TContainer, public TSortExchangeEvents<Self> {
 public:
+  /// The traits of the element type.
   using Traits = TVectorTraits<TElem>;
+  /// 1-D array of the element type.
   using TArray = typename Traits::Array;
+  /// 2-D array of the element type.
   using TArray2D = typename Traits::Array2D;
+  /// Result type of Sum, DotProduct, Correlate and Mode.
   using TAccum = typename Traits::Accum;
+  /// Type of the bin arguments of Histogram.
   using TBin = typename Traits::Bin;
 
   /// One element, 0; IsEmpty true.
@@ -95,9 +113,12 @@ public:
 
   // ------------------------------------------------------------ structure
 
+  /// Number of elements (at least 1).
+  ///@{
   int32_t NrOfElem() const { return FNElem; }
   /// Calls Resize unless the value is <= 0 or the current size.
   void SetNrOfElem(int32_t NE);
+  ///@}
   /// Element ix (1-based); 0 outside the vector.
   TElem Elem(int32_t ix) const;
   /// Writes element ix, clears IsEmpty and fires OnChange; ignored outside.
@@ -136,6 +157,7 @@ public:
   /// Range validation (0, 0 = whole vector); see MakeValidElemRangeOfVector.
   bool MakeValidElemRange(int32_t& LowElem, int32_t& HighElem) const;
 
+  /// Every element := Value; clears IsEmpty, fires OnChange.
   void Fill(TElem Value);
   /// Element i = Offset + (i−1)·Diff, by repeated addition (integers wrap).
   void FillSerial(TElem Offset, TElem Diff);
@@ -153,9 +175,11 @@ public:
   // ------------------------------------------------------------ arithmetic
 
   /// Element-wise sum; "...\": vectors have different dimensions" for
-  /// different lengths; nothing for nullptr.
+  /// different lengths; nothing for nullptr; OnChange. TIntVector wraps.
   void Add(const Self* OtherVec);
+  /// Element-wise difference, under the rules of Add.
   void Subtract(const Self* OtherVec);
+  /// Every element times Scalar (TIntVector wraps); OnChange.
   void SMult(TElem Scalar);
   /// Σxᵢyᵢ (TIntVector wraps); 0 for nullptr.
   TAccum DotProduct(const Self* OtherVec) const;
@@ -257,9 +281,10 @@ public:
   [[nodiscard]] int32_t ImportASC(const std::string& FName, std::string& Comment);
 
 protected:
-  /// The plain-text and ASC writers shared by the two classes.
+  /// The plain-text writer shared by the two classes.
   bool StoreOnFileImpl(int32_t FirstElem, int32_t LastElem, int32_t Precision,
                        const std::string& FileName) const;
+  /// The ASC writer shared by the two classes.
   int32_t ExportAsASCImpl(const std::string& FName, int32_t Precision, const std::string& Comment) const;
   /// Resize that reports a refused allocation as false instead of raising.
   bool TryResize(int32_t NE);
@@ -269,8 +294,11 @@ protected:
   /// cannot hold them.
   bool CommitLoadedValues(int32_t Low, int32_t High, bool AdjustVectorSize, const std::vector<TElem>& Values);
 
+  /// Number of elements.
   int32_t FNElem = 1;
+  /// The elements 1 … FNElem at 0 … FNElem − 1.
   std::vector<TElem> FVec;
+  /// Backs IsEmpty.
   bool FIsEmpty = true;
 
 private:
@@ -284,6 +312,7 @@ private:
 /// Vector of doubles.
 class VEXA_API TVector : public TVectorBase<TVector, double> {
 public:
+  /// One element, 0; IsEmpty true.
   explicit TVector(TComponent* AOwner) : TVectorBase(AOwner) {}
 
   using TVectorBase::LoadFromFile;
@@ -321,6 +350,7 @@ public:
 /// Vector of 32-bit integers.
 class VEXA_API TIntVector : public TVectorBase<TIntVector, int32_t> {
 public:
+  /// One element, 0; IsEmpty true.
   explicit TIntVector(TComponent* AOwner) : TVectorBase(AOwner) {}
 
   /// Plain text of integers. False when the file cannot be written.
