@@ -50,10 +50,13 @@ using TRowDistFunc = std::function<double(int32_t row)>;
 /// clusters is greater than number of objects" and, after storing the
 /// results, "...: max. number of iterations exceeded" (over 1000 passes).
 /// nullptr arguments: 0, nothing written. The two integers have no effect.
+/// The short form starts from rows 1…K and drops the sizes.
+///@{
 VEXA_API double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
                                  TMatrix* Centers, TIntVector* ClusterIx);
 VEXA_API double kMeansClustering(const TMatrix* Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
                                  int32_t RandSeed, TMatrix* Centers, TIntVector* ClusterIx, TIntVector* ClusterSizes);
+///@}
 /// Rule of thumb for the passes of k-means (64-bit products; at least 20).
 VEXA_API int32_t kMeansEstimatedSteps(int32_t a, int32_t b, int32_t c);
 

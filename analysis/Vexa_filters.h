@@ -70,18 +70,29 @@ VEXA_API void MovingKernelFilter(const TVector* SourceVec, int32_t first, int32_
 /// centre). WinType 1 Hamming, 2 Blackman, anything else none. The cut-offs
 /// are clamped to 0 … 0.5 (NaN counts as 0). M ≤ 0 (or a length whose
 /// storage is refused) gives an empty array and leaves a TVector unchanged;
-/// a nil TVector is ignored. They never raise.
+/// a nil TVector is ignored. They never raise. This one: low-pass at fc.
+///@{
 VEXA_API void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
 VEXA_API void CalcSincLPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
-/// Spectral inversion of the low-pass kernel.
+///@}
+/// Windowed-sinc high-pass kernel at fc: spectral inversion of the low-pass
+/// kernel (rules of CalcSincLPKernel).
+///@{
 VEXA_API void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TDoubleArray& Kernel);
 VEXA_API void CalcSincHPKernel(int32_t M, double fc, int32_t WinType, TVector* Kernel);
-/// Spectral inversion of the band-stop kernel (f1, f2 exchanged when reversed).
+///@}
+/// Windowed-sinc band-pass kernel f1 … f2: spectral inversion of the
+/// band-stop kernel (f1, f2 exchanged when reversed; rules of CalcSincLPKernel).
+///@{
 VEXA_API void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
 VEXA_API void CalcSincBPKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
-/// Low-pass at f1 plus high-pass at f2.
+///@}
+/// Windowed-sinc band-stop kernel: low-pass at f1 plus high-pass at f2
+/// (rules of CalcSincLPKernel).
+///@{
 VEXA_API void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TDoubleArray& Kernel);
 VEXA_API void CalcSincBSKernel(int32_t M, double f1, double f2, int32_t WinType, TVector* Kernel);
+///@}
 
 // ---------------------------------------------------------------- Chebyshev
 

@@ -68,17 +68,45 @@ enum TCurveFitError : uint8_t { cfeXLE0, cfeYLE0, cfeXEQ0, cfeYEQ0 };
 /// doubles) or x·M for a tiny divisor; the logarithmic sums skip points
 /// outside their domain.
 struct VEXA_API TCurveFitSums {
+  /// Σx, Σy, Σx², Σy².
+  ///@{
   double sumx = 0, sumy = 0, sumxq = 0, sumyq = 0;
+  ///@}
+  /// Σ(x − y), Σ(x − y)².
+  ///@{
   double sumDiff = 0, SumDiffq = 0;
+  ///@}
+  /// Σxy, Σx²y, Σxy².
+  ///@{
   double sumxy = 0, sumx2y = 0, sumxy2 = 0;
+  ///@}
+  /// Σx³, Σy³, Σx⁴, Σy⁴.
+  ///@{
   double sumx3 = 0, sumy3 = 0, sumx4 = 0, sumy4 = 0;
+  ///@}
+  /// Σ1/y, Σ1/y², Σx/y (a tiny y adds M, M², x·M).
+  ///@{
   double sum1byy = 0, sum1byyq = 0, sumxbyy = 0;
+  ///@}
+  /// Σ1/x, Σ1/x², Σy/x (a tiny x adds M, M², y·M).
+  ///@{
   double sum1byx = 0, sum1byxq = 0, sumybyx = 0;
+  ///@}
+  /// Σ1/(xy) (M for a tiny x and y, M/x for a tiny y, M/y for a tiny x).
   double sum1byxy = 0;
+  /// Σln x, Σ(ln x)², Σy·ln x, Σx·ln x, Σy²·ln x over the points with x > 0.
+  ///@{
   double sumlnx = 0, sumlnxq = 0, sumylnx = 0, sumxlnx = 0, sumyqlnx = 0;
+  ///@}
+  /// Σ(ln x)/y over the points with x > 0 and y not tiny.
   double sumlnxbyy = 0;
+  /// Σln x·ln y over the points with x > 0 and y > 1e−30.
   double sumlnxlny = 0;
+  /// Σln y, Σy·ln y, Σ(ln y)², Σx·ln y, Σx²·ln y over the points with y > 0.
+  ///@{
   double sumlny = 0, sumylny = 0, sumlnyq = 0, sumxlny = 0, sumxqlny = 0;
+  ///@}
+  /// Σ(ln y)/x over the points with y > 0 and x not tiny.
   double sumlnybyx = 0;
 };
 
@@ -96,6 +124,7 @@ struct VEXA_API TCurveFitSums {
 /// and Predict refit when the points changed since that fit.
 class VEXA_API TCurveFit : public TComponent {
 public:
+  /// No points, no model; natural spline ends, end slopes 0, smoothing factor 0.5.
   explicit TCurveFit(TComponent* AOwner);
   ~TCurveFit() override;
 
@@ -113,10 +142,13 @@ public:
   /// Exchanges x and y: data, extremes, sums and flags.
   void FlipXY();
 
+  /// Number of points entered.
   int32_t NumData() const { return FNumData; }
   /// Point ix (1-based); 0 outside 1…count.
+  ///@{
   double DataX(int32_t ix) const;
   double DataY(int32_t ix) const;
+  ///@}
   /// Bit mask of the TCurveFitError flags (1 << ordinal).
   uint32_t ErrIndic() const { return FErrIndic; }
   /// The running sums of the raw values.
@@ -124,6 +156,8 @@ public:
 
   // ------------------------------------------------------------ statistics
 
+  /// NumData, MeanX, MeanY, StdDevX, StdDevY, MeanDiff, StdDevDiff and
+  /// CorrCoeff at once.
   void CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdevX, double& StdevY,
                       double& MeanDiff, double& StdevDiff, double& rxy) const;
   /// ANOVA table with x as the observation and y as the estimate. A mean
@@ -131,36 +165,54 @@ public:
   /// MSE = 0, 0 when MSR = 0.
   void CalcAnovaReg(int32_t NumVars, bool IncludeConst, int32_t& dfreg, int32_t& dfres, int32_t& dftotal,
                     double& SSE, double& SSR, double& SST, double& MSE, double& MSR, double& F) const;
+  /// Mean of x, of y, of x − y; 0 without points.
+  ///@{
   double MeanX() const;
   double MeanY() const;
   double MeanDiff() const;
-  /// √|(Σv² − (Σv)²/n)/(n − 1)| (deviations from the shift); 0 for n < 3.
+  ///@}
+  /// √|(Σv² − (Σv)²/n)/(n − 1)| of v = x, y, x − y (deviations from the
+  /// shift); 0 for n < 3.
+  ///@{
   double StdDevX() const;
   double StdDevY() const;
   double StdDevDiff() const;
+  ///@}
   /// √(Σ(x − y)²/n); 0 without data.
   double RMSDiff() const;
   /// Pearson's r for n > 2 with spread in both coordinates, else 0.
   double CorrCoeff() const;
+  /// Smallest and largest x and y of the points; without points the
+  /// largest real for the minima and its negative for the maxima.
+  ///@{
   double MinX() const { return FMinX; }
   double MaxX() const { return FMaxX; }
   double MinY() const { return FMinY; }
   double MaxY() const { return FMaxY; }
+  ///@}
   /// Mean direction of x (or y) read as angles in degrees, in [0, 360); 0
   /// when the sines and cosines cancel.
+  ///@{
   double MeanAngleX() const;
   double MeanAngleY() const;
+  ///@}
   /// Sample skewness and excess kurtosis of a coordinate (0 for n < 4).
+  ///@{
   double SkewnessX() const;
   double SkewnessY() const;
   double KurtosisX() const;
   double KurtosisY() const;
+  ///@}
   /// Percentile (prob in percent) of x or y; 0 without points.
+  ///@{
   double PercentileX(double prob) const;
   double PercentileY(double prob) const;
+  ///@}
   /// Quartiles by the (n + 1)·q rule; 0 without points.
+  ///@{
   void QuartilesX(double& q1, double& q2, double& q3) const;
   void QuartilesY(double& q1, double& q2, double& q3) const;
+  ///@}
 
   // ------------------------------------------------------------ fits
 
@@ -178,16 +230,20 @@ public:
   /// the model held, false. Aborted (AbortMathProc) or out of memory: false,
   /// kArray and Alpha zeros, rmNone. Raises "CalcPolyFit: invalid order of
   /// polynomial" (nOrder < 0) and "CalcPolyFit: not enough data points"
-  /// (nOrder ≥ n).
+  /// (nOrder ≥ n). The form without Alpha drops the significances.
+  ///@{
   [[nodiscard]] bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& FitQual,
                    bool& NearSingular);
   [[nodiscard]] bool CalcPolyFit(int32_t nOrder, TDoubleArray& kArray, double& FitQual, bool& NearSingular);
+  ///@}
   /// The same on (x − XShift)/σ and y − ȳ (XShift 0 on entry: the mean of
   /// x, returned); kArray holds the coefficients of (x − XShift)ⁱ.
+  ///@{
   [[nodiscard]] bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, TDoubleArray& Alpha, double& XShift,
                            double& FitQual, bool& NearSingular);
   [[nodiscard]] bool CalcCenteredPolyFit(int32_t nOrder, TDoubleArray& kArray, double& XShift, double& FitQual,
                            bool& NearSingular);
+  ///@}
   /// Algebraic circle fit. Raises "CalcCircleFit: not enough data points"
   /// (n < 3) and "CalcCircleFit: radius is infinite" (collinear points).
   void CalcCircleFit(double& r, double& dx, double& dy);
@@ -238,7 +294,9 @@ public:
   double Residual(int32_t ix) const;
   /// Goodness of fit of the model held, else 0.
   double FitQual() const;
+  /// The model held (rmNone when there is none).
   TRegModel RegModel() const { return FRegMod; }
+  /// Order of the polynomial model held; 0 while none is held.
   int32_t PolyOrder() const { return FPolyOrder; }
   /// Shift of the centred polynomial while rmCenteredPoly is held, else 0.
   double CPXShift() const;
@@ -264,17 +322,37 @@ public:
   /// Smoothing spline with SplineSmoothingFactor; FitQual = 1 − SSE/SST
   /// (1 when SST = 0); valid false below 3 distinct x (result 0).
   double SmoothedSpline(double x, double& FitQual, bool& valid);
+  /// Smoothing factor of SmoothedSpline, 0.5 initially; stored clamped to
+  /// [0, 1] (NaN ignored); setting it invalidates the smoothed spline.
+  ///@{
   double SplineSmoothingFactor() const { return FPSplineSmooth; }
-  /// Stored clamped to [0, 1]; invalidates the smoothed spline.
   void SetSplineSmoothingFactor(double Value);
+  ///@}
+  /// Slope of CubicSpline at the first point when that end is not natural,
+  /// initially 0; setting it invalidates the spline.
+  ///@{
   double SplineDerivY1() const { return FY1Dash; }
   void SetSplineDerivY1(double Value);
+  ///@}
+  /// Slope of CubicSpline at the last point when that end is not natural,
+  /// initially 0; setting it invalidates the spline.
+  ///@{
   double SplineDerivYN() const { return FYNDash; }
   void SetSplineDerivYN(double Value);
+  ///@}
+  /// CubicSpline's first end is natural, second derivative 0 (true,
+  /// initially), or has the slope SplineDerivY1 (false); setting it
+  /// invalidates the spline.
+  ///@{
   [[nodiscard]] bool SplineNatural1() const { return FNatural1; }
   void SetSplineNatural1(bool Value);
+  ///@}
+  /// CubicSpline's last end is natural (true, initially) or has the slope
+  /// SplineDerivYN (false); setting it invalidates the spline.
+  ///@{
   [[nodiscard]] bool SplineNaturalN() const { return FNaturalN; }
   void SetSplineNaturalN(bool Value);
+  ///@}
 
   // ------------------------------------------------------------ files
 
@@ -352,8 +430,10 @@ private:
 
 /// Removes repeated points and collinear middle points (turn-back spikes
 /// included); returns the new number of points.
+///@{
 VEXA_API int32_t ReducePolygon(std::vector<TPoint>& Polygon);
 VEXA_API int32_t ReducePolygon(TPDblArray& Polygon);
+///@}
 /// Strictly inside (boundary points and NaN coordinates give false; fewer
 /// than 3 points give false).
 VEXA_API bool PointIsInsidePolygon(double x, double y, const TPDblArray& Polygon);

@@ -34,6 +34,7 @@ class TVector;
 
 /// One peak of CreateGaussianPeaks: position, width, height.
 using TGaussPeakParams = std::array<double, 3>;
+/// The peaks of CreateGaussianPeaks.
 using TPeakParamsList = std::vector<TGaussPeakParams>;
 
 /// Covariance-type matrix of the columns LoCol…HiCol over the rows
