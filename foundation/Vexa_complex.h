@@ -13,13 +13,17 @@ namespace vexa {
 
 /// A complex number in rectangular form.
 struct VEXA_API TComplex {
+  /// Real part.
   double re = 0;
+  /// Imaginary part.
   double im = 0;
 };
 
 /// A complex number in polar form: magnitude and angle in radians.
 struct VEXA_API TComplexPolar {
+  /// Magnitude.
   double r = 0;
+  /// Angle in radians.
   double phi = 0;
 };
 
@@ -33,7 +37,9 @@ inline TComplex Cpx(long double re, long double im) {
   return TComplex{static_cast<double>(re), static_cast<double>(im)};
 }
 
+/// a + b.
 inline TComplex CpxAdd(const TComplex& a, const TComplex& b) { return {a.re + b.re, a.im + b.im}; }
+/// a − b.
 inline TComplex CpxSub(const TComplex& a, const TComplex& b) { return {a.re - b.re, a.im - b.im}; }
 
 /// (a.re·b.re − a.im·b.im, a.re·b.im + a.im·b.re), without special handling

@@ -54,6 +54,7 @@ enum TSortExchgKind : uint8_t {
 /// Not a component users create.
 class VEXA_API TContainer : public TComponent {
 public:
+  /// A component owned by AOwner (nullptr: no owner); OnChange and OnResize unassigned.
   explicit TContainer(TComponent* AOwner) : TComponent(AOwner) {}
 
   /// Fires once when an operation changed the data (element setters: once per element).

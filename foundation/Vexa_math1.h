@@ -241,8 +241,10 @@ VEXA_API double InterpolZofXYRect(double Z00, double Z01, double Z10, double Z11
 /// Angle of (dx, dy) to the x axis in [0, 2π); (0, 0) gives 3π/2.
 VEXA_API double AngleToXAxis(double dx, double dy);
 /// Distance between two points (without intermediate overflow).
+///@{
 VEXA_API double EuclideanDistance(const TPointDouble& P1, const TPointDouble& P2);
 VEXA_API double EuclideanDistance(double x1, double y1, double x2, double y2);
+///@}
 /// Distance of P from the closed rectangle R (corners in either order): 0 on
 /// or inside, the distance to the nearer edge beside it, else to the nearest
 /// corner rounded to the nearest integer. Saturates at INT32_MAX.
@@ -268,9 +270,11 @@ VEXA_API bool WithinBounds(double x, double b1, double b2);
 /// x lies in the interval widened by Margin on both sides.
 VEXA_API bool WithinBounds(double x, double b1, double b2, double Margin);
 /// x clamped into [min(b1, b2), max(b1, b2)].
+///@{
 VEXA_API double ConfineValue(double x, double b1, double b2);
 VEXA_API float ConfineValue(float x, float b1, float b2);
 VEXA_API int32_t ConfineValue(int32_t x, int32_t b1, int32_t b2);
+///@}
 /// The angle reduced to [−π, π] (non-finite x gives NaN).
 VEXA_API double CanonicalAngleRadians(double x);
 /// The angle reduced to [−180, 180] (non-finite x gives NaN).
@@ -329,10 +333,12 @@ VEXA_API int32_t DecodeLong(int32_t n);
 /// Number of trailing zero bits, at most 31 (31 for 0).
 VEXA_API int32_t EncodeLong(int32_t x);
 /// The value with its bytes in reverse order.
+///@{
 VEXA_API double ConvertEndian(double x);
 VEXA_API float ConvertEndian(float x);
 VEXA_API uint16_t ConvertEndian(uint16_t x);
 VEXA_API int32_t ConvertEndian(int32_t x);
+///@}
 
 // ======================================================================
 // Random numbers (platform generator; not safe for concurrent use)
@@ -360,9 +366,11 @@ VEXA_API double LongRand(int32_t Seed);
 /// (descending), else at the last position. Returns the 0-based position, or −1
 /// with A unchanged when A is empty, x would come after the last element, or
 /// duplicates are not allowed and x equals the element at the position.
+///@{
 VEXA_API int32_t SortIntoArray(std::span<double> A, double x, bool Ascending, bool AllowDuplicates);
 VEXA_API int32_t SortIntoArray(std::span<float> A, float x, bool Ascending, bool AllowDuplicates);
 VEXA_API int32_t SortIntoArray(std::span<int32_t> A, int32_t x, bool Ascending, bool AllowDuplicates);
+///@}
 /// Generic form over NumElems elements of the kind's type (the first two
 /// TVarKind values: double, the third: float, the fourth and fifth: int32);
 /// the value is read from pValue. Returns the 1-based position, or 0 when
@@ -372,17 +380,21 @@ VEXA_API int32_t SortIntoArray(void* p, int32_t NumElems, TVarKind Kind, const v
 
 /// Stores x at Index, moving the elements from Index on up by one (the last
 /// drops out). Nothing happens for an Index outside the array.
+///@{
 VEXA_API void InsertIntoArray(std::span<double> A, double x, int32_t Index);
 VEXA_API void InsertIntoArray(std::span<float> A, float x, int32_t Index);
 VEXA_API void InsertIntoArray(std::span<int32_t> A, int32_t x, int32_t Index);
+///@}
 /// Generic form (kinds as for SortIntoArray); nothing for other kinds.
 VEXA_API void InsertIntoArray(void* p, int32_t NumElems, TVarKind Kind, const void* pValue, int32_t Index);
 
 /// Comb sort of the whole array; one ProgressStep after each pass. NaN
 /// elements do not take part in comparisons and stay safe.
+///@{
 VEXA_API void SortArray(std::span<double> A, bool Ascending);
 VEXA_API void SortArray(std::span<float> A, bool Ascending);
 VEXA_API void SortArray(std::span<int32_t> A, bool Ascending);
+///@}
 /// Generic form (kinds as for SortIntoArray); nothing for other kinds.
 VEXA_API void SortArray(void* p, int32_t NumElems, TVarKind Kind, bool Ascending);
 
@@ -417,9 +429,11 @@ VEXA_API double lg(double x);
 /// Base-2 logarithm (exact at powers of two); same error as lg.
 VEXA_API double ld(double x);
 /// Hyperbolic functions (accurate near 0).
+///@{
 VEXA_API double sinh(double x);
 VEXA_API double cosh(double x);
 VEXA_API double tgh(double x);
+///@}
 /// sin x / cos x; EMathError "tangens overflow" when cos x is exactly 0.
 VEXA_API double tg(double x);
 /// cos x / sin x; EMathError "cotangens overflow" when sin x is exactly 0.
@@ -431,6 +445,8 @@ VEXA_API double Signum(double x);
 // Exchange
 // ======================================================================
 
+/// Exchanges the values of a and b.
+///@{
 VEXA_API void ExChange(int32_t& a, int32_t& b);
 VEXA_API void ExChange(uint8_t& a, uint8_t& b);
 VEXA_API void ExChange(float& a, float& b);
@@ -443,6 +459,7 @@ VEXA_API void ExChange(uint16_t& a, uint16_t& b);
 VEXA_API void ExChange(int8_t& a, int8_t& b);
 VEXA_API void ExChange(uint32_t& a, uint32_t& b);
 VEXA_API void ExChange(int64_t& a, int64_t& b);
+///@}
 /// Exchanges NumBytes bytes at p1 and p2, byte by byte from the first (so
 /// overlapping regions give a defined result).
 VEXA_API void ExChange(void* p1, void* p2, uint16_t NumBytes);

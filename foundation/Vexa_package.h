@@ -19,9 +19,13 @@ namespace vexa {
 /// One row of a start-up table: a unit, its hooks (null when the unit has
 /// nothing to do) and how often it was initialised without being finalised.
 struct VEXA_API TPackageUnit {
+  /// Name of the unit.
   const char* Name;
+  /// Its initialisation; null when it has nothing to do.
   void (*Initialize)();
+  /// Its finalisation; null when it has nothing to do.
   void (*Finalize)();
+  /// Initialisations not yet undone.
   int32_t InitCount;
 };
 

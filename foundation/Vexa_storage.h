@@ -71,12 +71,17 @@ VEXA_API bool TryNestedStorageBytes(std::span<const int64_t> Dims, uint64_t Elem
 /// has Rank 2 and Elem double.
 template <class T>
 struct VEXA_API TStorageTraits {
+  /// Number of vector levels: 0 for an element.
   static constexpr size_t Rank = 0;
+  /// The element type: T itself.
   using Elem = T;
 };
+/// A vector level: one rank more than its inner type, the same element type.
 template <class T>
 struct VEXA_API TStorageTraits<std::vector<T>> {
+  /// Number of vector levels: the inner type's plus one.
   static constexpr size_t Rank = TStorageTraits<T>::Rank + 1;
+  /// The element type of the innermost level.
   using Elem = typename TStorageTraits<T>::Elem;
 };
 
@@ -85,10 +90,13 @@ struct VEXA_API TStorageTraits<std::vector<T>> {
 template <size_t Rank>
 struct VEXA_API TStorageDims {
   // Implicit, so that callers can write {NrCols, NrRows}.
+  /// The Rank dimensions, outermost first, of any integer types (values
+  /// beyond int64 become -1).
   template <std::integral... TDim>
     requires(sizeof...(TDim) == Rank)
   TStorageDims(TDim... Dims) : Values{ToInt64(Dims)...} {}
 
+  /// The dimensions, outermost (column) first.
   std::array<int64_t, Rank> Values;
 
 private:
