@@ -18,11 +18,13 @@ namespace vexa {
 /// Significance levels of the Kolmogorov–Smirnov and Lilliefors family:
 /// α = 0.20, 0.15, 0.10, 0.05, 0.01 (kSignifLevelAlpha, by ordinal).
 enum TSignifLevel : uint8_t { Dot20, Dot15, Dot10, Dot05, Dot01 };
+/// α of each TSignifLevel, indexed by its ordinal.
 inline constexpr double kSignifLevelAlpha[5] = {0.20, 0.15, 0.10, 0.05, 0.01};
 
 /// Significance levels of the Dean–Dixon table (the ordinal is its column):
 /// α = 0.001 … 0.5 (kSignifLevelExAlpha, by ordinal).
 enum TSignifLevelEx : uint8_t { Dot001, Dot002, Dot005, Dot010, Dot020, Dot050, Dot100, Dot200, Dot500 };
+/// α of each TSignifLevelEx, indexed by its ordinal.
 inline constexpr double kSignifLevelExAlpha[9] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5};
 
 // ------------------------------------------------------ special functions
@@ -79,28 +81,41 @@ VEXA_API double HyperGeoDistriDensity(double p, int32_t npop, int32_t nsample, i
 // 1e−8 up to 10⁶. Invalid df (< 1), n < 0 or a probability outside [0, 1]
 // give 0; quantiles give 0 unless 0 < p < 1; NaN → NaN; ±∞ → the limits.
 
-/// χ² distribution with df degrees of freedom.
+/// χ² distribution with df degrees of freedom: P(X ≤ x), the density at x,
+/// the quantile of p. NaN gives NaN; 0 for df < 1; the quantile is 0
+/// unless 0 < p < 1.
+///@{
 VEXA_API double chi2DistriIntegral(double x, int32_t df);
 VEXA_API double Chi2DistriDensity(double x, int32_t df);
 VEXA_API double chi2DistriQuantile(double p, int32_t df);
+///@}
 
-/// Fisher's F with df1 (numerator) and df2 (denominator) degrees of freedom.
+/// Fisher's F with df1 (numerator) and df2 (denominator) degrees of
+/// freedom: P(X ≤ x), the density at x, the quantile of p. NaN gives NaN;
+/// 0 for a df < 1; the quantile is 0 unless 0 < p < 1.
+///@{
 VEXA_API double FDistriIntegral(double x, int32_t df1, int32_t df2);
 VEXA_API double FDistriDensity(double x, int32_t df1, int32_t df2);
 VEXA_API double FDistriQuantile(double p, int32_t df1, int32_t df2);
+///@}
 
-/// Binomial distribution of n trials with success probability p.
+/// Binomial distribution of n trials with success probability p: P(X = k),
+/// P(X ≤ k). A NaN p gives NaN; 0 for n < 0, p outside [0, 1] or k < 0.
+///@{
 VEXA_API double BinomDistriDensity(int32_t n, double p, int32_t k);
 VEXA_API double BinomDistriIntegral(int32_t n, double p, int32_t k);
+///@}
 /// Smallest k with P(X ≤ k) ≥ probability, as a real. False (result
 /// untouched) for n < 0, p outside [0, 1], probability outside (0, 1) or NaN.
 VEXA_API bool BinomDistriQuantile(int32_t n, double p, double probability, double& result);
 
 /// Null distribution of the Mann–Whitney U for samples of n1 and n2: exact
 /// (count recurrence) when n1, n2 ≤ 50, else the normal approximation with
-/// continuity correction. n1 < 1 or n2 < 1 → 0.
+/// continuity correction: P(U = u), P(U ≤ u). n1 < 1 or n2 < 1 → 0.
+///@{
 VEXA_API double UDistriDensity(int32_t n1, int32_t n2, int32_t u);
 VEXA_API double UDistriIntegral(int32_t n1, int32_t n2, int32_t u);
+///@}
 /// Smallest u with P(U ≤ u) ≥ p, as a real; −1 when invalid (NaN → NaN).
 VEXA_API double UDistriQuantile(int32_t n1, int32_t n2, double p);
 

@@ -79,9 +79,12 @@ public:
   /// Ignored outside 1…length; clears the sorted state.
   void SetEstimData(int32_t ix, double Value);
 
-  /// The two class values (0 when the true values are not dichotomous).
+  /// The two class values, DichoV1 < DichoV2 (both 0 when the true values
+  /// are not dichotomous).
+  ///@{
   double DichoV1() const;
   double DichoV2() const;
+  ///@}
   /// Threshold of the last confusion matrix.
   double Threshold() const { return FCFThresh; }
 
@@ -105,16 +108,27 @@ public:
   // Scores of the last confusion matrix; a zero divisor gives 0. When the
   // data are not ready they return a code: not dichotomous −2, not sorted −1;
   // except Informedness (−3, −2) and MatthewsCorr (−2, −3).
+  /// tp/(tp + fn); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double TpRate() const;
+  /// tn/(tn + fp); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double TnRate() const;
+  /// fp/(tn + fp); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double FpRate() const;
+  /// fn/(tp + fn); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double FnRate() const;
+  /// tp/(tp + fp); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double Precision() const;
+  /// tn/(tn + fn); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double NegPredVal() const;
+  /// tp/(tp + fn + fp); 0 on a zero divisor; −2 not dichotomous, −1 not sorted.
   double ThreatScore() const;
+  /// 2tp/(2tp + fp + fn) (CFF1Score); −2 not dichotomous, −1 not sorted.
   double F1Score() const;
+  /// (tp + tn)/all (CFAccuracy); −2 not dichotomous, −1 not sorted.
   double Accuracy() const;
+  /// TpRate + TnRate − 1; −3 not dichotomous, −2 not sorted.
   double Informedness() const;
+  /// Matthews correlation (CFMatthewsCorr); −2 not dichotomous, −3 not sorted.
   double MatthewsCorr() const;
   /// Symmetric uncertainty coefficient 2·(Hp + Ha − Hj)/(Hp + Ha + 1e−15),
   /// natural logarithms, cells with a count < 1 left out.
@@ -181,23 +195,37 @@ using TOnModelApplyRequestEvent = std::function<void(TObject* Sender, int32_t Pe
 /// Repeated random hold-out validation: test sets of SizeTestSet rows are
 /// drawn until every row was tested once; per response column the squared
 /// prediction errors and the confusion counts (a response y = 1 is positive,
-/// any other negative; a response strictly above its threshold predicts
-/// positive) are summed.
+/// any other negative; a positive object counts as tp when the model's
+/// response is strictly above its threshold, a negative one as tn when it is
+/// strictly below, so a response equal to the threshold counts as an error
+/// either way) are summed.
 ///
 /// XMat and YMat are not owned (the two empty matrices the constructor makes
 /// are); a freed matrix reads as missing.
 class VEXA_API TCrossValidator : public TComponent {
 public:
+  /// Test sets of 2 rows; XMat and YMat its own empty matrices; no results.
   explicit TCrossValidator(TComponent* AOwner);
   ~TCrossValidator() override;
 
+  /// Rows per test set, initially 2.
+  ///@{
   int32_t SizeTestSet() const { return FTestSize; }
   /// Values below 1 are stored as 1.
   void SetSizeTestSet(int32_t Value);
+  ///@}
+  /// The predictors, one row per object (not owned; watched, nullptr once
+  /// freed).
+  ///@{
   TMatrix* XMat() const { return FXMat; }
   void SetXMat(TMatrix* Value);
+  ///@}
+  /// The responses, one column per response and one row per object (not
+  /// owned; watched, nullptr once freed).
+  ///@{
   TMatrix* YMat() const { return FYMat; }
   void SetYMat(TMatrix* Value);
+  ///@}
   /// True while Execute runs.
   bool IsExecuting() const { return FIsRunning; }
 
@@ -218,14 +246,25 @@ public:
 
   // Results per response column ix (1-based; 0 outside 1…columns or before
   // the first run; −1 after an aborted run).
+  /// √(Σ squared prediction errors / rows); 0 outside or before the first
+  /// run, −1 after an aborted run.
   double RMSEP(int32_t ix) const;
+  /// CFAccuracy, CFF1Score, CFMatthewsCorr of the summed counts; 0 outside
+  /// or before the first run, −1 after an aborted run.
+  ///@{
   double Accuracy(int32_t ix) const;
   double F1Score(int32_t ix) const;
   double MatthewsCorr(int32_t ix) const;
+  ///@}
+  /// The summed true-positive, true-negative, false-positive and
+  /// false-negative counts; 0 outside or before the first run, −1 after an
+  /// aborted run.
+  ///@{
   int32_t TPCnt(int32_t ix) const;
   int32_t TNCnt(int32_t ix) const;
   int32_t FPCnt(int32_t ix) const;
   int32_t FNCnt(int32_t ix) const;
+  ///@}
   /// tp/(tp + fn), 0 on a zero divisor.
   double TPRate(int32_t ix) const;
   /// fp/(tn + fp), 1 on a zero divisor.
@@ -235,8 +274,12 @@ public:
   /// fn/(tp + fn), 1 on a zero divisor.
   double FNRate(int32_t ix) const;
 
+  /// Builds a model from the training rows (required by Execute).
   TOnModelCreateRequestEvent OnModelCreateRequest;
+  /// Applies the model to one test row (required by Execute).
   TOnModelApplyRequestEvent OnModelApplyRequest;
+  /// Asked after each tested row and each failed model creation; setting
+  /// Abort ends Execute with false.
   TOnCheckAbortEvent OnCheckAbort;
 
 protected:

@@ -25,6 +25,8 @@
 
 namespace vexa {
 
+/// Random numbers with the distribution given by a table of weights over
+/// [LowBorder, HighBorder], drawn by acceptance–rejection.
 class VEXA_API TRandGen : public TComponent {
 public:
   /// Resolution 500, every weight 1, both borders 0. Raises EVexaStatisError
@@ -32,10 +34,16 @@ public:
   /// be had.
   explicit TRandGen(TComponent* AOwner);
 
+  /// Lower end of the range of the numbers drawn (table point 1), initially 0.
+  ///@{
   double LowBorder() const { return FLowBorder; }
   void SetLowBorder(double Value) { FLowBorder = Value; }
+  ///@}
+  /// Upper end of the range, where the density falls to 0; initially 0.
+  ///@{
   double HighBorder() const { return FHighBorder; }
   void SetHighBorder(double Value) { FHighBorder = Value; }
+  ///@}
 
   /// Number of table points R.
   int32_t Resolution() const { return FResolution; }

@@ -169,8 +169,10 @@ VEXA_API double ExactRunsTest(int32_t n1, int32_t n2, int32_t Runs);
 /// true): the vector form takes the median from its quartiles, the array
 /// form from PercentileOfArray(Data, 50, 0, n − 1); an empty array gives
 /// false with p = −1.
+///@{
 [[nodiscard]] VEXA_API bool RunsTestSerial(const TVector& Data, double& p);
 [[nodiscard]] VEXA_API bool RunsTestSerial(const TDoubleArray& Data, double& p);
+///@}
 
 // ------------------------------------------------ outliers and normality
 
@@ -182,27 +184,35 @@ VEXA_API double ExactRunsTest(int32_t n1, int32_t n2, int32_t Runs);
 /// statistic exceeds DeanDixonCriticalValues(n, Level), else −1 (also for a
 /// level outside the enumeration). Raises EVexaStatisError "DeanDixonTest:
 /// number of data points is too low" (n < 3) or "... too high" (n > 100).
+///@{
 [[nodiscard]] VEXA_API int32_t DeanDixonTest(const TDoubleArray& Data, TSignifLevelEx Level, double& Statistic);
 [[nodiscard]] VEXA_API int32_t DeanDixonTest(const TVector& Data, TSignifLevelEx Level, double& Statistic);
+///@}
 
 /// Grubbs' test for one outlier: G = max |x − mean|/s (s from the family's
 /// variance; the first element attaining the maximum), compared with the
 /// two-sided GrubbsCriticalValues(n, alpha, true). OutlierIx is the
 /// outlier's position (0-based for the array, 1-based for the vector) or −1;
 /// G is 0 when s = 0. 0; −1 alpha outside (0, 1); −2 n ≤ 3 (wins over −1).
+///@{
 [[nodiscard]] VEXA_API int32_t GrubbsTest(const TDoubleArray& Data, double alpha, double& G, int32_t& OutlierIx);
 [[nodiscard]] VEXA_API int32_t GrubbsTest(const TVector& Data, double alpha, double& G, int32_t& OutlierIx);
+///@}
 /// Kolmogorov–Smirnov distance of standardised data from the standard
 /// normal: D = maxᵢ max(|i/n − Φ(x₍ᵢ₎)|, |(i − 1)/n − Φ(x₍ᵢ₎)|). Unless
 /// Presorted, the data are sorted ascending in place (NaN last). 0 for no
 /// data. p-value: KSPValue.
+///@{
 VEXA_API double PerformKSNormalityTest(TDoubleArray& Data, bool Presorted);
 VEXA_API double PerformKSNormalityTest(TVector& Data, bool Presorted);
+///@}
 /// The same after standardising in place with the sample mean and the
 /// family's standard deviation (1 when it is 0); the vector form through
 /// TVector::Standardize. p-value: LillieforsPValue.
+///@{
 VEXA_API double PerformLillieforsTest(TDoubleArray& Data, bool Presorted);
 VEXA_API double PerformLillieforsTest(TVector& Data, bool Presorted);
+///@}
 /// χ² comparison of a histogram with a reference histogram of the same
 /// bins, the counts scaled by a = √(S₂/S₁), b = √(S₁/S₂) and bins pooled
 /// from the first until the pooled reference count exceeds 5 (and the next
@@ -235,12 +245,14 @@ VEXA_API double PerformLillieforsTest(TVector& Data, bool Presorted);
 /// Two-sample t-test: paired (−2 unequal lengths; MeanDiff the mean of the
 /// differences), pooled, or Welch (p from the real Welch–Satterthwaite
 /// degrees of freedom, Df its integer part). −3 the standard error is 0.
+///@{
 [[nodiscard]] VEXA_API int32_t Perform2SampleTTest(const TDoubleArray& Data1, const TDoubleArray& Data2, TtTestVersion Version,
                                      bool OneSided, double& t, double& p, double& Mean1, double& Mean2, double& Var1,
                                      double& Var2, double& MeanDiff, int32_t& Df);
 [[nodiscard]] VEXA_API int32_t Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVersion Version, bool OneSided,
                                      double& t, double& p, double& Mean1, double& Mean2, double& Var1, double& Var2,
                                      double& MeanDiff, int32_t& Df);
+///@}
 /// The same returning p, or the negative code.
 VEXA_API double Perform2SampleTTest(const TVector& Data1, const TVector& Data2, TtTestVersion Version, bool OneSided);
 
@@ -256,8 +268,10 @@ VEXA_API double Perform2SampleTTest(const TVector& Data1, const TVector& Data2, 
 /// variance and the continuity correction. Returns p, or −1 a sample with
 /// fewer than 2 values, −2 every value equal (normal σ = 0), −3 a value NaN
 /// or infinite.
+///@{
 VEXA_API double PerformMannWhitneyUTest(const TDoubleArray& Data1, const TDoubleArray& Data2, bool OneSided, double& U);
 VEXA_API double PerformMannWhitneyUTest(const TVector& Data1, const TVector& Data2, bool OneSided, double& U);
+///@}
 /// Siegel–Tukey test of equal dispersion: the Mann–Whitney U and two-sided
 /// p on Siegel–Tukey ranks (1 to the smallest value, 2 and 3 to the two
 /// largest, 4 and 5 to the next two smallest, …; ties get the mean of
@@ -268,8 +282,10 @@ VEXA_API double PerformSiegelTukeyTest(const TDoubleArray& Data1, const TDoubleA
 /// ShapiroWilkIntegral(W, n, N1). 0; −1 n < 3; −2 no spread among the N1
 /// values; −3 n > 5000 or N1 outside AS R94's limits (3 ≤ N1 ≤ n; censored
 /// only for n ≥ 20 and at most 80 %); −4 a value NaN or infinite.
+///@{
 [[nodiscard]] VEXA_API int32_t ShapiroWilkTest(const TDoubleArray& Data, int32_t N1, double& W, double& p);
 [[nodiscard]] VEXA_API int32_t ShapiroWilkTest(const TVector& Data, int32_t N1, double& W, double& p);
+///@}
 /// D'Agostino's test of the sample skewness √b₁ = m₃/m₂^(3/2) (central
 /// moments with divisor n): Skewness = √b₁, z its Johnson SU transform, p
 /// normal. 0; −1 n < 8; −2 no spread; −3 a value NaN or infinite.
