@@ -68,6 +68,8 @@ inline const std::array<std::string, 13> kKohonenXMLTagNames{
     "sizex",    "sizey", "comment", "nrinsens",   "maxneighb", "maxsteps",  "maxalpha",
     "currentstep", "cyclic", "cell", "meanstddev", "/kohonen",  "invalidtag"};
 
+/// A self-organising feature map of SizeX × SizeY cells over NrOfInSens
+/// sensors, trained on the rows of a data matrix.
 class VEXA_API TKohonen : public TComponent {
 public:
   /// A 1 × 1 map with one sensor and a random weight in [−0.1, 0.1); 200
@@ -77,29 +79,47 @@ public:
 
   // ------------------------------------------------------------ settings
 
+  /// Free text kept with the map (and in its XML form).
+  ///@{
   const std::string& Comment() const { return FComment; }
   void SetComment(const std::string& Value) { FComment = Value; }
+  ///@}
   /// The grid wraps around at its edges (a torus).
+  ///@{
   bool Cyclic() const { return FCyclic; }
   void SetCyclic(bool Value) { FCyclic = Value; }
+  ///@}
   /// Learning rate at the start; a non-finite value is ignored.
+  ///@{
   double InitialAlpha() const { return FMaxAlpha; }
   void SetInitialAlpha(double Value);
+  ///@}
   /// Neighbourhood radius at the start.
+  ///@{
   int32_t InitialNeighbors() const { return FMaxNeighb; }
   void SetInitialNeighbors(int32_t Value) { FMaxNeighb = Value; }
+  ///@}
   /// Number of training steps; a value below 1 is ignored.
+  ///@{
   int32_t NrOfTrnSteps() const { return FMaxSteps; }
   void SetNrOfTrnSteps(int32_t Value);
+  ///@}
+  /// Number of sensors (inputs, weights per cell), initially 1.
+  ///@{
   int32_t NrOfInSens() const { return FNrInSens; }
   /// New sensor count (ignored for n ≤ 0): weights 0, training matrix of n
   /// columns × the current objects (0), MeanVec 0 and StdDevVec 1.
   void SetNumInsens(int32_t Value);
+  ///@}
+  /// Number of cells along x, initially 1.
   int32_t SizeX() const { return FSizeX; }
+  /// Number of cells along y, initially 1.
   int32_t SizeY() const { return FSizeY; }
   /// New grid size (ignored for n ≤ 0); the weights become 0.
+  ///@{
   void SetSizeX(int32_t Value);
   void SetSizeY(int32_t Value);
+  ///@}
   /// Number of training objects (rows of the training matrix).
   int32_t NrOfTrnObj() const { return FNrTrnObj; }
 
@@ -109,22 +129,28 @@ public:
   // ------------------------------------------------------------ state
 
   /// Current training step (1-based), its radius and its learning rate.
+  ///@{
   int32_t CurrentStep() const { return FCurStep; }
   int32_t CurrentNeighbors() const { return FCurNeighb; }
   double CurrentAlpha() const { return FCurAlpha; }
+  ///@}
   /// The weights in standardised units (x columns, y rows, sensor layers).
   const TMat3D& Weights() const { return *FKohMat; }
   /// Per-sensor mean and standard deviation of the standardisation.
+  ///@{
   const TVector& MeanVec() const { return *FMeanVec; }
   const TVector& StdDevVec() const { return *FStdDevVec; }
+  ///@}
   /// The training data (one column per sensor, one row per object).
   const TMatrix& TrainData() const { return *FDataMat; }
   /// Copies Value's cells as training data: NrOfInSens := its columns, the
   /// objects := its rows; weights 0, MeanVec 0, StdDevVec 1. Nothing for
   /// nullptr. Raises EVexaMatrixError / EVexaVectorError "...not enough
   /// memory" with the map unchanged.
+  ///@{
   void SetDataMat(const TMatrix* Value);
   void SetTrainData(const TMatrix* Value) { SetDataMat(Value); }
+  ///@}
 
   // ------------------------------------------------------------ operations
 
@@ -152,16 +178,20 @@ public:
 
   /// Write the map as one `<kohonen>` element (with `<?xml version="1.0"?>`
   /// before it when CreateHeader). False for nullptr or a failed write.
+  ///@{
   [[nodiscard]] bool WriteToXMLStream(TStream* OutStream, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool WriteToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
   [[nodiscard]] bool SaveAsXMLFile(const std::string& FName, const std::string& DataID) const;
+  ///@}
   /// Read the first `<kohonen>` element whose id equals DataID (any when
   /// empty); false, map unchanged, when none comes or it is not complete
   /// and consistent. The training matrix becomes NrOfInSens columns of
   /// zeros with the current number of objects.
+  ///@{
   [[nodiscard]] bool ReadFromXMLStream(TStream* InStream, const std::string& DataID);
   [[nodiscard]] bool ReadFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
   [[nodiscard]] bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  ///@}
 
 private:
   struct TLoaded;

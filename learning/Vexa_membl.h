@@ -70,11 +70,14 @@ enum TMBLxmlTags : uint8_t {
   xmlMBLInvalid
 };
 
-/// Names of the modes, indexed by their ordinals.
+/// Names of the distance modes, scaling modes and local models, indexed by
+/// their ordinals.
+///@{
 inline const std::array<std::string, 3> MBLDistModeID{"Euclidean", "Manhattan", "Mahalanobis"};
 inline const std::array<std::string, 2> MBLScalingModeID{"Unscaled", "Standardized"};
 inline const std::array<std::string, 4> MBLLocalModelID{"Average", "Weighted Average", "Majority Vote",
                                                         "Regression"};
+///@}
 /// Element names of the XML model file, indexed by TMBLxmlTags.
 inline const std::array<std::string, 9> kMBLxmlTagNames{"membasedlearner", "comment", "modelname",
                                                         "modeldata",       "distmode", "scaling",
@@ -88,6 +91,8 @@ inline constexpr int32_t kMBLNumSlots = 100;
 using TOnMBLModelApplied = std::function<void(TObject* Sender, int32_t Tag, const TIntArray& NearNix,
                                               const TDoubleArray& NearNDist, int32_t errnum)>;
 
+/// Memory-based learning: estimates the target columns of an object from
+/// its k nearest rows of the model data.
 class VEXA_API TMemBasedLearner : public TComponent {
 public:
   /// ModelName "undefined", k 3, Euclidean distance, unscaled, average.
@@ -96,21 +101,38 @@ public:
 
   // ------------------------------------------------------------ settings
 
+  /// Name of the model ("undefined" initially), kept in the model files.
+  ///@{
   const std::string& ModelName() const { return FModelName; }
   void SetModelName(const std::string& Value) { FModelName = Value; }
+  ///@}
+  /// Free text kept in the model files.
+  ///@{
   const std::string& Comment() const { return FComment; }
   void SetComment(const std::string& Value) { FComment = Value; }
+  ///@}
   /// k, the number of neighbours an estimate uses.
   int32_t NumNearestNb() const { return FNumNearestNb; }
   /// k := min(Value, rows of the model data, 100), at least 1.
   void SetNumNearestNb(int32_t Value);
+  /// How an estimate is formed from the neighbours (initially the average);
+  /// a value outside the enumeration is ignored.
+  ///@{
   TMBLLocalModel LocalModel() const { return FLocModel; }
-  /// A value outside the enumeration is ignored (also for the two below).
   void SetLocalModel(TMBLLocalModel Value);
+  ///@}
+  /// Distance between objects (initially Euclidean); a value outside the
+  /// enumeration is ignored.
+  ///@{
   TMBLDistMode DistMode() const { return FDistMode; }
   void SetDistMode(TMBLDistMode Value);
+  ///@}
+  /// Scaling of the independent variables (initially unscaled); a value
+  /// outside the enumeration is ignored.
+  ///@{
   TMBLScalingMode ScalingMode() const { return FScalingMode; }
   void SetScalingMode(TMBLScalingMode Value);
+  ///@}
 
   /// The model data's OnPercentDone, with the learner as Sender.
   TOnPercentDoneEvent OnPercentDone;
@@ -127,9 +149,13 @@ public:
   TMBLVarType GetVarType(int32_t ix) const;
   /// Nothing outside 1..columns.
   void SetVarType(int32_t ix, TMBLVarType Value);
+  /// Every column of the model data gets the type VarType.
   void SetAllVars(TMBLVarType VarType);
+  /// Number of columns of type mblVarIndep, of type mblVarTarget.
+  ///@{
   int32_t CountIndependentVars() const;
   int32_t CountTargetVars() const;
+  ///@}
 
   // ------------------------------------------------------------ estimation
 
@@ -175,12 +201,17 @@ protected:
   /// A model being loaded: the settings and the table, applied to the
   /// learner together when the file was read completely.
   struct TMBLModel {
+    /// Comment, ModelName, NumNearestNb, DistMode, ScalingMode and
+    /// LocalModel to be applied.
+    ///@{
     std::string Comment;
     std::string ModelName;
     int32_t NumNearestNb = 3;
     TMBLDistMode DistMode = mblDistEuclid;
     TMBLScalingMode ScalingMode = mblUnscaled;
     TMBLLocalModel LocModel = mblLMAverage;
+    ///@}
+    /// The model data read.
     std::unique_ptr<TDataTable> Data;
   };
   /// Applies one element of the XML model file to Model: 0 to go on, −1

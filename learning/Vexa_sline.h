@@ -20,6 +20,7 @@
 
 namespace vexa {
 
+/// A straight line A·x + B·y + C = 0 (A and B never both 0).
 class VEXA_API TSLine : public TComponent {
 public:
   /// The line y = 0 (A = 0, B = 1, C = 0); SubstituteInf false.
@@ -28,17 +29,23 @@ public:
   /// Copies A, B, C and SubstituteInf from another TSLine.
   void Assign(const TPersistent& Source) override;
 
+  /// The parameters A, B and C of A·x + B·y + C = 0.
+  ///@{
   double ParA() const { return FParA; }
   double ParB() const { return FParB; }
   double ParC() const { return FParC; }
+  ///@}
   /// Raises "parameter A and B must not both be zero" when Value and B are both 0.
   void SetParA(double Value);
   /// Raises "parameter A and B must not both be zero" when Value and A are both 0.
   void SetParB(double Value);
+  /// Sets C (any value).
   void SetParC(double Value);
   /// When true, CalcX and CalcY divide by 1e−100 instead of a zero divisor.
+  ///@{
   bool SubstituteInf() const { return FSubstInf; }
   void SetSubstituteInf(bool Value) { FSubstInf = Value; }
+  ///@}
 
   /// Direction of the vector (B, −A) in radians, 0 ≤ angle < 2π.
   double Direction() const;
