@@ -113,9 +113,9 @@ public:
 
   // ------------------------------------------------------------ structure
 
-  /// Number of columns (at least 1).
+  /// Number of columns (at least 1; 0 is possible for a sparse TIntMatrix).
   int32_t NrOfColumns() const { return FNCol; }
-  /// Number of rows (at least 1).
+  /// Number of rows (at least 1; 0 is possible for a sparse TIntMatrix).
   int32_t NrOfRows() const { return FNRow; }
   /// Resize(NC, NrOfRows); a value ≤ 0 is ignored.
   void SetNrOfColumns(int32_t NC);
