@@ -43,20 +43,29 @@ VEXA_DECLARE_EXCEPTION(EInvalidGridOperation, Exception);
 
 /// A cell: X is the column, Y the row (0-based, fixed cells included).
 struct VEXA_API TGridCoord {
+  /// Column.
   int32_t X = 0;
+  /// Row.
   int32_t Y = 0;
+  /// Same cell.
   friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
 };
 
 /// A block of cells, corners included.
 struct VEXA_API TGridRect {
+  /// First column.
   int32_t Left = 0;
+  /// First row.
   int32_t Top = 0;
+  /// Last column.
   int32_t Right = 0;
+  /// Last row.
   int32_t Bottom = 0;
+  /// Same block.
   friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
 
+/// Options of a grid (TGridOptions says which of them act).
 enum TGridOption : uint8_t {
   goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
   goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
@@ -66,32 +75,47 @@ enum TGridOption : uint8_t {
 /// focus selected, column sizing, editing, tabs, row select, always show
 /// editor; the others are stored only.
 using TGridOptions = uint32_t;
+/// The bit of one option in a TGridOptions.
 constexpr TGridOptions GridOptionBit(TGridOption Option) { return TGridOptions{1} << Option; }
+/// The options of a new grid: all lines and range selection.
 constexpr TGridOptions DefaultGridOptions =
     GridOptionBit(goFixedVertLine) | GridOptionBit(goFixedHorzLine) | GridOptionBit(goVertLine) |
     GridOptionBit(goHorzLine) | GridOptionBit(goRangeSelect);
 
+/// How a cell is drawn: gdSelected in the selection, gdFocused the current
+/// cell, gdFixed a fixed cell, gdRowSelected selected with goRowSelect
+/// (gdHotTrack and gdPressed are never set).
 enum TGridDrawStateItem : uint8_t { gdSelected, gdFocused, gdFixed, gdRowSelected, gdHotTrack, gdPressed };
 /// Set of TGridDrawStateItem ordinals as bits.
 using TGridDrawState = uint32_t;
+/// The bit of one item in a TGridDrawState.
 constexpr TGridDrawState GridDrawBit(TGridDrawStateItem Item) { return TGridDrawState{1} << Item; }
 
 /// What a mouse drag in the grid is doing.
 enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 /// Editor kind of a cell: a plain edit, an edit with a button, or a pick list.
 enum TEditStyle : uint8_t { esSimple, esEllipsis, esPickList };
+/// Scroll bars wanted (stored only: grids have none).
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+/// Drawing style (stored only).
 enum TGridDrawingStyle : uint8_t { gdsClassic, gdsThemed, gdsGradient };
 
+/// Draws a cell: column, row, its rectangle in client coordinates and its
+/// TGridDrawState.
 using TDrawCellEvent =
     std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State)>;
+/// Asked before a cell becomes current; set CanSelect false to refuse.
 using TSelectCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
+/// Asks for a text of a cell into Value (which starts empty).
 using TGetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, std::string& Value)>;
+/// Receives the edited text of a cell.
 using TSetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const std::string& Value)>;
+/// A line moved from FromIndex to ToIndex.
 using TMovedEvent = std::function<void(TObject* Sender, int32_t FromIndex, int32_t ToIndex)>;
 /// Wheel turned down or up: set Handled to stop the grid's own reaction.
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+/// Fills Items for the pick list of a cell (column, row).
 using TGetPickListItemsEvent =
     std::function<void(int32_t ACol, int32_t ARow, std::vector<std::string>& Items)>;
 
@@ -105,7 +129,9 @@ class TPickListBox;
 /// the grid's OnKeyDown before its own handling.
 class VEXA_API TInplaceEdit : public TCustomEdit {
 public:
+  /// Creates the editor of Grid: no Tab stop, no border, AutoSelect on.
   TInplaceEdit(TComponent* AOwner, TCustomGrid& Grid);
+  /// The grid the editor belongs to.
   TCustomGrid& Grid() const { return FGrid; }
 
   /// Loads a text (not a user change): Modified is cleared and the whole
@@ -113,9 +139,12 @@ public:
   void LoadText(const std::string& Value);
   /// Replaces the selection by Value as a user edit (sets Modified).
   void InsertText(const std::string& Value) { UserInsert(Value); }
-  /// Stored only.
+  /// The edit mask the grid gives for the cell (stored only: input is not
+  /// masked).
+  ///@{
   const std::string& EditMask() const { return FEditMask; }
   void SetEditMask(const std::string& Value) { FEditMask = Value; }
+  ///@}
 
   bool ClaimsKey(uint16_t Key, TShiftState Shift) const override;
 
@@ -137,22 +166,36 @@ private:
 /// item, Escape closes it.
 class VEXA_API TInplaceEditList : public TInplaceEdit {
 public:
+  /// Creates the editor of Grid (style esPickList, DropDownRows 7).
   TInplaceEditList(TComponent* AOwner, TCustomGrid& Grid);
   ~TInplaceEditList() override;
 
+  /// The list's items (refilled by OnGetPickListItems, when assigned, each
+  /// time the list opens).
   std::vector<std::string>& PickList() { return FPickList; }
+  /// Most lines the open list shows (default 7; at least 1).
+  ///@{
   int32_t DropDownRows() const { return FDropDownRows; }
   void SetDropDownRows(int32_t Value) { FDropDownRows = Value < 1 ? 1 : Value; }
+  ///@}
+  /// The editor kind (the grid sets it per cell from GetEditStyle); leaving
+  /// esPickList closes the list; a change repaints.
+  ///@{
   TEditStyle EditStyle() const { return FEditStyle; }
   void SetEditStyle(TEditStyle Value);
+  ///@}
+  /// True while the list is open.
   bool ListVisible() const;
   /// Opens the list (the grid's OnGetPickListItems fills it first).
   void DropDown();
   /// Closes the list; with Accept the highlighted item becomes the text.
   void CloseUp(bool Accept);
-  /// Index of the highlighted list item (-1 none).
+  /// Index of the highlighted list item (-1 none); the writer clamps to
+  /// -1 ... the last item and shows it in the open list.
+  ///@{
   int32_t ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int32_t Value);
+  ///@}
 
   /// Asked before the list opens (column and row of the cell).
   TGetPickListItemsEvent OnGetPickListItems;
@@ -179,83 +222,163 @@ private:
 /// The grid.
 class VEXA_API TCustomGrid : public TCustomControl {
 public:
+  /// Creates a grid of 5 x 5 cells (one fixed row and column, 64 x 24 pixels
+  /// each) with Color clWindow and a Tab stop.
   explicit TCustomGrid(TComponent* AOwner);
   ~TCustomGrid() override;
 
   // Size.
+  /// Number of columns (default 5); the writer keeps at least 1, shrinks
+  /// FixedCols to fit, hides an open editor first and clamps the current cell
+  /// and scrolling.
+  ///@{
   int32_t ColCount() const { return FCols.Count; }
-  /// Sets the number of columns (at least 1; fixed columns shrink to fit).
   void SetColCount(int32_t Value);
+  ///@}
+  /// Number of rows (default 5); the writer works as SetColCount.
+  ///@{
   int32_t RowCount() const { return FRows.Count; }
   void SetRowCount(int32_t Value);
+  ///@}
+  /// Number of fixed columns at the left (default 1); the writer raises
+  /// EInvalidGridOperation unless 0 <= Value < ColCount.
+  ///@{
   int32_t FixedCols() const { return FCols.Fixed; }
-  /// Raises EInvalidGridOperation unless 0 <= Value < ColCount.
   void SetFixedCols(int32_t Value);
+  ///@}
+  /// Number of fixed rows at the top (default 1); the writer raises
+  /// EInvalidGridOperation unless 0 <= Value < RowCount.
+  ///@{
   int32_t FixedRows() const { return FRows.Fixed; }
   void SetFixedRows(int32_t Value);
+  ///@}
+  /// Width of a column without a width of its own, in pixels (default 64;
+  /// negative counts as 0); setting it gives every column this width.
+  ///@{
   int32_t DefaultColWidth() const { return FCols.DefaultSize; }
-  /// Sets the default width; every column takes it.
   void SetDefaultColWidth(int32_t Value);
+  ///@}
+  /// Height of a row without a height of its own, in pixels (default 24;
+  /// negative counts as 0); setting it gives every row this height.
+  ///@{
   int32_t DefaultRowHeight() const { return FRows.DefaultSize; }
   void SetDefaultRowHeight(int32_t Value);
-  /// Width of a column (the default outside the grid).
+  ///@}
+  /// Width of a column in pixels (the default outside the grid); the writer
+  /// takes negative as 0 and ignores columns outside the grid.
+  ///@{
   int32_t ColWidths(int32_t Index) const { return FCols.Size(Index); }
-  /// Sets a column's width (negative counts as 0; ignored outside the grid).
   void SetColWidths(int32_t Index, int32_t Value);
+  ///@}
+  /// Height of a row in pixels (the default outside the grid); the writer
+  /// takes negative as 0 and ignores rows outside the grid.
+  ///@{
   int32_t RowHeights(int32_t Index) const { return FRows.Size(Index); }
   void SetRowHeights(int32_t Index, int32_t Value);
+  ///@}
+  /// Width of the grid lines in pixels (default 1; negative counts as 0); a
+  /// change repaints.
+  ///@{
   int32_t GridLineWidth() const { return FGridLineWidth; }
   void SetGridLineWidth(int32_t Value);
+  ///@}
   /// Width and height of all cells with their lines (saturated to int32).
+  ///@{
   int32_t GridWidth() const;
   int32_t GridHeight() const;
+  ///@}
 
   // Options and looks.
+  /// The TGridOptions bits (default DefaultGridOptions). A change hides the
+  /// editor when editing is no longer allowed, moves the current cell to the
+  /// first scrolled column with goRowSelect, opens the editor with
+  /// goAlwaysShowEditor and goEditing, and repaints.
+  ///@{
   TGridOptions Options() const { return FOptions; }
   void SetOptions(TGridOptions Value);
+  ///@}
+  /// Whether an option is set.
   bool HasOption(TGridOption Option) const { return (FOptions & GridOptionBit(Option)) != 0; }
+  /// Background of the fixed cells under DefaultDrawing (default clBtnFace);
+  /// a change repaints.
+  ///@{
   TColor FixedColor() const { return FFixedColor; }
   void SetFixedColor(TColor Value);
+  ///@}
   /// With DefaultDrawing the grid fills each cell (fixed, selected or normal
   /// colour) before DrawCell and draws the focus frame after it.
+  /// Default true; a change repaints.
+  ///@{
   bool DefaultDrawing() const { return FDefaultDrawing; }
   void SetDefaultDrawing(bool Value);
+  ///@}
   // Stored only.
+  /// Scroll bars wanted (default ssBoth; stored only).
+  ///@{
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+  ///@}
+  /// Border style (default bsSingle; stored only).
+  ///@{
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  ///@}
+  /// Drawing style (default gdsThemed; stored only).
+  ///@{
   TGridDrawingStyle DrawingStyle() const { return FDrawingStyle; }
   void SetDrawingStyle(TGridDrawingStyle Value) { FDrawingStyle = Value; }
+  ///@}
+  /// Gradient colours (stored only).
+  ///@{
   TColor GradientStartColor() const { return FGradientStartColor; }
   void SetGradientStartColor(TColor Value) { FGradientStartColor = Value; }
   TColor GradientEndColor() const { return FGradientEndColor; }
   void SetGradientEndColor(TColor Value) { FGradientEndColor = Value; }
+  ///@}
+  /// Whether Tab stops at a column with goTabs (default true for every
+  /// column); the writer ignores columns outside the grid.
+  ///@{
   bool TabStops(int32_t Col) const;
   void SetTabStops(int32_t Col, bool Value);
+  ///@}
 
   // Current cell, selection, scrolling.
+  /// Column of the current cell; the writer moves the current cell to a
+  /// column (SelectCell may refuse; fixed and out-of-range columns are
+  /// ignored) and scrolls it into view.
+  ///@{
   int32_t Col() const { return FCurrent.X; }
-  /// Moves the current cell to a column (SelectCell may refuse; fixed and
-  /// out-of-range columns are ignored) and scrolls it into view.
   void SetCol(int32_t Value);
+  ///@}
+  /// Row of the current cell; the writer moves it like SetCol.
+  ///@{
   int32_t Row() const { return FCurrent.Y; }
   void SetRow(int32_t Value);
+  ///@}
   /// The selected block: from the anchor to the current cell, whole rows
   /// with goRowSelect.
   TGridRect Selection() const;
   /// Selects a block: the anchor goes to (Left, Top), the current cell to
   /// (Right, Bottom) (clamped to the scrolled cells; SelectCell may refuse).
   void SetSelection(const TGridRect& Value);
+  /// First scrolled row shown; the writer scrolls (limited to FixedRows ...
+  /// the top row that shows the last row at the bottom), and a change calls
+  /// TopLeftChanged.
+  ///@{
   int32_t TopRow() const { return FRows.First; }
-  /// Scrolls (limited to FixedRows ... the top row that shows the last row
-  /// at the bottom); a change calls TopLeftChanged.
   void SetTopRow(int32_t Value);
+  ///@}
+  /// First scrolled column shown; the writer scrolls like SetTopRow (limited
+  /// to FixedCols ... the left column that shows the last column at the right).
+  ///@{
   int32_t LeftCol() const { return FCols.First; }
   void SetLeftCol(int32_t Value);
+  ///@}
   /// Scrolled rows (columns) shown completely from TopRow (LeftCol).
+  ///@{
   int32_t VisibleRowCount() const;
   int32_t VisibleColCount() const;
+  ///@}
   /// The rectangle of a visible cell in client coordinates (right and bottom
   /// exclusive, lines excluded); an empty rectangle (0,0,0,0) otherwise.
   TRect CellRect(int32_t ACol, int32_t ARow) const;
@@ -264,11 +387,17 @@ public:
   TGridCoord MouseCoord(int32_t X, int32_t Y) const;
   /// MouseCoord as out parameters.
   void MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow) const;
+  /// What a mouse drag is doing (only gsNormal, gsSelecting and gsColSizing
+  /// occur).
   TGridState GridState() const { return FGridState; }
 
   // Editing.
+  /// Whether the in-place editor is open; setting it calls ShowEditor or
+  /// HideEditor.
+  ///@{
   bool EditorMode() const { return FEditorMode; }
   void SetEditorMode(bool Value);
+  ///@}
   /// Opens the editor over the current cell when CanEditShow allows it.
   void ShowEditor();
   /// Commits (when changed) and closes the editor; with goAlwaysShowEditor
@@ -277,16 +406,24 @@ public:
   /// The editor once it was created (nullptr before).
   TInplaceEdit* InplaceEditor() const { return FEditor; }
 
+  /// Marks a cell, a row, a column or the grid for repainting: each repaints
+  /// the whole grid, since a cell may draw across its neighbours.
+  ///@{
   void InvalidateCell(int32_t ACol, int32_t ARow);
   void InvalidateRow(int32_t ARow);
   void InvalidateCol(int32_t ACol);
   void InvalidateGrid() { Invalidate(); }
+  ///@}
 
   bool ClaimsKey(uint16_t Key, TShiftState Shift) const override;
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
+  /// A wheel notch down (up) unless OnMouseWheel handled the wheel; set
+  /// Handled to keep the current cell from moving one row down (up).
+  ///@{
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  ///@}
 
 protected:
   friend class TInplaceEdit;
@@ -300,6 +437,7 @@ protected:
   virtual std::string GetEditText(int32_t ACol, int32_t ARow);
   /// Stores an edited text (default nothing).
   virtual void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value);
+  /// The edit mask of a cell's editor (default empty; the editor only stores it).
   virtual std::string GetEditMask(int32_t ACol, int32_t ARow);
   /// Whether the editor may open (goEditing without goRowSelect, a scrolled cell).
   virtual bool CanEditShow();
@@ -310,12 +448,20 @@ protected:
   virtual TInplaceEdit* CreateEditor();
   /// TopRow or LeftCol changed.
   virtual void TopLeftChanged();
+  /// A column width or row height changed; the defaults move the editor and
+  /// repaint.
+  ///@{
   virtual void ColWidthsChanged();
   virtual void RowHeightsChanged();
+  ///@}
   /// The current cell or the selection moved.
   virtual void SelectionMoved(const TGridRect& OldSel);
+  /// One wheel notch down (up): fire OnMouseWheelDown (OnMouseWheelUp) and,
+  /// unless handled, move the current cell one row down (up); return true.
+  ///@{
   virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
   virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  ///@}
 
   /// Moves the current cell; MoveAnchor false extends the selection (with
   /// goRangeSelect); Show scrolls it into view. False when refused.
@@ -412,17 +558,26 @@ private:
 /// A grid whose cells are drawn, selected and edited through events.
 class VEXA_API TCustomDrawGrid : public TCustomGrid {
 public:
+  /// Creates a grid (see TCustomGrid).
   explicit TCustomDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
 
+  /// Draws a cell (called from DrawCell).
   TDrawCellEvent OnDrawCell;
+  /// Asked before a cell becomes current (SelectCell).
   TSelectCellEvent OnSelectCell;
+  /// Gives the text the editor starts with (GetEditText).
   TGetEditEvent OnGetEditText;
+  /// Receives an edited text when the edit is committed (SetEditText).
   TSetEditEvent OnSetEditText;
+  /// Gives the edit mask of a cell (GetEditMask).
   TGetEditEvent OnGetEditMask;
+  /// TopRow or LeftCol changed.
   TNotifyEvent OnTopLeftChanged;
   /// Stored only (rows and columns do not move).
+  ///@{
   TMovedEvent OnColumnMoved;
   TMovedEvent OnRowMoved;
+  ///@}
   /// Asked for the items of a pick-list cell when its list opens.
   TGetPickListItemsEvent OnGetPickListItems;
 
@@ -435,6 +590,7 @@ protected:
   std::string GetEditText(int32_t ACol, int32_t ARow) override;
   /// Fires OnSetEditText.
   void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) override;
+  /// Empty text, passed through OnGetEditMask.
   std::string GetEditMask(int32_t ACol, int32_t ARow) override;
   /// Fires OnTopLeftChanged.
   void TopLeftChanged() override;
@@ -444,6 +600,7 @@ protected:
 /// The draw grid as placed on forms.
 class VEXA_API TDrawGrid : public TCustomDrawGrid {
 public:
+  /// Creates a grid (see TCustomGrid).
   explicit TDrawGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) {}
 };
 
