@@ -15,17 +15,24 @@
 
 namespace vexa {
 
+/// A colour: $00BBGGRR, or a system colour or marker (see the file's notes).
 using TColor = uint32_t;
 
 /// RGB(r, g, b) as a TColor.
 constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) {
   return TColor{R} | (TColor{G} << 8) | (TColor{B} << 16);
 }
+/// The red, green and blue byte of a $00BBGGRR value (system colours need
+/// ColorToRGB first).
+///@{
 constexpr uint8_t GetRValue(TColor C) { return static_cast<uint8_t>(C); }
 constexpr uint8_t GetGValue(TColor C) { return static_cast<uint8_t>(C >> 8); }
 constexpr uint8_t GetBValue(TColor C) { return static_cast<uint8_t>(C >> 16); }
+///@}
 
 // Standard colours.
+/// Standard colours ($00BBGGRR; clLtGray is clSilver, clDkGray is clGray).
+///@{
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;
@@ -44,15 +51,23 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clLtGray = 0xC0C0C0;
 constexpr TColor clDkGray = 0x808080;
 constexpr TColor clWhite = 0xFFFFFF;
+///@}
 
 // Extended colours.
+/// Extended colours ($00BBGGRR).
+///@{
 constexpr TColor clMoneyGreen = 0xC0DCC0;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
+///@}
 
 // Markers.
+/// No colour: a marker (DrawRectangle fills nothing for it, a blit has no transparent
+/// colour with it); draws as white.
 constexpr TColor clNone = 0x1FFFFFFF;
+/// The default colour: a marker (the TransparentColor of an empty bitmap);
+/// draws as black.
 constexpr TColor clDefault = 0x20000000;
 
 /// High byte of the system colours.
@@ -61,6 +76,9 @@ constexpr TColor clSystemColor = 0xFF000000;
 constexpr int32_t SystemColorCount = 31;
 
 // System colours: clSystemColor + index.
+/// System colours, clSystemColor plus the index of the fixed light-theme
+/// table (docs/GRAPHICS.md); ColorToRGB gives their RGB value.
+///@{
 constexpr TColor clScrollBar = clSystemColor | 0;
 constexpr TColor clBackground = clSystemColor | 1;
 constexpr TColor clActiveCaption = clSystemColor | 2;
@@ -91,6 +109,7 @@ constexpr TColor clGradientActiveCaption = clSystemColor | 27;
 constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
 constexpr TColor clMenuHighlight = clSystemColor | 29;
 constexpr TColor clMenuBar = clSystemColor | 30;
+///@}
 
 /// The RGB value ($00BBGGRR) a colour draws with: system colours through the
 /// fixed table, every other value by its low 24 bits.
