@@ -92,8 +92,10 @@ public:
   ///@}
   /// Width in pixels (values below 1 count as 1); wider pens draw a centred
   /// square per line pixel and are always solid.
+  ///@{
   int32_t Width() const { return FWidth; }
   void SetWidth(int32_t Value);
+  ///@}
   /// Dash pattern (default psSolid; psClear draws no lines or outlines).
   ///@{
   TPenStyle Style() const { return FStyle; }
