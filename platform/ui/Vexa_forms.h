@@ -27,7 +27,11 @@ VEXA_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 
 /// Results of a modal form.
 using TModalResult = int32_t;
+/// No result yet (a modal form keeps running).
 constexpr TModalResult mrNone = 0;
+/// Result values of the standard buttons (OK, Cancel, Abort, Retry, Ignore,
+/// Yes, No, Close, Help, Try Again, Continue, All, No to All, Yes to All).
+///@{
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 constexpr TModalResult mrAbort = 3;
@@ -42,31 +46,46 @@ constexpr TModalResult mrContinue = 11;
 constexpr TModalResult mrAll = 12;
 constexpr TModalResult mrNoToAll = 13;
 constexpr TModalResult mrYesToAll = 14;
+///@}
 
 /// What Close does with the form after OnClose.
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+/// Asked by Close after OnCloseQuery; Action starts as caHide (caNone keeps
+/// the form, caFree releases it; caMinimize hides it).
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+/// Asked first by Close; set CanClose false to keep the form open.
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+/// Window border (default bsSizeable; the X11 backend keeps the window's
+/// size fixed unless bsSizeable or bsSizeToolWin).
 enum TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 /// A top-level window: the root of a control tree.
 class VEXA_API TForm : public TCustomControl {
 public:
+  /// Creates a hidden form of 320 x 240 pixels and enters it in Screen's list.
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
 
   /// With KeyPreview the form sees every key before the focused control.
+  ///@{
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  ///@}
   /// The control with the focus (nullptr: the form itself).
   TWinControl* ActiveControl() const;
   /// Moves the focus to a control of this form (ignored when it cannot take it).
   void SetActiveControl(TWinControl* Control);
+  /// The result a modal form ends with (mrNone while it runs); setting a
+  /// non-zero result on a modal form closes it.
+  ///@{
   TModalResult ModalResult() const { return FModalResult; }
-  /// Setting a non-zero result on a modal form closes it.
   void SetModalResult(TModalResult Value);
+  ///@}
+  /// Window border (default bsSizeable; see TFormBorderStyle).
+  ///@{
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  ///@}
   /// True while ShowModal runs for this form.
   bool Modal() const { return FModalLevel > 0; }
 
@@ -89,12 +108,19 @@ public:
   /// Marks a rectangle (form client coordinates) for repainting.
   void InvalidateArea(const TRect& R);
 
+  /// The form is being shown (before it is painted).
   TNotifyEvent OnShow;
+  /// The form is being hidden.
   TNotifyEvent OnHide;
+  /// Close (or the end of ShowModal) asks what to do with the form.
   TCloseEvent OnClose;
+  /// Close asks whether the form may close.
   TCloseQueryEvent OnCloseQuery;
+  /// The form paints its background (Paint); its controls are drawn after.
   TNotifyEvent OnPaint;
+  /// Not fired by the framework.
   TNotifyEvent OnCreate;
+  /// Fired when the form is freed (exceptions go to HandleException).
   TNotifyEvent OnDestroy;
 
   /// Also resizes the surface (raises EOutOfMemory over the pixel limit,
@@ -136,14 +162,19 @@ using TModalHandler = std::function<void(TForm& Form)>;
 /// The application: main form, message loop and exception handling.
 class VEXA_API TApplication : public TComponent {
 public:
+  /// Creates the application object (Application() is the one instance).
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
   /// The first form shown by Run (or set explicitly).
   TForm* MainForm() const { return FMainForm; }
+  /// Sets the main form (nullptr clears it); closing the main form ends Run.
   void SetMainForm(TForm* Form);
+  /// The application's title, the caption of message boxes of type mtCustom.
+  ///@{
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
+  ///@}
 
   /// Shows the main form and runs the loop until Terminate or the main form
   /// closes. Under the headless backend it returns as soon as nothing is
@@ -152,7 +183,9 @@ public:
   /// Routes arrived events, fires due timers, frees released forms and
   /// paints pending areas, without waiting.
   void ProcessMessages();
+  /// Asks Run (and a running modal loop) to end.
   void Terminate() { FTerminated = true; }
+  /// True once Terminate was called (until ResetTerminated).
   bool Terminated() const { return FTerminated; }
   /// Clears the terminated flag (tests that run the loop again).
   void ResetTerminated() { FTerminated = false; }
@@ -163,17 +196,23 @@ public:
   void HandleException(TObject* Sender);
   /// Messages of the exceptions handled without OnException (for tests).
   const std::vector<std::string>& HandledExceptions() const { return FHandled; }
+  /// Empties HandledExceptions.
   void ClearHandledExceptions() { FHandled.clear(); }
 
+  /// Receives the exceptions of dispatched events (HandleException).
   TExceptionEvent OnException;
 
   /// Milliseconds the pointer rests over a control before its hint shows
   /// (default 500; negative counts as 0). See Vexa_hints.h.
+  ///@{
   int32_t HintPause() const { return FHintPause; }
   void SetHintPause(int32_t Value) { FHintPause = std::max(Value, 0); }
+  ///@}
   /// Milliseconds a hint stays shown (default 2500; negative counts as 0).
+  ///@{
   int32_t HintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int32_t Value) { FHintHidePause = std::max(Value, 0); }
+  ///@}
   /// Hides the hint shown now; the next rest of the pointer shows it again.
   void CancelHint();
 
@@ -193,17 +232,22 @@ private:
 
 /// A cursor picture: image and mask (same size) and the hot spot.
 struct VEXA_API TCursorImage {
+  /// The picture.
   std::shared_ptr<TBitmap> Image;
+  /// Which pixels of Image show: the black ones (same size as Image).
   std::shared_ptr<TBitmap> Mask;
+  /// The hot spot within the image.
   TPoint HotSpot;
 };
 
 /// The screen: forms, cursor and metrics.
 class VEXA_API TScreen : public TComponent {
 public:
+  /// Creates the screen object (Screen() is the one instance).
   explicit TScreen(TComponent* AOwner);
   ~TScreen() override;
 
+  /// Number of forms that exist.
   int32_t FormCount() const { return static_cast<int32_t>(FForms.size()); }
   /// Form at a 0-based index in creation order; nullptr outside.
   TForm* Forms(int32_t Index) const;
@@ -214,12 +258,18 @@ public:
   /// The focused control of the active form.
   TWinControl* ActiveControl() const;
 
-  /// The cursor forced over every control (crDefault: each control's own).
+  /// The cursor forced over every control (crDefault: each control's own);
+  /// every value set is appended to CursorLog.
+  ///@{
   TCursor Cursor() const { return FCursor; }
-  /// Sets the forced cursor; every change is appended to CursorLog.
   void SetCursor(TCursor Value);
+  ///@}
+  /// Every value SetCursor was given, in order (for tests); ClearCursorLog
+  /// empties it.
+  ///@{
   const std::vector<TCursor>& CursorLog() const { return FCursorLog; }
   void ClearCursorLog() { FCursorLog.clear(); }
+  ///@}
   /// The picture of an application cursor (id > 0); nullptr for stock ids
   /// and unknown ones.
   const TCursorImage* Cursors(TCursor Id) const;
@@ -234,9 +284,14 @@ public:
   /// The cursor the pointer shows now (forced one, else the control's under it).
   TCursor EffectiveCursor() const { return FEffectiveCursor; }
 
+  /// The screen's size in pixels (default 1920 x 1080; the writer takes at
+  /// least 1 for each).
+  ///@{
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
   void SetSize(int32_t AWidth, int32_t AHeight);
+  ///@}
+  /// Always 96.
   int32_t PixelsPerInch() const { return 96; }
 
 private:
@@ -255,7 +310,9 @@ private:
   int32_t FHeight = 1080;
 };
 
+/// The application object (one for the process, never freed).
 VEXA_API TApplication& Application();
+/// The screen object (one for the process, never freed).
 VEXA_API TScreen& Screen();
 
 /// Installs the modal handler and returns the previous one (empty: none).
