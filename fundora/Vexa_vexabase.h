@@ -20,38 +20,59 @@ VEXA_DECLARE_EXCEPTION(EVexaError, Exception);
 
 // ---------------------------------------------------------------- records
 
+/// A point with real coordinates.
 struct VEXA_API TPointDouble {
+  /// Horizontal coordinate.
   double X = 0;
+  /// Vertical coordinate.
   double Y = 0;
+  /// Same coordinates (exact comparison).
   friend bool operator==(const TPointDouble&, const TPointDouble&) = default;
 };
 
+/// A rectangle with real edges (users such as WithinRect accept the corners
+/// in either order).
 struct VEXA_API TRectDouble {
+  /// Left edge.
   double Left = 0;
+  /// Top edge.
   double Top = 0;
+  /// Right edge.
   double Right = 0;
+  /// Bottom edge.
   double Bottom = 0;
+  /// Same edges (exact comparison).
   friend bool operator==(const TRectDouble&, const TRectDouble&) = default;
 };
 
 /// A point with a colour (TColor value, $00BBGGRR).
 struct VEXA_API TColoredPoint {
+  /// Horizontal coordinate.
   double X = 0;
+  /// Vertical coordinate.
   double Y = 0;
+  /// The colour.
   uint32_t Color = 0;
+  /// Same point and colour (exact comparison).
   friend bool operator==(const TColoredPoint&, const TColoredPoint&) = default;
 };
 
 // ---------------------------------------------------------------- dynamic arrays
 // 0-based; multi-dimensional arrays are indexed [column][row][layer][time slot].
 
+/// Vectors of 32-bit integers, doubles, floats, flags, points and strings.
+///@{
 using TIntArray = std::vector<int32_t>;
 using TDoubleArray = std::vector<double>;
 using TSingleArray = std::vector<float>;
 using TBoolArray = std::vector<bool>;
 using TPDblArray = std::vector<TPointDouble>;
 using TStrArray = std::vector<std::string>;
+///@}
 
+/// Two-, three- and four-dimensional arrays, indexed [column][row][layer]
+/// [time slot]; rows need not have equal lengths.
+///@{
 using TInt2DArray = std::vector<TIntArray>;
 using TInt3DArray = std::vector<TInt2DArray>;
 using TInt4DArray = std::vector<TInt3DArray>;
@@ -65,6 +86,7 @@ using TBool2DArray = std::vector<TBoolArray>;
 using TBool3DArray = std::vector<TBool2DArray>;
 using TBool4DArray = std::vector<TBool3DArray>;
 using TStr2DArray = std::vector<TStrArray>;
+///@}
 
 // ---------------------------------------------------------------- enumerations
 // Callers often pass these by ordinal, so the order of the members is fixed.
