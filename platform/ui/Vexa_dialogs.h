@@ -33,13 +33,18 @@ namespace vexa {
 /// Base of the dialogs: Execute shows the dialog modally.
 class VEXA_API TCommonDialog : public TComponent {
 public:
+  /// Creates a dialog owned by AOwner.
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
   /// Shows the dialog; true when the user confirmed it.
   virtual bool Execute() = 0;
   /// Window caption ("" gives the dialog's usual title).
+  ///@{
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
+  ///@}
+  /// Fired before the dialog form is shown.
   TNotifyEvent OnShow;
+  /// Fired after the dialog form closed.
   TNotifyEvent OnClose;
 
 protected:
@@ -62,7 +67,9 @@ enum TOpenOption : uint8_t {
 };
 /// Set of TOpenOption ordinals as bits.
 using TOpenOptions = uint32_t;
+/// The bit of one option in a TOpenOptions.
 constexpr TOpenOptions OpenOptionBit(TOpenOption Option) { return TOpenOptions{1} << Option; }
+/// Options of a new file dialog: ofHideReadOnly and ofEnableSizing.
 constexpr TOpenOptions DefaultOpenOptions = OpenOptionBit(ofHideReadOnly) | OpenOptionBit(ofEnableSizing);
 
 /// Asks for the name of a file to open: a sizeable modal form (640 x 440)
@@ -93,28 +100,45 @@ constexpr TOpenOptions DefaultOpenOptions = OpenOptionBit(ofHideReadOnly) | Open
 /// Cancel leaves FileName, Files and FilterIndex as they were.
 class VEXA_API TOpenDialog : public TCommonDialog {
 public:
+  /// Creates an open dialog (Filter empty, FilterIndex 1, DefaultOpenOptions).
   explicit TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
   /// The chosen file (absolute after Execute), or the name to start with.
+  ///@{
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& Value) { FFileName = Value; }
+  ///@}
   /// Every chosen file, in list order (selected rows) or typed order.
   const std::vector<std::string>& Files() const { return FFiles; }
   /// Filter text as "Text files (*.txt)|*.txt|All (*.*)|*.*": pairs of a
   /// description and patterns separated by ';' (ASCII case ignored).
+  ///@{
   const std::string& Filter() const { return FFilter; }
   void SetFilter(const std::string& Value) { FFilter = Value; }
+  ///@}
   /// The selected filter entry (1-based; outside the entries the first);
   /// written back when the user picks another.
+  ///@{
   int32_t FilterIndex() const { return FFilterIndex; }
   void SetFilterIndex(int32_t Value) { FFilterIndex = Value; }
+  ///@}
+  /// The folder to start in when FileName has none that exists (relative
+  /// names count from the working folder).
+  ///@{
   const std::string& InitialDir() const { return FInitialDir; }
   void SetInitialDir(const std::string& Value) { FInitialDir = Value; }
+  ///@}
   /// Extension for typed names without one: the selected filter's first
   /// pattern's when it is "*.ext", else this one ("csv" or ".csv").
+  ///@{
   const std::string& DefaultExt() const { return FDefaultExt; }
   void SetDefaultExt(const std::string& Value) { FDefaultExt = Value; }
+  ///@}
+  /// The TOpenOptions bits (default DefaultOpenOptions).
+  ///@{
   TOpenOptions Options() const { return FOptions; }
   void SetOptions(TOpenOptions Value) { FOptions = Value; }
+  ///@}
+  /// Whether an option is set.
   bool HasOption(TOpenOption Option) const { return (FOptions & OpenOptionBit(Option)) != 0; }
   bool Execute() override;
 
@@ -129,7 +153,9 @@ public:
   TCloseQueryEvent OnCanClose;
 
 protected:
+  /// Name of the dialog form ("OpenDialog").
   virtual std::string FormName() const { return "OpenDialog"; }
+  /// Caption when Title is empty ("Open").
   virtual std::string DefaultTitle() const { return "Open"; }
   /// True for the save dialog (ofOverwritePrompt acts).
   virtual bool Saving() const { return false; }
@@ -146,10 +172,13 @@ private:
 /// asks before an existing file is chosen).
 class VEXA_API TSaveDialog : public TOpenDialog {
 public:
+  /// Creates a save dialog (as TOpenDialog).
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
 
 protected:
+  /// "SaveDialog".
   std::string FormName() const override { return "SaveDialog"; }
+  /// "Save As".
   std::string DefaultTitle() const override { return "Save As"; }
   bool Saving() const override { return true; }
 };
@@ -162,6 +191,7 @@ enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgn
                             mbHelp, mbClose };
 /// Set of TMsgDlgBtn ordinals as bits.
 using TMsgDlgButtons = uint32_t;
+/// The bit of one button in a TMsgDlgButtons.
 constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn Button) { return TMsgDlgButtons{1} << Button; }
 
 /// Shows Msg in a modal form "MessageDialog" (label "MessageLabel") with the
@@ -177,9 +207,14 @@ VEXA_API TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TM
 /// Asks for a colour: 16 basic colours and a hex edit.
 class VEXA_API TColorDialog : public TCommonDialog {
 public:
+  /// Creates a colour dialog (Color clBlack).
   explicit TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
+  /// The chosen colour (set it to start with); Execute leaves it unchanged
+  /// unless OK is clicked with a readable hex text.
+  ///@{
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { FColor = Value; }
+  ///@}
   bool Execute() override;
 
 private:
@@ -208,13 +243,17 @@ public:
   void EndDoc();
   /// Abandons the document and its pages.
   void Abort();
+  /// True between BeginDoc and EndDoc or Abort.
   bool Printing() const { return FPrinting; }
+  /// True when the last document was abandoned by Abort (until BeginDoc).
   bool Aborted() const { return FAborted; }
   /// 1-based number of the current page (0 before the first document).
   int32_t PageNumber() const { return static_cast<int32_t>(FPages.size()); }
   /// Page size in pixels (default A4 at 96 dpi: 794 x 1123).
+  ///@{
   int32_t PageWidth() const { return FPageWidth; }
   int32_t PageHeight() const { return FPageHeight; }
+  ///@}
   /// Sets the page size for the next document; EInvalidOperation while printing.
   void SetPageSize(int32_t AWidth, int32_t AHeight);
   /// Canvas of the current page (of an empty picture when not printing).
@@ -223,6 +262,7 @@ public:
   int32_t PageCount() const { return static_cast<int32_t>(FPages.size()); }
   /// Page at a 0-based index; ERangeError outside.
   const TBitmap& Pages(int32_t Index) const;
+  /// Name of the document (stored only).
   std::string Title;
 
 private:
