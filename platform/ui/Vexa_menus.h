@@ -23,31 +23,53 @@ class TPopupMenu;
 /// caption "-" makes a separator line.
 class VEXA_API TMenuItem : public TComponent {
 public:
+  /// Creates an entry owned by AOwner, in no menu until a parent adds it.
   explicit TMenuItem(TComponent* AOwner);
   /// Frees the child entries too.
   ~TMenuItem() override;
 
+  /// The text shown ("-": a separator line).
+  ///@{
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value) { FCaption = Value; }
+  ///@}
+  /// Whether the entry is shown (default true; hidden entries take no space).
+  ///@{
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
+  ///@}
+  /// Whether the entry can be chosen (default true; disabled entries are gray
+  /// and open no submenu).
+  ///@{
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
+  ///@}
+  /// Whether a check mark is drawn left of the caption (default false; an
+  /// entry with a Bitmap shows the picture instead).
+  ///@{
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value) { FChecked = Value; }
+  ///@}
   /// Picture drawn left of the caption (16 x 16 shown; empty: none).
+  ///@{
   TBitmap& Bitmap() { return FBitmap; }
   const TBitmap& Bitmap() const { return FBitmap; }
+  ///@}
+  /// True for a separator (caption "-").
   bool IsLine() const { return FCaption == "-"; }
 
+  /// Number of child entries.
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   /// Child at a 0-based index; nullptr outside.
   TMenuItem* Items(int32_t Index) const;
   /// Appends a child (taken out of its former parent).
   void Add(TMenuItem* Item);
+  /// Inserts a child at a 0-based index (clamped), taking it out of its former
+  /// parent; EComponentError when Item is this entry or one of its parents.
   void Insert(int32_t Index, TMenuItem* Item);
   /// Takes a child out without freeing it.
   void Remove(TMenuItem* Item);
+  /// The entry holding this one, or nullptr.
   TMenuItem* Parent() const { return FParent; }
   /// First descendant (depth first) with that component name (case-blind), or nullptr.
   TMenuItem* FindByName(const std::string& AName) const;
@@ -56,6 +78,7 @@ public:
 
   /// Fires OnClick when enabled.
   virtual void Click();
+  /// The entry was chosen (after the menu closed).
   TNotifyEvent OnClick;
 
 private:
@@ -74,9 +97,11 @@ private:
 class VEXA_API TMenuRef {
 public:
   TMenuRef() = default;
+  /// A reference to Item (or an empty one for nullptr).
   explicit TMenuRef(const TMenuItem* Item) {
     if (Item) FToken = Item->FSelf;
   }
+  /// The entry, or nullptr once it is freed (or the reference is empty).
   TMenuItem* Get() const { return FToken ? *FToken : nullptr; }
 
 private:
@@ -86,17 +111,23 @@ private:
 /// A menu opened at a point, for example by a right click on its control.
 class VEXA_API TPopupMenu : public TComponent {
 public:
+  /// Creates a menu with no entries.
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
 
   /// The top-level entries.
   TMenuItem& Items() { return *FItems; }
   /// Opens on a right click over a control that has this menu (default true).
+  ///@{
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
-  /// The control (or component) the menu was opened for.
+  ///@}
+  /// The control (or component) the menu was opened for (nullptr once it is
+  /// freed).
+  ///@{
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* Value);
+  ///@}
   /// Screen point of the last Popup.
   TPoint PopupPoint() const { return FPopupPoint; }
 
@@ -111,7 +142,9 @@ public:
   /// Entry by component name among all levels (case-blind), or nullptr.
   TMenuItem* ItemByName(const std::string& AName) const { return FItems->FindByName(AName); }
 
+  /// Fired by Popup before the menu opens.
   TNotifyEvent OnPopup;
+  /// The menu closed (chosen or not).
   TNotifyEvent OnClose;
 
 protected:
@@ -125,7 +158,9 @@ private:
 };
 
 /// Height of a menu entry and of a separator, in pixels.
+///@{
 constexpr int32_t MenuItemHeight = 20;
 constexpr int32_t MenuLineHeight = 8;
+///@}
 
 }  // namespace vexa
