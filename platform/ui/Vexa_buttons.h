@@ -18,35 +18,62 @@ namespace vexa {
 /// or staying down.
 enum TButtonState : uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 
+/// A button drawn on its parent with a picture and a caption; grouped, it
+/// stays down (see the file's notes).
 class VEXA_API TSpeedButton : public TGraphicControl {
 public:
+  /// Creates a 23 x 22 button; every press is a click of its own (no double
+  /// clicks).
   explicit TSpeedButton(TComponent* AOwner);
 
   /// The picture: NumGlyphs cells side by side (up, disabled, pressed,
   /// down); the bottom-left pixel's colour of a cell is transparent.
+  /// SetGlyph copies the picture and repaints.
+  ///@{
   TBitmap& Glyph() { return FGlyph; }
   const TBitmap& Glyph() const { return FGlyph; }
   void SetGlyph(const TBitmap& Value);
+  ///@}
   /// Number of cells in Glyph, 1 ... 4 (other values are clamped).
+  /// The writer repaints.
+  ///@{
   int32_t NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int32_t Value);
+  ///@}
   /// Staying down; only a grouped button (GroupIndex not 0) can be down. A
   /// down button of a group without AllowAllUp does not come up by itself.
+  /// SetDown(false) is ignored then; SetDown(true) brings the group's down
+  /// button up. Repaints.
+  ///@{
   bool Down() const { return FDown; }
   void SetDown(bool Value);
+  ///@}
+  /// The group (0: none, never down). A change broadcasts to the new group,
+  /// whose down button comes up when this one is down.
+  ///@{
   int32_t GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int32_t Value);
+  ///@}
   /// The group may have no button down (the down one comes up on a click).
+  /// The setting is shared: a change is passed on to the group.
+  ///@{
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);
-  /// Border only while the pointer is over the button or it is down.
+  ///@}
+  /// Border only while the pointer is over the button or it is down; the
+  /// writer repaints.
+  ///@{
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
-  /// Pixels between picture and caption (default 4).
+  ///@}
+  /// Pixels between picture and caption (default 4); the writer repaints.
+  ///@{
   int32_t Spacing() const { return FSpacing; }
   void SetSpacing(int32_t Value);
+  ///@}
   /// How the button is drawn now.
   TButtonState State() const;
+  /// True while the pointer is over the button.
   bool MouseInControl() const { return FMouseInControl; }
 
   void Click() override;
