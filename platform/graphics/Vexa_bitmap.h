@@ -53,14 +53,18 @@ constexpr TColor PixelToColor(uint32_t Pixel) {
 /// Base of the pictures that can be loaded and saved.
 class VEXA_API TGraphic : public TPersistent {
 public:
+  /// Width in pixels.
   virtual int32_t Width() const = 0;
+  /// Height in pixels.
   virtual int32_t Height() const = 0;
+  /// True when the picture has no pixel (a side is 0).
   bool Empty() const { return Width() == 0 || Height() == 0; }
 
   /// Reads the picture from the stream's position. Raises EInvalidGraphic
   /// (naming format and cause) on a broken or unsupported file; the picture
   /// is then unchanged.
   virtual void LoadFromStream(TStream& Stream) = 0;
+  /// Writes the picture at the stream's position in the class's format.
   virtual void SaveToStream(TStream& Stream) const = 0;
   /// Reads a whole file (EFOpenError when it cannot be opened).
   void LoadFromFile(const std::string& FileName);
@@ -72,6 +76,7 @@ public:
   TNotifyEvent OnChange;
 
 protected:
+  /// Fires OnChange.
   void Changed() {
     if (OnChange) OnChange(this);
   }
@@ -97,13 +102,19 @@ public:
   /// black. Raises EInvalidGraphic for a negative side and EOutOfMemory over
   /// the pixel limit or when memory runs out; the picture is then unchanged.
   void SetSize(int32_t NewWidth, int32_t NewHeight);
+  /// SetSize with the other side kept.
+  ///@{
   void SetWidth(int32_t NewWidth) { SetSize(NewWidth, FHeight); }
   void SetHeight(int32_t NewHeight) { SetSize(FWidth, NewHeight); }
+  ///@}
 
+  /// The nominal pixel format (default pfDevice). Setting a format of up to 8
+  /// bits gives it the default palette of its depth when it has no palette of
+  /// that size yet.
+  ///@{
   TPixelFormat PixelFormat() const { return FPixelFormat; }
-  /// Sets the nominal format. Formats of up to 8 bits get the default palette
-  /// of their depth when they have no palette of that size yet.
   void SetPixelFormat(TPixelFormat Format);
+  ///@}
 
   /// The palette of a format of up to 8 bits (empty otherwise).
   const std::vector<TColor>& Palette() const { return FPalette; }
@@ -118,16 +129,26 @@ public:
   void SetPaletteIndex(int32_t X, int32_t Y, uint8_t Index);
 
   /// Row Y of the pixels (Width values $AARRGGBB); ERangeError outside 0 ... Height-1.
+  ///@{
   uint32_t* ScanLine(int32_t Y);
   const uint32_t* ScanLine(int32_t Y) const;
+  ///@}
 
   /// The canvas drawing on this bitmap (created at first use).
   TCanvas& Canvas();
 
+  /// Whether Draw and StretchDraw leave the pixels of TransparentColor out
+  /// (default false).
+  ///@{
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value) { FTransparent = Value; }
+  ///@}
+  /// How TransparentColor is chosen (default tmAuto); SetTransparentColor
+  /// switches to tmFixed.
+  ///@{
   TTransparentMode TransparentMode() const { return FTransparentMode; }
   void SetTransparentMode(TTransparentMode Mode) { FTransparentMode = Mode; }
+  ///@}
   /// In tmAuto the colour of the bottom-left pixel (clDefault for an empty
   /// bitmap), in tmFixed the colour set.
   TColor TransparentColor() const;
@@ -140,8 +161,10 @@ public:
   /// BMP files: 1/4/8/16/24/32 bit, BI_RGB, RLE4/RLE8 and bit fields,
   /// bottom-up and top-down. Written as BI_RGB bottom-up at the nominal depth
   /// (16 bit as 5-5-5, pfDevice and pfCustom as 24 bit).
+  ///@{
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) const override;
+  ///@}
 
   /// Replaces the picture with the resource of that name (case-blind).
   /// Raises EResNotFound for an unknown name.
