@@ -52,6 +52,7 @@ VEXA_API bool ParseXmlInt(const std::string& Text, int32_t& Value);
 /// double when Decimals < 0, else fixed notation with Decimals decimals;
 /// INF, -INF, NAN for the values without digits.
 VEXA_API std::string XmlValueText(double Value, int32_t Decimals);
+/// Decimal text of an integer.
 VEXA_API std::string XmlValueText(int32_t Value);
 
 // ---------------------------------------------------------------- escaping
@@ -67,7 +68,7 @@ VEXA_API std::string UnescapeXml(std::string_view S);
 /// that normalise them. Other bytes are written as they are.
 VEXA_API std::string EscapeXmlText(const std::string& S);
 /// Inverse of EscapeXmlText: the five predefined entities and decimal or
-/// hexadecimal character references (&#n;, &#xh;) of code points up to
+/// hexadecimal character references (`&#n;`, `&#xh;`) of code points up to
 /// 10FFFF (below 128 as the byte itself, others in UTF-8). References to
 /// surrogates or beyond 10FFFF and any other '&' stay as they are.
 VEXA_API std::string UnescapeXmlText(std::string_view S);
@@ -95,6 +96,7 @@ VEXA_API size_t NextTagStart(const std::string& S, size_t Pos, bool& Malformed);
 /// and processing instructions, i.e. no further element.
 VEXA_API bool NoFurtherElement(const std::string& S, size_t Pos);
 
+/// What ElementAt found: an element, no further element, or a malformed input.
 enum class TElementAt { Found, None, Malformed };
 /// The element that starts at or after From in S (comments, declarations
 /// and processing instructions skipped, "< b >" is text): Tag receives the
@@ -116,6 +118,7 @@ VEXA_API bool SkippableElement(const std::string& S, size_t From, size_t To, std
 /// the base package see them.
 class VEXA_API TXmlElementSource {
 public:
+  /// A source of the elements named by TagNames (the names must outlive it).
   explicit TXmlElementSource(std::span<const std::string> TagNames) : FTagNames(TagNames) {}
   virtual ~TXmlElementSource() = default;
   /// The next element: its tag index in TagNames (the last index for an
@@ -123,15 +126,18 @@ public:
   virtual int32_t Next(std::string& Attr, std::string& Content) = 0;
   /// True when the input is used up.
   virtual bool AtEnd() = 0;
+  /// The tag names given.
   std::span<const std::string> TagNames() const { return FTagNames; }
 
 protected:
+  /// The tag names given.
   std::span<const std::string> FTagNames;
 };
 
 /// The elements of a stream from its position.
 class VEXA_API TXmlStreamSource : public TXmlElementSource {
 public:
+  /// The elements of InStream (which must outlive the source).
   TXmlStreamSource(TStream& InStream, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FStream(InStream) {}
   int32_t Next(std::string& Attr, std::string& Content) override;
@@ -144,6 +150,7 @@ private:
 /// The elements of an open text file from its position.
 class VEXA_API TXmlTextFileSource : public TXmlElementSource {
 public:
+  /// The elements of InFile (which must outlive the source).
   TXmlTextFileSource(TTextReader& InFile, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FFile(InFile) {}
   int32_t Next(std::string& Attr, std::string& Content) override;
@@ -156,6 +163,7 @@ private:
 /// The elements of a string (which must outlive the source) from its start.
 class VEXA_API TXmlStringSource : public TXmlElementSource {
 public:
+  /// The elements of Text.
   TXmlStringSource(const std::string& Text, std::span<const std::string> TagNames)
       : TXmlElementSource(TagNames), FText(Text) {}
   int32_t Next(std::string& Attr, std::string& Content) override;
@@ -185,10 +193,12 @@ VEXA_API bool FindRoot(TXmlElementSource& Source, int32_t RootTag, const std::st
                        std::string& FoundID, bool IgnoreIdCase = false);
 /// FindRoot from a stream's position (false for nullptr) and in an open
 /// text file (false when it is closed).
+///@{
 VEXA_API bool FindRootInStream(TStream* InStream, std::span<const std::string> TagNames, int32_t RootTag,
                                const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
 VEXA_API bool FindRootInTextFile(TTextReader& InFile, std::span<const std::string> TagNames, int32_t RootTag,
                                  const std::string& DataID, const TRootHandler& ReadRoot, bool IgnoreIdCase = false);
+                                 ///@}
 /// The same in a string from the 1-based position StartAt (below 1 counts
 /// as 1). On success StartAt is moved just past the end tag of the element
 /// read (for an element found inside an enclosing one whose content cannot
@@ -213,10 +223,12 @@ VEXA_API bool FindHeaderLine(const TLineReader& ReadLine, std::string_view RootN
                              std::string& Line);
 /// The same over a stream's lines from its position (ReadLnStream: an
 /// over-long line ends the search with false) and over an open text file.
+///@{
 VEXA_API bool FindHeaderLineInStream(TStream& InStream, std::string_view RootName, const std::string& DataID,
                                      std::string& Line);
 VEXA_API bool FindHeaderLineInTextFile(TTextReader& InFile, std::string_view RootName, const std::string& DataID,
                                        std::string& Line);
+                                       ///@}
 /// The text of attribute Name in a header line, the name matched ignoring
 /// ASCII case and the value given with its case as it stands (not
 /// unescaped); false when absent.

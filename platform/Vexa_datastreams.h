@@ -17,6 +17,7 @@
 
 namespace vexa {
 
+/// Where Seek counts from: the start, the position, or the end.
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
 /// Abstract byte stream. Read and Write move as many bytes as they can and
@@ -30,8 +31,13 @@ public:
   /// Moves the position; returns the new position, or -1 if the move is impossible.
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
 
+  /// The position (Seek(0, soCurrent); -1 when the stream cannot tell); the
+  /// writer seeks from the start and ignores a failure.
+  ///@{
   int64_t Position() { return Seek(0, soCurrent); }
   void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+  ///@}
+  /// Size in bytes (the default seeks to the end and back).
   virtual int64_t Size();
   /// Bytes left between the position and the end.
   int64_t Remaining() { return Size() - Position(); }
@@ -78,15 +84,21 @@ public:
 
   /// Resizes the block (new bytes are zero); the position is clamped to the new size.
   void SetSize(int64_t NewSize);
+  /// Empties the block, frees its memory and sets the position to 0.
   void Clear();
+  /// The bytes of the block (Size of them; invalid after a resize).
+  ///@{
   const uint8_t* Memory() const { return FData.data(); }
   uint8_t* Memory() { return FData.data(); }
+  ///@}
 
   /// Replaces the contents with the whole of Source, position 0.
   void LoadFromStream(TStream& Source);
+  /// Writes the whole block to Dest at its position (the own position is kept).
   void SaveToStream(TStream& Dest);
   /// Raises EFOpenError / EFCreateError when the file cannot be opened.
   void LoadFromFile(const std::string& FileName);
+  /// Creates (or truncates) FileName and writes the whole block to it.
   void SaveToFile(const std::string& FileName);
 
 private:
@@ -106,6 +118,7 @@ enum TFileMode : uint8_t {
 /// ("Cannot open file \"<name>\". <reason>") when the file cannot be opened.
 class VEXA_API TFileStream : public TStream {
 public:
+  /// Opens FileName in Mode (see the class comment for the errors).
   TFileStream(const std::string& FileName, TFileMode Mode);
   ~TFileStream() override;
 
@@ -113,6 +126,7 @@ public:
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
 
+  /// The name the stream was opened with.
   const std::string& FileName() const { return FFileName; }
   /// Flushes written data; raises EWriteError when the flush fails.
   void Flush();

@@ -42,6 +42,7 @@ private:
   std::unique_ptr<TBitmap> FBitmap;
 };
 
+/// Stage of a lengthy picture operation: begun, under way, done.
 enum TProgressStage : uint8_t { psStarting, psRunning, psEnding };
 /// Progress of a lengthy picture operation: stage, percent done (non-decreasing).
 using TProgressEvent = std::function<void(TObject* Sender, TProgressStage Stage,
@@ -56,13 +57,19 @@ public:
   ~TJPEGImage() override;
   int32_t Width() const override { return FBitmap->Width(); }
   int32_t Height() const override { return FBitmap->Height(); }
+  /// The decoded pixels (pf24bit).
   const TBitmap& Bitmap() const { return *FBitmap; }
 
   /// Quality of written files, 1 ... 100 (default 90; other values are clamped).
+  ///@{
   int32_t CompressionQuality() const { return FQuality; }
   void SetCompressionQuality(int32_t Value);
+  ///@}
+  /// Whether SaveToStream writes a progressive file (default false: baseline).
+  ///@{
   bool ProgressiveEncoding() const { return FProgressive; }
   void SetProgressiveEncoding(bool Value) { FProgressive = Value; }
+  ///@}
 
   /// Decodes; OnProgress reports psStarting, psRunning with the percentage of
   /// rows done, psEnding. Files with more than 500 scans are rejected.
@@ -72,6 +79,8 @@ public:
   void SaveToStream(TStream& Stream) const override;
   void Assign(const TPersistent& Source) override;
 
+  /// Reports the decoding (see LoadFromStream); RedrawNow is false, R the
+  /// whole picture and Msg empty.
   TProgressEvent OnProgress;
 
 protected:
@@ -84,6 +93,7 @@ private:
   bool FProgressive = false;
 };
 
+/// Formats DetectImageFormat tells apart.
 enum TImageFileFormat : uint8_t { iffUnknown, iffBMP, iffPNG, iffJPEG };
 
 /// The format a stream's first bytes announce (the position is kept).
@@ -95,6 +105,7 @@ VEXA_API bool ProbeImageHeader(TStream& Stream, TImageFileFormat& Format, int32_
 /// Raises EInvalidGraphic for an unknown format or a broken file; Picture is
 /// then unchanged.
 VEXA_API void LoadPictureFromStream(TStream& Stream, TBitmap& Picture);
+/// LoadPictureFromStream from a file (EFOpenError when it cannot be opened).
 VEXA_API void LoadPictureFromFile(const std::string& FileName, TBitmap& Picture);
 
 }  // namespace vexa
