@@ -28,19 +28,25 @@ using TDateTime = double;
 /// Number of milliseconds in a day.
 inline constexpr int64_t MSecsPerDay = 86400000;
 /// TDateTime of 0001-01-01 and of 9999-12-31 (the first and last valid dates).
+///@{
 inline constexpr TDateTime MinDateTime = -693593.0;
 inline constexpr TDateTime MaxDateTime = 2958465.0;
+///@}
 /// TDateTime of 1970-01-01 00:00, the start of the system's clock.
 inline constexpr TDateTime UnixDateDelta = 25569.0;
 
 /// English names; months are indexed 1..12 and weekdays 1 (Sunday) .. 7
 /// (Saturday), as DayOfWeek counts. Index 0 holds an empty text.
+///@{
 extern VEXA_API const char* const ShortMonthNames[13];
 extern VEXA_API const char* const LongMonthNames[13];
 extern VEXA_API const char* const ShortDayNames[8];
 extern VEXA_API const char* const LongDayNames[8];
+///@}
 
-/// The formats the compound tokens of FormatDateTime stand for (English, US).
+/// The formats the compound tokens of FormatDateTime stand for, the am/pm
+/// texts and the separators (English, US).
+///@{
 inline constexpr const char* ShortDateFormat = "m/d/yyyy";
 inline constexpr const char* LongDateFormat = "dddd, mmmm d, yyyy";
 inline constexpr const char* ShortTimeFormat = "h:mm AMPM";
@@ -49,6 +55,7 @@ inline constexpr const char* TimeAMString = "AM";
 inline constexpr const char* TimePMString = "PM";
 inline constexpr char DateSeparator = '/';
 inline constexpr char TimeSeparator = ':';
+///@}
 
 /// Two-digit years are placed in the 100 years starting this many years
 /// before the current year (see ExpandTwoDigitYear).

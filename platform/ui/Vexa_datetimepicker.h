@@ -21,31 +21,48 @@
 
 namespace vexa {
 
+/// Whether an empty Format shows the date or the time.
 enum TDateTimeKind : uint8_t { dtkDate, dtkTime };
 
+/// A field showing a date or time whose fields are stepped with the keys
+/// (see the file's notes).
 class VEXA_API TDateTimePicker : public TCustomControl {
 public:
+  /// Creates a 186 x 21 picker with a Tab stop, showing the current date and
+  /// time.
   explicit TDateTimePicker(TComponent* AOwner);
 
   /// The value; setting it from code fires nothing. Raises EConvertError
   /// for a value outside the years 1..9999 (or not finite), keeping the old one.
+  ///@{
   TDateTime DateTime() const { return FDateTime; }
   void SetDateTime(TDateTime Value);
-  /// The picker display format ("" gives the short date "M/d/yyyy").
+  ///@}
+  /// The picker display format ("" gives the short date "M/d/yyyy", or the
+  /// time with Kind dtkTime); the writer keeps the picked field within the
+  /// fields and repaints.
+  ///@{
   const std::string& Format() const { return FFormat; }
   void SetFormat(const std::string& Value);
+  ///@}
   /// Which default format an empty Format stands for (stored; dtkTime shows "h:mm:ss tt").
+  ///@{
   TDateTimeKind Kind() const { return FKind; }
   void SetKind(TDateTimeKind Value);
+  ///@}
   /// The value as shown.
   std::string DisplayText() const;
   /// Number of fields of the format and the 0-based index of the picked one.
+  /// SetSelectedField clamps to the fields and repaints.
+  ///@{
   int32_t FieldCount() const;
   int32_t SelectedField() const { return FSelected; }
   void SetSelectedField(int32_t Value);
+  ///@}
   /// The format letter of a field ('d', 'M', 'y', 'h', 'H', 'm', 's', 't'), 0 outside.
   char FieldLetter(int32_t Index) const;
 
+  /// The user changed the value (Change).
   TNotifyEvent OnChange;
 
 protected:

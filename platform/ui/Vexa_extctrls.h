@@ -16,22 +16,41 @@ enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 /// caption (centred vertically, placed by Alignment).
 class VEXA_API TPanel : public TCustomControl {
 public:
+  /// Creates a 185 x 41 panel (raised outer bevel, caption centred).
   explicit TPanel(TComponent* AOwner);
 
+  /// The outer bevel (default bvRaised); the writer repaints.
+  ///@{
   TBevelCut BevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TBevelCut Value);
+  ///@}
+  /// The inner bevel (default bvNone); the writer repaints.
+  ///@{
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut Value);
-  /// Width of each bevel in pixels (at least 1).
+  ///@}
+  /// Width of each bevel in pixels (default 1, at least 1); the writer
+  /// repaints.
+  ///@{
   int32_t BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int32_t Value);
-  /// Band between the bevels in pixels (at least 0).
+  ///@}
+  /// Band between the bevels in pixels (default 0, at least 0); the writer
+  /// repaints.
+  ///@{
   int32_t BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int32_t Value);
+  ///@}
+  /// Horizontal place of the caption (default taCenter); the writer repaints.
+  ///@{
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  ///@}
+  /// Whether the caption is drawn (default true); the writer repaints.
+  ///@{
   bool ShowCaption() const { return FShowCaption; }
   void SetShowCaption(bool Value);
+  ///@}
 
 protected:
   void Paint() override;
