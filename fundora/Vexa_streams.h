@@ -93,23 +93,36 @@ public:
   /// fmOpenRead to read one); raises EFOpenError / EFCreateError.
   TMixedFStream(const std::string& FileName, TFileMode Mode);
 
+  /// 1 byte.
+  ///@{
   void WriteByte(uint8_t Value);
   uint8_t ReadByte();
+  ///@}
   /// 4 bytes, two's complement.
+  ///@{
   void WriteInteger(int32_t Value);
   int32_t ReadInteger();
+  ///@}
   /// 8 bytes, two's complement.
+  ///@{
   void WriteInt64(int64_t Value);
   int64_t ReadInt64();
+  ///@}
   /// 4 bytes, IEEE 754 single.
+  ///@{
   void WriteSingle(float Value);
   float ReadSingle();
+  ///@}
   /// 8 bytes, IEEE 754 double.
+  ///@{
   void WriteDouble(double Value);
   double ReadDouble();
+  ///@}
   /// 10 bytes, x87 extended (EncodeExtended).
+  ///@{
   void WriteExtended(long double Value);
   long double ReadExtended();
+  ///@}
   /// The length as 4-byte integer, then the bytes of the text; any bytes,
   /// line ends included.
   void WriteString(const std::string& Value);

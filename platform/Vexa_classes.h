@@ -54,22 +54,30 @@ enum TComponentStateItem : uint8_t { csLoading, csReading, csWriting, csDestroyi
 /// deletes it. A component deleted first leaves its owner's list.
 class VEXA_API TComponent : public TPersistent {
 public:
+  /// Creates the component and enters it in AOwner's list (AOwner frees it;
+  /// nullptr: no owner).
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
 
+  /// The component that frees this one, or nullptr.
   TComponent* Owner() const { return FOwner; }
+  /// The name (empty by default). SetName raises EComponentError for a name
+  /// that is not an identifier (letters, digits, '_', not starting with a
+  /// digit) or that another component of the same owner already has; the
+  /// empty name is always allowed.
+  ///@{
   const std::string& Name() const { return FName; }
-  /// Sets the name. Raises EComponentError for a name that is not an identifier
-  /// (letters, digits, '_', not starting with a digit) or that another component
-  /// of the same owner already has. The empty name is always allowed.
   void SetName(const std::string& NewName);
+  ///@}
 
+  /// Number of owned components.
   int32_t ComponentCount() const { return static_cast<int32_t>(FComponents.size()); }
   /// Owned component at 0-based index; nullptr outside the list.
   TComponent* Components(int32_t Index) const;
   /// Owned component with the given name (ASCII case-insensitive), or nullptr.
   TComponent* FindComponent(const std::string& AName) const;
 
+  /// Whether a state flag is set.
   bool InState(TComponentStateItem Item) const { return (FState & (1u << Item)) != 0; }
   /// Sets or clears a state flag (tests use it to simulate design time).
   void SetState(TComponentStateItem Item, bool On);
@@ -79,13 +87,18 @@ public:
   void EndLoading();
 
   /// Asks to be told (Notification with opRemove) when AComponent is destroyed.
+  /// RemoveFreeNotification withdraws the request.
+  ///@{
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
+  ///@}
 
   /// Arbitrary user value, as the platform's Tag.
   int64_t Tag = 0;
 
 protected:
+  /// What happened to a component: inserted into the ownership, or removed
+  /// (also: a watched component is being destroyed).
   enum TOperation : uint8_t { opInsert, opRemove };
   /// Called when a component is inserted into or removed from this one's
   /// ownership, or when a component this one asked to watch is destroyed.

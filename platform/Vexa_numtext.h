@@ -14,9 +14,12 @@
 namespace vexa {
 
 /// The system decimal separator (default '.').
+///@{
 VEXA_API char DecimalSeparator();
 VEXA_API void SetDecimalSeparator(char Separator);
+///@}
 
+/// Formats of FloatToStrF (see there).
 enum TFloatFormat : uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber };
 
 /// Formatted real, as the platform writes `x:Width:Decimals`:
@@ -60,6 +63,7 @@ VEXA_API std::string FloatToStrF(long double x, TFloatFormat Format, int32_t Pre
 /// FloatToStrF(x, ffGeneral, 15, 0).
 VEXA_API std::string FloatToStr(long double x);
 
+/// Decimal text of Value ('-' for negatives).
 VEXA_API std::string IntToStr(int64_t Value);
 
 /// The platform's string-to-integer conversion: optional blanks before,
@@ -67,10 +71,13 @@ VEXA_API std::string IntToStr(int64_t Value);
 /// is -16); no trailing characters. A hexadecimal text denotes its value like
 /// a decimal one ("$FFFFFFFF" does not fit an int32_t). False (Value
 /// unchanged) when the text is not a valid integer or does not fit.
+///@{
 VEXA_API bool TryStrToInt(const std::string& S, int32_t& Value);
 VEXA_API bool TryStrToInt64(const std::string& S, int64_t& Value);
+///@}
 /// As TryStrToInt; raises EConvertError "'<S>' is not a valid integer value".
 VEXA_API int32_t StrToInt(const std::string& S);
+/// As TryStrToInt; Default when the text is not a valid integer.
 VEXA_API int32_t StrToIntDef(const std::string& S, int32_t Default);
 
 /// The platform's decimal-to-extended conversion: optional blanks around,
@@ -80,11 +87,15 @@ VEXA_API int32_t StrToIntDef(const std::string& S, int32_t Default);
 /// rounded. A value below the smallest subnormal gives a (signed) zero. False
 /// (Value unchanged) on any other text, including "inf", "nan", hexadecimal
 /// and a value beyond the range (overflow).
+///@{
 VEXA_API bool TryStrToFloat(const std::string& S, double& Value);
 VEXA_API bool TryStrToFloat(const std::string& S, long double& Value);
+///@}
 /// The same with an explicit decimal separator.
+///@{
 VEXA_API bool TryStrToFloat(const std::string& S, double& Value, char Separator);
 VEXA_API bool TryStrToFloat(const std::string& S, long double& Value, char Separator);
+///@}
 /// As TryStrToFloat; raises EConvertError "'<S>' is not a valid floating point value".
 VEXA_API double StrToFloat(const std::string& S);
 
