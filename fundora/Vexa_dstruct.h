@@ -55,8 +55,12 @@ public:
   /// attributes 0, unsorted.
   explicit TStringArray(int32_t Cols = 1, int32_t Rows = 1);
 
+  /// Highest column and row index (columns 0..NrOfColumns(), rows
+  /// 0..NrOfRows()); see Resize.
+  ///@{
   int32_t NrOfColumns() const { return FNrOfCols; }
   int32_t NrOfRows() const { return FNrOfRows; }
+  ///@}
   /// New dimensions (values below 1 count as 1). Cells, attributes and the
   /// order of the rows that remain are kept; new cells are empty, new
   /// attributes 0, new rows come last in the shown order. When rows go, the
@@ -64,8 +68,10 @@ public:
   void Resize(int32_t Cols, int32_t Rows);
   /// Growth step of the row storage: room for rows is reserved in multiples
   /// of Count (values below 1 count as 1).
+  ///@{
   void SetAllocRowsBy(int32_t Count);
   int32_t AllocRowsBy() const { return FAllocRowsBy; }
+  ///@}
   /// Empties every cell, sets every attribute to 0 and forgets the sort; the
   /// dimensions stay.
   void Clear();
@@ -120,10 +126,18 @@ public:
   bool IsSorted() const;
 
   /// The attribute byte of the row shown at Row (it belongs to the record).
+  /// Outside 0..NrOfRows() it reads 0 and the writer does nothing; else the
+  /// writer fires OnChange.
+  ///@{
   uint8_t GetRowAttrib(int32_t Row) const;
   void SetRowAttrib(int32_t Row, uint8_t Value);
+  ///@}
+  /// The attribute byte of a column; outside 0..NrOfColumns() it reads 0 and
+  /// the writer does nothing; else the writer fires OnChange.
+  ///@{
   uint8_t GetColAttrib(int32_t Col) const;
   void SetColAttrib(int32_t Col, uint8_t Value);
+  ///@}
 
   /// After each call that changed the array.
   TNotifyEvent OnChange;

@@ -14,8 +14,11 @@ namespace vexa {
 /// Base of all exceptions raised by the library.
 class VEXA_API Exception : public std::exception {
 public:
+  /// An exception with the message text.
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  /// The message text (same as Message).
   const char* what() const noexcept override { return FMessage.c_str(); }
+  /// The message text.
   const std::string& Message() const noexcept { return FMessage; }
 
 private:
@@ -50,9 +53,12 @@ VEXA_DECLARE_EXCEPTION(EWriteError, EStreamError);    ///< fewer bytes than requ
 /// Input/output failure of a text or block file; ErrorCode is the OS error number.
 class VEXA_API EInOutError : public Exception {
 public:
+  /// An error with its message and the OS error number.
   EInOutError(std::string message, int errorCode)
       : Exception(std::move(message)), ErrorCode(errorCode) {}
+  /// An error with its message and ErrorCode 0.
   explicit EInOutError(std::string message) : EInOutError(std::move(message), 0) {}
+  /// The OS error number (0 when none was given).
   int ErrorCode;
 };
 

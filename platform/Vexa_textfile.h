@@ -30,7 +30,9 @@ public:
   bool Open(const std::string& FileName);
   /// Reads from a copy of Text instead of a file.
   void OpenText(const std::string& Text);
+  /// Closes the file or drops the text; reading then finds the end.
   void Close();
+  /// True after a successful Open or OpenText, until Close.
   bool IsOpen() const;
 
   /// True when no character is left.
@@ -57,13 +59,17 @@ public:
   /// Reads a word and converts it as a decimal integer (optional sign,
   /// optional '$' for hexadecimal). False, with Value unchanged, when no word
   /// is left or the word is not an integer in range; the word is consumed.
+  ///@{
   bool ReadInteger(int32_t& Value);
   bool ReadInt64(int64_t& Value);
+  ///@}
   /// Reads a word and converts it as a real number with '.' as the decimal
   /// separator ("1", "-2.5", "1e-3", "1.5E+0003"). False, with Value
   /// unchanged, when no word is left or the word is not a number.
+  ///@{
   bool ReadReal(double& Value);
   bool ReadReal(long double& Value);
+  ///@}
 
   /// Zero-based offset of the next character in the text.
   int64_t Offset() const { return FOffset; }
@@ -96,6 +102,7 @@ public:
   void Append(const std::string& FileName);
   /// Like Rewrite, but returns false instead of raising.
   bool TryRewrite(const std::string& FileName);
+  /// True while a file is open for writing.
   bool IsOpen() const { return FFile != nullptr; }
 
   /// Writes Text (buffered). Raises EInOutError when the writer is not open or
@@ -107,6 +114,7 @@ public:
   /// closed in every case). Does nothing when not open.
   void Close();
 
+  /// The name given to the last Rewrite, Append or TryRewrite.
   const std::string& FileName() const { return FFileName; }
 
 private:

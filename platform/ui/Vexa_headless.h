@@ -54,6 +54,7 @@ public:
   /// Nothing arrives by itself: returns false at once.
   bool PumpEvents(bool Wait, int64_t Deadline) override;
 
+  /// The backend's test clock.
   TTestClock& Clock() { return FClock; }
   /// The pointer shape last set by the framework.
   TCursor PointerCursor() const { return FPointerCursor; }
@@ -81,8 +82,12 @@ public:
   void MoveTo(TControl& Control, int32_t X, int32_t Y);
   /// Moves the pointer out of its form.
   void Leave();
+  /// Presses or releases a mouse button at the current position (ignored
+  /// before the first MoveTo).
+  ///@{
   void ButtonDown(TMouseButton Button = mbLeft);
   void ButtonUp(TMouseButton Button = mbLeft);
+  ///@}
   /// Down and up at the current position.
   void Click(TMouseButton Button = mbLeft);
   /// Two clicks at the current position (no time passes in between).
@@ -92,9 +97,12 @@ public:
   /// Turns the wheel (+120 per notch away from the user).
   void Wheel(int32_t Delta);
 
-  /// Key down to the active form; false when the form took it as a dialog key.
+  /// Key down (up) to the top modal form, else the active form, else the
+  /// pointer's form; KeyDown is false when the form took it as a dialog key.
+  ///@{
   bool KeyDown(uint16_t Key);
   void KeyUp(uint16_t Key);
+  ///@}
   /// Down, its character (for keys that have one, unless the form took
   /// the key), up.
   void PressKey(uint16_t Key);
@@ -104,6 +112,7 @@ public:
   /// Backspace are pressed as keys. Invalid bytes count as Latin-1.
   void Type(const std::string& Text);
 
+  /// The form the pointer is in (nullptr before the first MoveTo or after Leave).
   TForm* Form() const;
 
 private:

@@ -34,17 +34,24 @@ class TForm;
 class TControl;
 
 /// Double-click limits.
+/// DoubleClickTime in milliseconds, DoubleClickDistance in pixels per axis.
+///@{
 constexpr int64_t DoubleClickTime = 500;
 constexpr int32_t DoubleClickDistance = 4;
+///@}
 
+/// The pointer moved to P (client point of Form).
 VEXA_API void RouteMouseMove(TForm& Form, TPoint P, TShiftState Shift);
+/// A mouse button went down or up at P (client point of Form).
 VEXA_API void RouteMouseButton(TForm& Form, TMouseButton Button, bool Down, TPoint P, TShiftState Shift);
+/// The wheel turned at P (WheelDelta +120 per notch away from the user).
 VEXA_API void RouteMouseWheel(TForm& Form, int32_t WheelDelta, TPoint P, TShiftState Shift);
 /// The pointer left the form's window.
 VEXA_API void RouteMouseExit(TForm& Form);
 /// A key went down. True when the form used it for navigation or a
 /// Default/Cancel button, so the backend must not deliver its character.
 VEXA_API bool RouteKeyDown(TForm& Form, uint16_t Key, TShiftState Shift);
+/// A key came up (to the previewing form, then the focused control).
 VEXA_API void RouteKeyUp(TForm& Form, uint16_t Key, TShiftState Shift);
 /// A character was typed (a Unicode code point).
 VEXA_API void RouteChar(TForm& Form, char32_t Char);
