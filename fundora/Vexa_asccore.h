@@ -69,8 +69,10 @@ VEXA_API void WriteCustDataBlock(const TWriteLn& WriteLn, const TStr2DArray& Cus
 
 /// A value of a data line: "NAN" and "###" stand for missing values and
 /// give 0; integers are rounded ties to even, saturating.
+///@{
 VEXA_API bool ParseASCValue(const std::string& Word, double& Value);
 VEXA_API bool ParseASCValue(const std::string& Word, int32_t& Value);
+///@}
 
 /// The column names line: Count quoted names (quotes inside doubled), or
 /// with AllowBare also Count words separated by blanks and tabs. False for
@@ -81,7 +83,9 @@ VEXA_API bool ParseASCColumnNames(const std::string& Line, int32_t Count, bool A
 /// The row attribute and row name of a data line (when the header announces
 /// them).
 struct VEXA_API TASCRowHeads {
+  /// The row attribute (0 when the header announces none).
   double Attribute = 0.0;
+  /// The row name (empty when the header announces none).
   std::string Name;
 };
 

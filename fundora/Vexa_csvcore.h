@@ -35,7 +35,9 @@ inline std::string_view TrimBlanks(std::string_view t) {
 /// One field of a record: its text and whether it was quoted (quoted texts
 /// keep their blanks).
 struct VEXA_API TCSVField {
+  /// The field's text (quotes removed, doubled quotes made single).
   std::string Text;
+  /// True when the field was quoted.
   bool Quoted = false;
 };
 

@@ -39,8 +39,10 @@ VEXA_API std::string ReplaceCharInString(const std::string& S, char OldChar, cha
 
 /// 1-based index of the first entry of Table equal to S, ignoring ASCII letter
 /// case; 0 when S is not in the table.
+///@{
 VEXA_API int32_t StringIx(const std::string& S, std::span<const std::string> Table);
 VEXA_API int32_t StringIx(const std::string& S, std::span<const char* const> Table);
+///@}
 
 /// The fields of S between the characters of Delimiters. Every delimiter ends
 /// a field, so adjacent delimiters give empty fields ("a,,b" gives "a", "",

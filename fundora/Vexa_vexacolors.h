@@ -17,9 +17,12 @@ namespace vexa {
 /// A list of colours indexed from 1.
 class VEXA_API TColorArray : public TPersistent {
 public:
+  /// Number of colours; the writer resizes the list (negative counts as 0;
+  /// new entries are clBlack).
+  ///@{
   int32_t NumColors() const { return static_cast<int32_t>(FColors.size()); }
-  /// Resizes the list (negative counts as 0); new entries are clBlack (0).
   void SetNumColors(int32_t Count);
+  ///@}
   /// Colour Index (1 ... NumColors); 0 outside.
   TColor GetColorElem(int32_t Index) const;
   /// Sets colour Index; ignored outside 1 ... NumColors.

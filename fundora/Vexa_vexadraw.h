@@ -42,8 +42,10 @@ VEXA_API bool MarkCoversPixel(int32_t Mark, int32_t Dx, int32_t Dy);
 /// Month names (Month 1 ... 12) and weekday names (Day 0 = Monday ... 6),
 /// UTF-8, in English, German, French or Spanish; other languages give the
 /// English names, other indices "".
+///@{
 VEXA_API std::string MonthShort(TLanguage Language, int32_t Month);
 VEXA_API std::string MonthLong(TLanguage Language, int32_t Month);
 VEXA_API std::string WeekDayShort(TLanguage Language, int32_t Day);
+///@}
 
 }  // namespace vexa

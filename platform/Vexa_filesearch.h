@@ -42,6 +42,7 @@ struct VEXA_API TSearchRec {
   int64_t Size = 0;  ///< bytes of a file or of a link itself; 0 for other entries
   int32_t Attr = 0;  ///< fa* bits
   TDateTime Time = 0;  ///< last modification, local time (a link: of the link)
+  /// The open search that FindNext continues (empty once it ended).
   std::shared_ptr<TFindState> FindHandle;
 };
 

@@ -16,8 +16,10 @@ namespace vexa {
 /// Uniform double in [0, 1): a multiple of 2^-53.
 VEXA_API double Random();
 /// Uniform integer in [0, Range), without modulo bias; 0 when Range <= 0.
+///@{
 VEXA_API int32_t Random(int32_t Range);
 VEXA_API int64_t Random(int64_t Range);
+///@}
 /// Gaussian draw with the given mean and standard deviation (Box-Muller, two
 /// uniform draws per call).
 VEXA_API double RandG(double Mean, double StdDev);

@@ -20,6 +20,7 @@ namespace vexa {
 /// Clipboard formats.
 enum TClipboardFormat : uint8_t { CF_TEXT = 1, CF_BITMAP = 2 };
 
+/// The clipboard: one content, text or a bitmap (see the file's notes).
 class VEXA_API TClipboard : public TPersistent {
 public:
   TClipboard();

@@ -73,8 +73,11 @@ VEXA_API void PaintOverlays(const TForm& Form, TBitmap& Dest);
 
 /// Sounds the beep through the backend and counts it.
 VEXA_API void Beep();
-/// Number of beeps since start or the last ResetBeepCount (for tests).
+/// Number of beeps since start or the last ResetBeepCount, which sets it to
+/// 0 (for tests).
+///@{
 VEXA_API int64_t BeepCount();
 VEXA_API void ResetBeepCount();
+///@}
 
 }  // namespace vexa

@@ -26,6 +26,7 @@ namespace vexa {
 struct VEXA_API TShownHint {
   TControlRef Control;  ///< whose Hint is shown
   TControlRef Form;     ///< the form it is drawn over
+  /// The text shown.
   std::string Text;
   TRect Bounds;  ///< the box in form client coordinates
 };

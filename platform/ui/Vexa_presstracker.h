@@ -24,6 +24,7 @@ constexpr bool PointInRect(const TRect& R, int32_t X, int32_t Y) {
   return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
+/// The press state of one control (see the file's notes).
 class VEXA_API TPressTracker {
 public:
   /// The left button went down over the control.

@@ -38,9 +38,11 @@ VEXA_API void DeallocateHWnd(HWND Wnd);
 VEXA_API bool SetTimer(HWND Wnd, uintptr_t IDEvent, uint32_t Elapse);
 /// Stops a timer; false when it was not running.
 VEXA_API bool KillTimer(HWND Wnd, uintptr_t IDEvent);
-/// Makes SetTimer refuse every request (tests of "no timer available").
+/// Whether SetTimer refuses every request (tests of "no timer available").
+///@{
 VEXA_API void SetTimersRefused(bool Refuse);
 VEXA_API bool TimersRefused();
+///@}
 /// Sends a message to a window made by AllocateHWnd (no effect on unknown handles).
 VEXA_API void SendWindowMessage(HWND Wnd, TMessage& Message);
 
