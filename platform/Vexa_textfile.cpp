@@ -167,11 +167,9 @@ bool TTextWriter::TryRewrite(const std::string& FileName) {
 }
 
 void TTextWriter::Open(const std::string& FileName, const char* Mode) {
-  if (FFile) {
-    // A file still open is closed first; its failure is swallowed as in the destructor.
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
+  // A file still open is closed first, and a failure to write its last text
+  // is reported like any other close.
+  Close();
   FFileName = FileName;
   FFile = std::fopen(FileName.c_str(), Mode);
   if (!FFile) Fail("open", errno);

@@ -98,7 +98,8 @@ public:
   /// Creates (or truncates) the file. Raises EInOutError when it cannot.
   void Rewrite(const std::string& FileName);
   /// Opens the file for appending, creating it if absent. Raises EInOutError
-  /// when it cannot. Rewrite and Append first close a file still open.
+  /// when it cannot. Rewrite and Append first close a file still open,
+  /// raising as Close does when its last text cannot be written.
   void Append(const std::string& FileName);
   /// Like Rewrite, but returns false instead of raising.
   bool TryRewrite(const std::string& FileName);

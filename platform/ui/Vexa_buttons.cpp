@@ -71,8 +71,16 @@ void TSpeedButton::UpdateExclusive() {
 
 void TSpeedButton::ButtonPressed(const TMessage& Message) {
   if (Message.WParam != FGroupIndex || FGroupIndex == 0) return;
-  // LParam is the sending control; only speed buttons are heard.
-  auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
+  // LParam names the sending control. It is looked up among the siblings
+  // rather than dereferenced, so a message from elsewhere with any other
+  // LParam is ignored safely; only speed buttons are heard.
+  TSpeedButton* sender = nullptr;
+  if (Parent()) {
+    for (int32_t i = 0; i < Parent()->ControlCount() && !sender; ++i) {
+      TControl* sibling = Parent()->Controls(i);
+      if (reinterpret_cast<intptr_t>(sibling) == Message.LParam) sender = dynamic_cast<TSpeedButton*>(sibling);
+    }
+  }
   if (!sender || sender == this) return;
   if (sender->FDown && FDown) {
     FDown = false;

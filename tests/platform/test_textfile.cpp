@@ -7,6 +7,7 @@
 
 #include "platform/Vexa_exceptions.h"
 #include "support/TempDir.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -167,6 +168,20 @@ TEST(TextWriterTest, EveryFailureRaisesWithTheFileName) {
     unchecked.Rewrite("/dev/full");
     unchecked.WriteLn("the destructor swallows the failure");
   }
+}
+
+TEST(TextWriterTest, OpeningAnotherFileReportsTheFailedCloseOfTheOpenOne) {
+  TempDir dir;
+  TTextWriter writer;
+  writer.Rewrite("/dev/full");
+  writer.WriteLn("lost");  // still in the buffer
+  EXPECT_THROW_MSG(writer.Rewrite(dir.File("next.txt")), EInOutError,
+                   "Cannot write file \"/dev/full\": No space left on device");
+  EXPECT_FALSE(writer.IsOpen());
+  writer.Rewrite(dir.File("next.txt"));  // nothing left open: this one works
+  writer.WriteLn("kept");
+  writer.Close();
+  EXPECT_EQ(TempDir::Read(dir.File("next.txt")), "kept\n");
 }
 
 }  // namespace

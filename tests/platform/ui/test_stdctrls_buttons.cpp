@@ -120,6 +120,8 @@ TEST_F(StdButtonsTest, SpeedButtonGroupsKeepOneDownAndHearOnlySpeedButtons) {
       {"code may not lift it either", [&] { b[1]->SetDown(false); }, "010"},
       {"a foreign sender is ignored", [&] { foreign->Announce(1, reinterpret_cast<intptr_t>(static_cast<TControl*>(foreign))); }, "010"},
       {"a message without sender is ignored", [&] { foreign->Announce(1, 0); }, "010"},
+      {"a sender that is no control is ignored", [&] { static int32_t NotAControl[8]{}; foreign->Announce(1, reinterpret_cast<intptr_t>(NotAControl)); }, "010"},
+      {"a speed button of another parent is not heard", [&] { foreign->Announce(1, reinterpret_cast<intptr_t>(static_cast<TControl*>(elsewhere))); }, "010"},
       {"code puts the third down", [&] { b[2]->SetDown(true); }, "001"},
       {"allow-all-up is shared by the group", [&] { b[0]->SetAllowAllUp(true); }, "001"},
       {"now the down one comes up", [&] { sim.ClickControl(*b[2]); }, "000"},
