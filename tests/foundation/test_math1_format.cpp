@@ -210,17 +210,12 @@ TEST(Math1Format, IeeePatterns) {
              {"", false}, {"3F80000", true}, {"3F80000x", true}, {"3F80 000", true}};
   for (const auto& b : bad) {
     const std::string routine = b.Single ? "HexToSingle" : "HexToDouble";
-    try {
-      if (b.Single) {
-        (void)HexToSingle(b.Text);
-      } else {
-        (void)HexToDouble(b.Text, false);
-      }
-      ADD_FAILURE() << b.Text;
-    } catch (const EVexaMath1Error&) {
-      ADD_FAILURE() << "wrong class for " << b.Text;
-    } catch (const EVexaError& e) {
-      EXPECT_EQ(e.Message(), routine + ": invalid hex string \"" + b.Text + "\"");
+    // Exactly EVexaError (not the unit's EVexaMath1Error).
+    const std::string message = routine + ": invalid hex string \"" + b.Text + "\"";
+    if (b.Single) {
+      EXPECT_THROW_MSG(HexToSingle(b.Text), EVexaError, message);
+    } else {
+      EXPECT_THROW_MSG(HexToDouble(b.Text, false), EVexaError, message);
     }
   }
 }
