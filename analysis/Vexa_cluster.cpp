@@ -236,6 +236,143 @@ private:
   TOnCalcDistanceEvent FSaved;
 };
 
+/// What the merge loop of AgglomClustering needs besides the distances.
+struct TMergeSetup {
+  TClusterMethod Method;
+  double Alpha;
+  TObject* Sender;
+  const TClusterFeedback& Feedback;
+};
+
+/// Lance–Williams update: the distance of cluster k to the union of p and q.
+double MergedDistance(const TMergeSetup& Setup, double dpk, double dqk, double dpq, double np, double nq,
+                      double nk) {
+  switch (Setup.Method) {
+    case cmSingleLink: return std::min(dpk, dqk);
+    case cmCompleteLink: return std::max(dpk, dqk);
+    case cmWard: return ((np + nk) * dpk + (nq + nk) * dqk - nk * dpq) / (np + nq + nk);
+    case cmAvgLink: return (dpk + dqk) / 2.0;
+    case cmFlexLink: return Setup.Alpha * (dpk + dqk) + (1.0 - 2.0 * Setup.Alpha) * dpq;
+    case cmUpgma: return (np * dpk + nq * dqk) / (np + nq);
+  }
+  return 0.0;
+}
+
+/// The N − 1 merges on the symmetric distance matrix D (changed in place):
+/// each merge j writes (first label, second label, new label n + j) to
+/// MergeRows and its distance to Dists. False when aborted.
+bool RunMerges(std::span<double> D, size_t N, const TMergeSetup& Setup, std::vector<int32_t>& MergeRows,
+               std::vector<double>& Dists) {
+  const auto n = static_cast<int32_t>(N);
+  auto At = [&](size_t p, size_t q) -> double& { return D[q * N + p]; };  // D(p, q), symmetric
+  std::vector<int32_t> Label(N), Size(N, 1);
+  for (size_t i = 0; i < N; ++i) {
+    Label[i] = static_cast<int32_t>(i + 1);
+  }
+  AbortMathProc = false;
+  // Cache: the best entry of each active row among the active columns
+  // after it (first index among equals); N when there is none.
+  std::vector<double> RowMin(N);
+  std::vector<size_t> RowArg(N, N);
+  auto ScanRow = [&](size_t p) {
+    RowArg[p] = N;
+    for (size_t q = p + 1; q < N; ++q) {
+      if (Label[q] == 0) {
+        continue;
+      }
+      const double d = At(p, q);
+      if (RowArg[p] == N || Better(d, RowMin[p])) {
+        RowMin[p] = d;
+        RowArg[p] = q;
+      }
+    }
+  };
+  for (size_t p = 0; p < N; ++p) {
+    ScanRow(p);
+  }
+  std::vector<double> Updated(N);
+  for (size_t j = 1; j < N; ++j) {
+    if (AbortMathProc) {
+      return false;
+    }
+    ProcStat.fetch_add(1.0);
+    if (Setup.Feedback) {
+      Setup.Feedback(Setup.Sender, ProcStat, 100.0 * static_cast<double>(j) / static_cast<double>(n));
+    }
+    size_t p = N;
+    for (size_t i = 0; i < N; ++i) {
+      if (Label[i] != 0 && RowArg[i] != N && (p == N || Better(RowMin[i], RowMin[p]))) {
+        p = i;
+      }
+    }
+    const size_t q = RowArg[p];
+    const double dpq = At(p, q);
+    const double np = Size[p], nq = Size[q];
+    for (size_t k = 0; k < N; ++k) {
+      Updated[k] = MergedDistance(Setup, At(p, k), At(q, k), dpq, np, nq, Size[k]);
+    }
+    for (size_t k = 0; k < N; ++k) {
+      At(k, q) = Updated[k];
+      At(q, k) = Updated[k];
+    }
+    MergeRows[3 * (j - 1)] = Label[p];
+    MergeRows[3 * (j - 1) + 1] = Label[q];
+    MergeRows[3 * (j - 1) + 2] = n + static_cast<int32_t>(j);
+    Dists[j - 1] = dpq;
+    Label[q] = n + static_cast<int32_t>(j);
+    Size[q] += Size[p];
+    Label[p] = 0;
+    Size[p] = 0;
+    // Refresh the cache: rows that pointed at p or q are rescanned; other
+    // rows before q see only their entry (k, q) change.
+    for (size_t k = 0; k < N; ++k) {
+      if (Label[k] == 0) {
+        continue;
+      }
+      if (k == q || RowArg[k] == p || RowArg[k] == q) {
+        ScanRow(k);
+      } else if (k < q) {
+        const double d = At(k, q);
+        if (RowArg[k] == N || Better(d, RowMin[k]) || (!Better(RowMin[k], d) && q < RowArg[k])) {
+          RowMin[k] = d;
+          RowArg[k] = q;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+/// Dendrogram positions of the N objects and N − 1 merge nodes. Order: the
+/// last merge's first member, then its second; a merge node expands into its
+/// second member, then its first. Objects are numbered 1 … N along that
+/// order, a merge node sits midway between its members.
+std::vector<double> DendrogramPositions(const std::vector<int32_t>& MergeRows, size_t N) {
+  const auto n = static_cast<int32_t>(N);
+  std::vector<int32_t> Order;
+  Order.reserve(N);
+  std::vector<int32_t> Stack = {MergeRows[3 * (N - 2) + 1], MergeRows[3 * (N - 2)]};
+  while (!Stack.empty()) {
+    const int32_t c = Stack.back();
+    Stack.pop_back();
+    if (c <= n) {
+      Order.push_back(c);
+    } else {
+      const size_t b = 3 * static_cast<size_t>(c - n - 1);
+      Stack.push_back(MergeRows[b]);      // first member, expanded last
+      Stack.push_back(MergeRows[b + 1]);  // second member first
+    }
+  }
+  std::vector<double> Pos(2 * N - 1, 0.0);
+  for (size_t i = 0; i < Order.size(); ++i) {
+    Pos[static_cast<size_t>(Order[i] - 1)] = static_cast<double>(i + 1);
+  }
+  for (size_t j = 0; j + 1 < N; ++j) {
+    Pos[N + j] = (Pos[static_cast<size_t>(MergeRows[3 * j] - 1)] + Pos[static_cast<size_t>(MergeRows[3 * j + 1] - 1)]) / 2.0;
+  }
+  return Pos;
+}
+
 }  // namespace
 
 int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
@@ -277,94 +414,7 @@ int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TCl
   bool Aborted = false;
   // The distances are the working matrix of the merges (DMat has no handler).
   DMat.WriteCells([&](std::span<double> D) {
-    auto At = [&](size_t p, size_t q) -> double& { return D[q * N + p]; };  // D(p, q), symmetric
-    std::vector<int32_t> Label(N), Size(N, 1);
-    for (size_t i = 0; i < N; ++i) {
-      Label[i] = static_cast<int32_t>(i + 1);
-    }
-    AbortMathProc = false;
-    // Cache: the best entry of each active row among the active columns
-    // after it (first index among equals); N when there is none.
-    std::vector<double> RowMin(N);
-    std::vector<size_t> RowArg(N, N);
-    auto ScanRow = [&](size_t p) {
-      RowArg[p] = N;
-      for (size_t q = p + 1; q < N; ++q) {
-        if (Label[q] == 0) {
-          continue;
-        }
-        const double d = At(p, q);
-        if (RowArg[p] == N || Better(d, RowMin[p])) {
-          RowMin[p] = d;
-          RowArg[p] = q;
-        }
-      }
-    };
-    for (size_t p = 0; p < N; ++p) {
-      ScanRow(p);
-    }
-    std::vector<double> Updated(N);
-    for (size_t j = 1; j < N; ++j) {
-      if (AbortMathProc) {
-        Aborted = true;
-        break;
-      }
-      ProcStat.fetch_add(1.0);
-      if (Feedback) {
-        Feedback(Sender, ProcStat, 100.0 * static_cast<double>(j) / static_cast<double>(n));
-      }
-      size_t p = N;
-      for (size_t i = 0; i < N; ++i) {
-        if (Label[i] != 0 && RowArg[i] != N && (p == N || Better(RowMin[i], RowMin[p]))) {
-          p = i;
-        }
-      }
-      const size_t q = RowArg[p];
-      const double dpq = At(p, q);
-      const double np = Size[p], nq = Size[q];
-      for (size_t k = 0; k < N; ++k) {
-        const double dpk = At(p, k), dqk = At(q, k);
-        const double nk = Size[k];
-        double d = 0.0;
-        switch (Method) {
-          case cmSingleLink: d = std::min(dpk, dqk); break;
-          case cmCompleteLink: d = std::max(dpk, dqk); break;
-          case cmWard: d = ((np + nk) * dpk + (nq + nk) * dqk - nk * dpq) / (np + nq + nk); break;
-          case cmAvgLink: d = (dpk + dqk) / 2.0; break;
-          case cmFlexLink: d = Alpha * (dpk + dqk) + (1.0 - 2.0 * Alpha) * dpq; break;
-          case cmUpgma: d = (np * dpk + nq * dqk) / (np + nq); break;
-        }
-        Updated[k] = d;
-      }
-      for (size_t k = 0; k < N; ++k) {
-        At(k, q) = Updated[k];
-        At(q, k) = Updated[k];
-      }
-      MergeRows[3 * (j - 1)] = Label[p];
-      MergeRows[3 * (j - 1) + 1] = Label[q];
-      MergeRows[3 * (j - 1) + 2] = n + static_cast<int32_t>(j);
-      Dists[j - 1] = dpq;
-      Label[q] = n + static_cast<int32_t>(j);
-      Size[q] += Size[p];
-      Label[p] = 0;
-      Size[p] = 0;
-      // Refresh the cache: rows that pointed at p or q are rescanned; other
-      // rows before q see only their entry (k, q) change.
-      for (size_t k = 0; k < N; ++k) {
-        if (Label[k] == 0) {
-          continue;
-        }
-        if (k == q || RowArg[k] == p || RowArg[k] == q) {
-          ScanRow(k);
-        } else if (k < q) {
-          const double d = At(k, q);
-          if (RowArg[k] == N || Better(d, RowMin[k]) || (!Better(RowMin[k], d) && q < RowArg[k])) {
-            RowMin[k] = d;
-            RowArg[k] = q;
-          }
-        }
-      }
-    }
+    Aborted = !RunMerges(D, N, {Method, Alpha, Sender, Feedback}, MergeRows, Dists);
   });
   if (Aborted) {
     MergeDist->Clear();
@@ -379,29 +429,7 @@ int32_t AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TCl
     Merges->SetElem(3, j, MergeRows[b + 2]);
     MergeDist->SetElem(j, Dists[static_cast<size_t>(j - 1)]);
   }
-  // Dendrogram order: the last merge's first member, then its second; a
-  // merge node expands into its second member, then its first.
-  std::vector<int32_t> Order;
-  Order.reserve(N);
-  std::vector<int32_t> Stack = {MergeRows[3 * (N - 2) + 1], MergeRows[3 * (N - 2)]};
-  while (!Stack.empty()) {
-    const int32_t c = Stack.back();
-    Stack.pop_back();
-    if (c <= n) {
-      Order.push_back(c);
-    } else {
-      const size_t b = 3 * static_cast<size_t>(c - n - 1);
-      Stack.push_back(MergeRows[b]);      // first member, expanded last
-      Stack.push_back(MergeRows[b + 1]);  // second member first
-    }
-  }
-  std::vector<double> Pos(2 * N - 1, 0.0);
-  for (size_t i = 0; i < Order.size(); ++i) {
-    Pos[static_cast<size_t>(Order[i] - 1)] = static_cast<double>(i + 1);
-  }
-  for (size_t j = 0; j + 1 < N; ++j) {
-    Pos[N + j] = (Pos[static_cast<size_t>(MergeRows[3 * j] - 1)] + Pos[static_cast<size_t>(MergeRows[3 * j + 1] - 1)]) / 2.0;
-  }
+  const std::vector<double> Pos = DendrogramPositions(MergeRows, N);
   for (size_t i = 0; i < Pos.size(); ++i) {
     DendroPos->SetElem(static_cast<int32_t>(i + 1), Pos[i]);
   }

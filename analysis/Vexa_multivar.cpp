@@ -11,6 +11,7 @@
 
 #include "analysis/Vexa_multivar.h"
 #include "analysis/internal/Vexa_multivar_detail.h"
+#include "arrays/internal/Vexa_jacobi.h"
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_progress.h"
 #include "foundation/Vexa_storage.h"
@@ -271,103 +272,29 @@ bool CalcEigVec(TMatrix* Mat) {
   if (!multivar_detail::WorkFits(2 * NN + 3 * static_cast<int64_t>(n))) {
     throw EVexaMath2Error(RoutineMessage("CalcEigVec", "not enough memory"));
   }
-  std::vector<double> A = WorkBuffer("CalcEigVec", NN);  // a(i, j) = A[j·n + i]
-  std::vector<double> V = WorkBuffer("CalcEigVec", NN);  // column k: eigenvector k
-  std::vector<double> d = WorkBuffer("CalcEigVec", n);
-  std::vector<double> b = WorkBuffer("CalcEigVec", n);
-  std::vector<double> z = WorkBuffer("CalcEigVec", n);
+  jacobi_detail::TJacobiWork Work;
+  Work.n = N;
+  Work.A = WorkBuffer("CalcEigVec", NN);  // a(i, j) = A[j·n + i]
+  Work.V = WorkBuffer("CalcEigVec", NN);  // column k: eigenvector k
+  Work.d = WorkBuffer("CalcEigVec", n);
+  Work.b = WorkBuffer("CalcEigVec", n);
+  Work.z = WorkBuffer("CalcEigVec", n);
   {
     const auto Cells = Mat->Cells();
-    std::copy(Cells.begin(), Cells.end(), A.begin());
+    std::copy(Cells.begin(), Cells.end(), Work.A.begin());
   }
-  auto a = [&](size_t i, size_t j) -> double& { return A[j * N + i]; };
-  for (size_t i = 0; i < N; ++i) {
-    V[i * N + i] = 1.0;
-    b[i] = d[i] = a(i, i);
-  }
-  // Rotates the pair (g, h) = (x(i, j), x(k, l)).
-  auto Rotate = [](double& x1, double& x2, double s, double tau) {
-    const double g = x1, h = x2;
-    x1 = g - s * (h + g * tau);
-    x2 = h + s * (g - h * tau);
-  };
-  bool Ok = false;
-  bool Aborted = false;
-  for (int Sweep = 1; Sweep <= 100 && !Aborted; ++Sweep) {
-    double sm = 0.0;
-    for (size_t p = 0; p + 1 < N; ++p) {
-      for (size_t q = p + 1; q < N; ++q) {
-        sm += std::fabs(a(p, q));
-      }
-    }
-    if (sm == 0.0) {
-      Ok = true;
-      break;
-    }
-    if (ProgressStep()) {
-      Aborted = true;
-      break;
-    }
-    const double tresh = Sweep < 4 ? 0.2 * sm / (static_cast<double>(n) * static_cast<double>(n)) : 0.0;
-    for (size_t p = 0; p + 1 < N && !Aborted; ++p) {
-      for (size_t q = p + 1; q < N; ++q) {
-        if (ProgressStep()) {
-          Aborted = true;
-          break;
-        }
-        const double apq = a(p, q);
-        const double g = 200.0 * std::fabs(apq);
-        if (Sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
-          a(p, q) = 0.0;
-        } else if (std::fabs(apq) > tresh) {
-          double h = d[q] - d[p];
-          double t;
-          if (std::fabs(h) + g == std::fabs(h)) {
-            t = apq / h;
-          } else {
-            const double theta = 0.5 * h / apq;
-            t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
-            if (theta < 0.0) {
-              t = -t;
-            }
-          }
-          const double c = 1.0 / std::sqrt(1.0 + t * t);
-          const double s = t * c;
-          const double tau = s / (1.0 + c);
-          h = t * apq;
-          z[p] -= h;
-          z[q] += h;
-          d[p] -= h;
-          d[q] += h;
-          a(p, q) = 0.0;
-          for (size_t j = 0; j < p; ++j) {
-            Rotate(a(j, p), a(j, q), s, tau);
-          }
-          for (size_t j = p + 1; j < q; ++j) {
-            Rotate(a(p, j), a(j, q), s, tau);
-          }
-          for (size_t j = q + 1; j < N; ++j) {
-            Rotate(a(p, j), a(q, j), s, tau);
-          }
-          double* vp = V.data() + p * N;
-          double* vq = V.data() + q * N;
-          for (size_t j = 0; j < N; ++j) {
-            Rotate(vp[j], vq[j], s, tau);
-          }
-        }
-      }
-    }
-    for (size_t p = 0; p < N; ++p) {
-      b[p] += z[p];
-      d[p] = b[p];
-      z[p] = 0.0;
-    }
-  }
+  jacobi_detail::StartJacobi(Work);
+  // One progress step per sweep and one per pair of every sweep.
+  jacobi_detail::TJacobiHooks Hooks;
+  Hooks.NegligibleFactor = 200.0;
+  Hooks.BeforeSweep = [] { return ProgressStep(); };
+  Hooks.BeforePair = [] { return ProgressStep(); };
+  const bool Ok = jacobi_detail::RunJacobi(Work, Hooks) == jacobi_detail::TJacobiStatus::Converged;
   GEigen.Size = n;
-  GEigen.Vectors.swap(V);
-  GEigen.Values.swap(d);
-  WriteBlock(*Mat, n, n, A);
-  return Ok && !Aborted;
+  GEigen.Vectors.swap(Work.V);
+  GEigen.Values.swap(Work.d);
+  WriteBlock(*Mat, n, n, Work.A);
+  return Ok;
 }
 
 // ====================================================================== CalcPrincComp

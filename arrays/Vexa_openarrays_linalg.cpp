@@ -14,6 +14,7 @@
 
 #include "arrays/Vexa_openarrays.h"
 #include "arrays/internal/Vexa_arraycore.h"
+#include "arrays/internal/Vexa_jacobi.h"
 #include "arrays/internal/Vexa_kernels.h"
 #include "foundation/Vexa_progress.h"
 #include "foundation/internal/Vexa_vectorhint.h"
@@ -701,7 +702,6 @@ int32_t CrossProduct(const std::vector<T>& A, const std::vector<T>& B, std::vect
 
 // ---------------------------------------------------------------- eigenvalues
 
-constexpr int kMaxJacobiSweeps = 100;
 constexpr double kSymmetryTolerance = 1e-12;
 
 bool IsSymmetric(const TDouble2DArray& A) {
@@ -722,109 +722,131 @@ bool IsSymmetric(const TDouble2DArray& A) {
   return true;
 }
 
-/// State of a cyclic Jacobi run on a symmetric matrix a (row by row, only
-/// the upper triangle is used), with the eigenvector columns in v.
-class TJacobi {
-public:
-  explicit TJacobi(const TDouble2DArray& A)
-      : n(A.size()), a(n * n), v(n * n, 0.0), d(n), b(n), z(n, 0.0) {
-    for (size_t i = 0; i < n; ++i) {
-      for (size_t j = 0; j < n; ++j) {
-        a[i * n + j] = A[j][i];
-      }
-      v[i * n + i] = 1.0;
-      d[i] = b[i] = a[i * n + i];
+}  // namespace
+
+// ---------------------------------------------------------------- the Jacobi core
+
+namespace jacobi_detail {
+
+namespace {
+
+double OffDiagonalSum(const TJacobiWork& W) {
+  const size_t n = W.n;
+  double Sum = 0.0;
+  for (size_t p = 0; p + 1 < n; ++p) {
+    for (size_t q = p + 1; q < n; ++q) {
+      Sum += std::fabs(W.A[q * n + p]);
     }
   }
+  return Sum;
+}
 
-  /// 0 converged, −3 not within the sweep limit, −4 aborted.
-  int32_t Run() {
-    for (int Sweep = 1; Sweep <= kMaxJacobiSweeps; ++Sweep) {
-      const double OffSum = OffDiagonalSum();
-      if (OffSum == 0.0) {
-        return 0;
-      }
-      if (ProgressStep()) {
-        return -4;
-      }
-      const double Threshold = Sweep < 4 ? 0.2 * OffSum / static_cast<double>(n * n) : 0.0;
-      for (size_t p = 0; p + 1 < n; ++p) {
-        for (size_t q = p + 1; q < n; ++q) {
-          RotateIfNeeded(Sweep, p, q, Threshold);
-        }
-      }
-      for (size_t p = 0; p < n; ++p) {
-        b[p] += z[p];
-        d[p] = b[p];
-        z[p] = 0.0;
-      }
-    }
-    return OffDiagonalSum() == 0.0 ? 0 : -3;
+/// Rotates the pair (x1, x2) by the angle of sine s (tau = s / (1 + cos)).
+inline void Rotate(double& x1, double& x2, double s, double tau) {
+  const double g = x1, h = x2;
+  x1 = g - s * (h + g * tau);
+  x2 = h + s * (g - h * tau);
+}
+
+/// One Jacobi rotation that zeroes a(p, q), when that element is above the
+/// sweep's threshold and not negligible.
+void RotatePair(TJacobiWork& W, int Sweep, size_t p, size_t q, double Threshold, double NegligibleFactor) {
+  const size_t n = W.n;
+  auto a = [&W, n](size_t i, size_t j) -> double& { return W.A[j * n + i]; };
+  double* d = W.d.data();
+  const double apq = a(p, q);
+  const double g = NegligibleFactor * std::fabs(apq);
+  // After four sweeps an element too small to change the diagonal is dropped.
+  if (Sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+    a(p, q) = 0.0;
+    return;
   }
-
-  const std::vector<double>& Values() const { return d; }
-  double Vector(size_t k, size_t Row) const { return v[Row * n + k]; }
-
-private:
-  double OffDiagonalSum() const {
-    double Sum = 0.0;
-    for (size_t p = 0; p + 1 < n; ++p) {
-      for (size_t q = p + 1; q < n; ++q) {
-        Sum += std::fabs(a[p * n + q]);
-      }
-    }
-    return Sum;
+  if (!(std::fabs(apq) > Threshold)) {
+    return;
   }
-
-  void RotateIfNeeded(int Sweep, size_t p, size_t q, double Threshold) {
-    double& apq = a[p * n + q];
-    const double g = 100.0 * std::fabs(apq);
-    // After four sweeps an element too small to change the diagonal is dropped.
-    if (Sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) &&
-        std::fabs(d[q]) + g == std::fabs(d[q])) {
-      apq = 0.0;
-      return;
+  double h = d[q] - d[p];
+  double t = 0.0;
+  if (std::fabs(h) + g == std::fabs(h)) {
+    t = apq / h;
+  } else {
+    const double theta = 0.5 * h / apq;
+    t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
+    if (theta < 0.0) {
+      t = -t;
     }
-    if (!(std::fabs(apq) > Threshold)) {
-      return;
-    }
-    const double h = d[q] - d[p];
-    double t = 0.0;
-    if (std::fabs(h) + g == std::fabs(h)) {
-      t = apq / h;
-    } else {
-      const double theta = 0.5 * h / apq;
-      t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
-      if (theta < 0.0) {
-        t = -t;
-      }
-    }
-    const double c = 1.0 / std::sqrt(1.0 + t * t);
-    const double s = t * c;
-    const double tau = s / (1.0 + c);
-    const double hh = t * apq;
-    z[p] -= hh;
-    z[q] += hh;
-    d[p] -= hh;
-    d[q] += hh;
-    apq = 0.0;
-    auto Rotate = [&](std::vector<double>& m, size_t i, size_t j, size_t k, size_t l) {
-      const double gg = m[i * n + j];
-      const double hv = m[k * n + l];
-      m[i * n + j] = gg - s * (hv + gg * tau);
-      m[k * n + l] = hv + s * (gg - hv * tau);
-    };
-    for (size_t j = 0; j < p; ++j) Rotate(a, j, p, j, q);
-    for (size_t j = p + 1; j < q; ++j) Rotate(a, p, j, j, q);
-    for (size_t j = q + 1; j < n; ++j) Rotate(a, p, j, q, j);
-    for (size_t j = 0; j < n; ++j) Rotate(v, j, p, j, q);
   }
-
-  size_t n;
-  std::vector<double> a, v, d, b, z;
-};
+  const double c = 1.0 / std::sqrt(1.0 + t * t);
+  const double s = t * c;
+  const double tau = s / (1.0 + c);
+  h = t * apq;
+  W.z[p] -= h;
+  W.z[q] += h;
+  d[p] -= h;
+  d[q] += h;
+  a(p, q) = 0.0;
+  for (size_t j = 0; j < p; ++j) {
+    Rotate(a(j, p), a(j, q), s, tau);
+  }
+  for (size_t j = p + 1; j < q; ++j) {
+    Rotate(a(p, j), a(j, q), s, tau);
+  }
+  for (size_t j = q + 1; j < n; ++j) {
+    Rotate(a(p, j), a(q, j), s, tau);
+  }
+  double* vp = W.V.data() + p * n;
+  double* vq = W.V.data() + q * n;
+  for (size_t j = 0; j < n; ++j) {
+    Rotate(vp[j], vq[j], s, tau);
+  }
+}
 
 }  // namespace
+
+void StartJacobi(TJacobiWork& W) {
+  const size_t n = W.n;
+  std::fill(W.V.begin(), W.V.end(), 0.0);
+  std::fill(W.z.begin(), W.z.end(), 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    W.V[i * n + i] = 1.0;
+    W.b[i] = W.d[i] = W.A[i * n + i];
+  }
+}
+
+TJacobiStatus RunJacobi(TJacobiWork& W, const TJacobiHooks& Hooks) {
+  const size_t n = W.n;
+  for (int Sweep = 1; Sweep <= kMaxJacobiSweeps; ++Sweep) {
+    const double OffSum = OffDiagonalSum(W);
+    if (OffSum == 0.0) {
+      return TJacobiStatus::Converged;
+    }
+    if (Hooks.BeforeSweep && Hooks.BeforeSweep()) {
+      return TJacobiStatus::Aborted;
+    }
+    const double Threshold =
+        Sweep < 4 ? 0.2 * OffSum / (static_cast<double>(n) * static_cast<double>(n)) : 0.0;
+    bool Aborted = false;
+    for (size_t p = 0; p + 1 < n && !Aborted; ++p) {
+      for (size_t q = p + 1; q < n; ++q) {
+        if (Hooks.BeforePair && Hooks.BeforePair()) {
+          Aborted = true;
+          break;
+        }
+        RotatePair(W, Sweep, p, q, Threshold, Hooks.NegligibleFactor);
+      }
+    }
+    for (size_t p = 0; p < n; ++p) {
+      W.b[p] += W.z[p];
+      W.d[p] = W.b[p];
+      W.z[p] = 0.0;
+    }
+    if (Aborted) {
+      return TJacobiStatus::Aborted;
+    }
+  }
+  return OffDiagonalSum(W) == 0.0 ? TJacobiStatus::Converged : TJacobiStatus::NotConverged;
+}
+
+}  // namespace jacobi_detail
 
 // ---------------------------------------------------------------- public routines
 
@@ -956,23 +978,39 @@ int32_t EigenDecomposition(const TDouble2DArray& A, bool SortDescending, TDouble
   if (!IsSymmetric(A)) {
     return -2;
   }
-  TJacobi Jacobi(A);
-  if (const int32_t Result = Jacobi.Run(); Result != 0) {
-    return Result;
+  jacobi_detail::TJacobiWork Work;
+  Work.n = n;
+  Work.A.resize(n * n);
+  Work.V.resize(n * n);
+  Work.d.resize(n);
+  Work.b.resize(n);
+  Work.z.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    std::copy(A[j].begin(), A[j].end(), Work.A.begin() + static_cast<std::ptrdiff_t>(j * n));
   }
+  jacobi_detail::StartJacobi(Work);
+  jacobi_detail::TJacobiHooks Hooks;
+  Hooks.BeforeSweep = [] { return ProgressStep(); };
+  switch (jacobi_detail::RunJacobi(Work, Hooks)) {
+    case jacobi_detail::TJacobiStatus::Converged:
+      break;
+    case jacobi_detail::TJacobiStatus::NotConverged:
+      return -3;
+    case jacobi_detail::TJacobiStatus::Aborted:
+      return -4;
+  }
+  const std::vector<double>& d = Work.d;
   std::vector<size_t> Order(n);
   std::iota(Order.begin(), Order.end(), 0);
   if (SortDescending) {
-    const auto& d = Jacobi.Values();
     std::stable_sort(Order.begin(), Order.end(), [&d](size_t i, size_t j) { return d[i] > d[j]; });
   }
   TDouble2DArray Vectors(n, TDoubleArray(n));
   TDoubleArray Values(n);
   for (size_t k = 0; k < n; ++k) {
-    Values[k] = Jacobi.Values()[Order[k]];
-    for (size_t r = 0; r < n; ++r) {
-      Vectors[k][r] = Jacobi.Vector(Order[k], r);
-    }
+    Values[k] = d[Order[k]];
+    const auto Column = Work.V.begin() + static_cast<std::ptrdiff_t>(Order[k] * n);
+    std::copy(Column, Column + static_cast<std::ptrdiff_t>(n), Vectors[k].begin());
   }
   EigVecs.swap(Vectors);
   EigVals.swap(Values);

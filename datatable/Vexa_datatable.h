@@ -688,6 +688,18 @@ private:
   uint8_t State(int32_t c, int32_t r) const {
     return FCState[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)];
   }
+  /// Cells of the box (made valid) whose state has a bit of Mask (Set true)
+  /// or none of them (Set false).
+  int32_t CountStatesOfBox(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, uint8_t Mask,
+                           bool Set) const;
+  /// SliceRow (Row true) or SliceCol: every Step-th stored value of the line
+  /// between First and Last of the other axis.
+  int32_t SliceLine(bool Row, int32_t Line, int32_t First, int32_t Last, int32_t Step, TDoubleArray& DstVec) const;
+  /// Sorts the rows (Rows true) or columns of the box by their names or
+  /// attributes, exchanging whole lines of the box, and fires OnChange and
+  /// OnChangeNames or OnChangeAttrib.
+  void SortLines(bool Rows, bool ByName, bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow,
+                 int32_t HighCol, int32_t HighRow);
   /// Structural helpers (Vexa_datatable_structure.cpp); they fire nothing
   /// and allocate nothing. Indices are 0-based.
   void DropRowBlock(size_t First, size_t Count);

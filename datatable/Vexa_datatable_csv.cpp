@@ -138,6 +138,52 @@ TCellKind ClassifyCell(std::string_view t, bool Quoted, bool CommaDecimal, doubl
   return ckText;
 }
 
+/// The records NLinesSkip + 1 … LastImportLine (all when LastImportLine < 1)
+/// that hold a field (blank lines are not rows); with IncludeColHeaders the
+/// first of them is the header, returned and not listed.
+const csvcore::TCSVRecord* SelectLines(std::vector<csvcore::TCSVRecord>& Records, int32_t NLinesSkip,
+                                       int32_t LastImportLine, bool IncludeColHeaders,
+                                       std::vector<csvcore::TCSVRecord*>& Lines) {
+  size_t Last = Records.size();
+  if (LastImportLine >= 1) {
+    Last = std::min(Last, static_cast<size_t>(LastImportLine));
+  }
+  for (size_t i = static_cast<size_t>(NLinesSkip); i < Last; ++i) {
+    if (!Records[i].empty()) {
+      Lines.push_back(&Records[i]);
+    }
+  }
+  const csvcore::TCSVRecord* Header = nullptr;
+  if (IncludeColHeaders && !Lines.empty()) {
+    Header = Lines.front();
+    Lines.erase(Lines.begin());
+  }
+  return Header;
+}
+
+/// The widest line (or header) without its Skip leading name fields.
+size_t ColumnCount(const std::vector<csvcore::TCSVRecord*>& Lines, const csvcore::TCSVRecord* Header, size_t Skip) {
+  size_t NCols = 0;
+  for (const auto* L : Lines) {
+    NCols = std::max(NCols, L->size() > Skip ? L->size() - Skip : 0);
+  }
+  if (Header != nullptr) {
+    NCols = std::max(NCols, Header->size() > Skip ? Header->size() - Skip : 0);
+  }
+  return NCols;
+}
+
+/// A table of NCols × NRows fits: 32-bit dimensions, no more cells than
+/// the larger of 2^20 and the text's length, values and states within the
+/// storage limit.
+bool TableFits(size_t NCols, size_t NRows, size_t TextSize) {
+  const uint64_t Cells = static_cast<uint64_t>(NCols) * NRows;
+  const uint64_t Allowed = std::max<uint64_t>(uint64_t{1} << 20, TextSize);
+  return NCols <= static_cast<size_t>(std::numeric_limits<int32_t>::max()) &&
+         NRows <= static_cast<size_t>(std::numeric_limits<int32_t>::max()) && Cells <= Allowed &&
+         StorageFits(Cells * (sizeof(double) + 1));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- export
@@ -283,44 +329,18 @@ int32_t TDataTable::ImportCSVText(std::string_view Text, TCSVDelimiters Delimite
   if (Split != 0) {
     return Split;
   }
-  // Lines (records) NLinesSkip + 1 .. LastImportLine.
-  const size_t First = static_cast<size_t>(NLinesSkip);
-  size_t Last = Records.size();
-  if (LastImportLine >= 1) {
-    Last = std::min(Last, static_cast<size_t>(LastImportLine));
-  }
   std::vector<csvcore::TCSVRecord*> Lines;
-  for (size_t i = First; i < Last; ++i) {
-    // Lines without any field (blank lines) are not rows.
-    if (!Records[i].empty()) {
-      Lines.push_back(&Records[i]);
-    }
-  }
-  const csvcore::TCSVRecord* Header = nullptr;
-  if (IncludeColHeaders && !Lines.empty()) {
-    Header = Lines.front();
-    Lines.erase(Lines.begin());
-  }
+  const csvcore::TCSVRecord* Header = SelectLines(Records, NLinesSkip, LastImportLine, IncludeColHeaders, Lines);
   if (Lines.empty()) {
     return -2;
   }
   const size_t Skip = IncludeRowHeaders ? 1 : 0;
-  size_t NCols = 0;
-  for (const auto* L : Lines) {
-    NCols = std::max(NCols, L->size() > Skip ? L->size() - Skip : 0);
-  }
-  if (Header != nullptr) {
-    NCols = std::max(NCols, Header->size() > Skip ? Header->size() - Skip : 0);
-  }
+  const size_t NCols = ColumnCount(Lines, Header, Skip);
   if (NCols == 0) {
     return -2;
   }
   const size_t NRows = Lines.size();
-  const uint64_t Cells = static_cast<uint64_t>(NCols) * NRows;
-  const uint64_t Allowed = std::max<uint64_t>(uint64_t{1} << 20, Text.size());
-  if (NCols > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-      NRows > static_cast<size_t>(std::numeric_limits<int32_t>::max()) || Cells > Allowed ||
-      !StorageFits(Cells * (sizeof(double) + 1))) {
+  if (!TableFits(NCols, NRows, Text.size())) {
     return -6;
   }
   const auto Nc = static_cast<int32_t>(NCols);

@@ -263,20 +263,47 @@ void TDataTable::ExchangeColsOfRange(int32_t c1, int32_t c2, int32_t LowRow, int
   }
 }
 
-void TDataTable::SortRowNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
-                              int32_t HighRow) {
+void TDataTable::SortLines(bool Rows, bool ByName, bool Ascending, bool IgnoreCase, int32_t LowCol,
+                           int32_t LowRow, int32_t HighCol, int32_t HighRow) {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
-  CombSort(
-      LowRow, HighRow,
-      [&](int32_t a, int32_t b) {
-        const std::string ka = NameKey(FRowName[Ix(a)], IgnoreCase);
-        const std::string kb = NameKey(FRowName[Ix(b)], IgnoreCase);
-        return Ascending ? ka > kb : ka < kb;
-      },
-      [&](int32_t a, int32_t b) { ExchangeRowsOfRange(a, b, LowCol, HighCol); });
+  const std::vector<TDTNameStr>& Names = Rows ? FRowName : FColName;
+  const std::vector<int32_t>& Attributes = Rows ? FRowAtt : FColAtt;
+  const auto Exchange = [&](int32_t a, int32_t b) {
+    if (Rows) {
+      ExchangeRowsOfRange(a, b, LowCol, HighCol);
+    } else {
+      ExchangeColsOfRange(a, b, LowRow, HighRow);
+    }
+  };
+  const int32_t Low = Rows ? LowRow : LowCol;
+  const int32_t High = Rows ? HighRow : HighCol;
+  if (ByName) {
+    CombSort(
+        Low, High,
+        [&](int32_t a, int32_t b) {
+          const std::string ka = NameKey(Names[Ix(a)], IgnoreCase);
+          const std::string kb = NameKey(Names[Ix(b)], IgnoreCase);
+          return Ascending ? ka > kb : ka < kb;
+        },
+        Exchange);
+  } else {
+    CombSort(
+        Low, High,
+        [&](int32_t a, int32_t b) {
+          const int32_t ka = Attributes[Ix(a)];
+          const int32_t kb = Attributes[Ix(b)];
+          return Ascending ? ka > kb : ka < kb;
+        },
+        Exchange);
+  }
   Fire(OnChange);
-  Fire(OnChangeNames);
+  Fire(ByName ? OnChangeNames : OnChangeAttrib);
+}
+
+void TDataTable::SortRowNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
+                              int32_t HighRow) {
+  SortLines(true, true, Ascending, IgnoreCase, LowCol, LowRow, HighCol, HighRow);
 }
 
 void TDataTable::SortRowNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) {
@@ -285,18 +312,7 @@ void TDataTable::SortRowNames(bool Ascending, int32_t LowCol, int32_t LowRow, in
 
 void TDataTable::SortColNames(bool Ascending, bool IgnoreCase, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                               int32_t HighRow) {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  CombSort(
-      LowCol, HighCol,
-      [&](int32_t a, int32_t b) {
-        const std::string ka = NameKey(FColName[Ix(a)], IgnoreCase);
-        const std::string kb = NameKey(FColName[Ix(b)], IgnoreCase);
-        return Ascending ? ka > kb : ka < kb;
-      },
-      [&](int32_t a, int32_t b) { ExchangeColsOfRange(a, b, LowRow, HighRow); });
-  Fire(OnChange);
-  Fire(OnChangeNames);
+  SortLines(false, true, Ascending, IgnoreCase, LowCol, LowRow, HighCol, HighRow);
 }
 
 void TDataTable::SortColNames(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) {
@@ -305,34 +321,12 @@ void TDataTable::SortColNames(bool Ascending, int32_t LowCol, int32_t LowRow, in
 
 void TDataTable::SortRowAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                                    int32_t HighRow) {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  CombSort(
-      LowRow, HighRow,
-      [&](int32_t a, int32_t b) {
-        const int32_t ka = FRowAtt[Ix(a)];
-        const int32_t kb = FRowAtt[Ix(b)];
-        return Ascending ? ka > kb : ka < kb;
-      },
-      [&](int32_t a, int32_t b) { ExchangeRowsOfRange(a, b, LowCol, HighCol); });
-  Fire(OnChange);
-  Fire(OnChangeAttrib);
+  SortLines(true, false, Ascending, false, LowCol, LowRow, HighCol, HighRow);
 }
 
 void TDataTable::SortColAttributes(bool Ascending, int32_t LowCol, int32_t LowRow, int32_t HighCol,
                                    int32_t HighRow) {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  CombSort(
-      LowCol, HighCol,
-      [&](int32_t a, int32_t b) {
-        const int32_t ka = FColAtt[Ix(a)];
-        const int32_t kb = FColAtt[Ix(b)];
-        return Ascending ? ka > kb : ka < kb;
-      },
-      [&](int32_t a, int32_t b) { ExchangeColsOfRange(a, b, LowRow, HighRow); });
-  Fire(OnChange);
-  Fire(OnChangeAttrib);
+  SortLines(false, false, Ascending, false, LowCol, LowRow, HighCol, HighRow);
 }
 
 // ---------------------------------------------------------------- search

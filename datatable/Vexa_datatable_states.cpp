@@ -224,40 +224,30 @@ int32_t TDataTable::CountMarkedCellsInColumn(int32_t Col, uint8_t StateMask) con
       std::count_if(States.begin(), States.end(), [StateMask](uint8_t s) { return (s & StateMask) != 0; }));
 }
 
-int32_t TDataTable::CountEmptyCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
+int32_t TDataTable::CountStatesOfBox(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,
+                                     uint8_t Mask, bool Set) const {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
   int32_t n = 0;
   for (int32_t c = LowCol; c <= HighCol; ++c) {
     for (int32_t r = LowRow; r <= HighRow; ++r) {
-      n += (State(c, r) & csEmpty) != 0 ? 1 : 0;
+      n += ((State(c, r) & Mask) != 0) == Set ? 1 : 0;
     }
   }
   return n;
+}
+
+int32_t TDataTable::CountEmptyCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
+  return CountStatesOfBox(LowCol, LowRow, HighCol, HighRow, csEmpty, true);
 }
 
 int32_t TDataTable::CountImputedCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  int32_t n = 0;
-  for (int32_t c = LowCol; c <= HighCol; ++c) {
-    for (int32_t r = LowRow; r <= HighRow; ++r) {
-      n += (State(c, r) & csImputed) != 0 ? 1 : 0;
-    }
-  }
-  return n;
+  return CountStatesOfBox(LowCol, LowRow, HighCol, HighRow, csImputed, true);
 }
 
 int32_t TDataTable::CountValidCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  int32_t n = 0;
-  for (int32_t c = LowCol; c <= HighCol; ++c) {
-    for (int32_t r = LowRow; r <= HighRow; ++r) {
-      n += Valid(State(c, r)) ? 1 : 0;
-    }
-  }
-  return n;
+  // Valid: neither "no number" nor empty.
+  return CountStatesOfBox(LowCol, LowRow, HighCol, HighRow, static_cast<uint8_t>(csNoNumber | csEmpty), false);
 }
 
 int32_t TDataTable::CountNumCells(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const {

@@ -470,50 +470,39 @@ int32_t TDataTable::DuplicateDataAsArray(TDouble2DArray& Dest) const { return FN
 
 // ---------------------------------------------------------------- slices and selections
 
-int32_t TDataTable::SliceCol(int32_t Col, int32_t FirstRow, int32_t LastRow, int32_t Step,
-                             TDoubleArray& DstVec) const {
-  if (!ValidCol(Col)) {
+int32_t TDataTable::SliceLine(bool Row, int32_t Line, int32_t First, int32_t Last, int32_t Step,
+                              TDoubleArray& DstVec) const {
+  const auto ValidLine = [this](bool Rows, int32_t i) { return Rows ? ValidRow(i) : ValidCol(i); };
+  if (!ValidLine(Row, Line)) {
     return -1;
   }
-  if (!ValidRow(FirstRow) || !ValidRow(LastRow)) {
+  if (!ValidLine(!Row, First) || !ValidLine(!Row, Last)) {
     return -2;
   }
   if (Step <= 0) {
     return -3;
   }
-  if (FirstRow > LastRow) {
-    std::swap(FirstRow, LastRow);
+  if (First > Last) {
+    std::swap(First, Last);
   }
   TDoubleArray Values;
-  Values.reserve(static_cast<size_t>((LastRow - FirstRow) / Step + 1));
-  for (int64_t r = FirstRow; r <= LastRow; r += Step) {
-    Values.push_back(Stored(Col, static_cast<int32_t>(r)));
+  Values.reserve(static_cast<size_t>((Last - First) / Step + 1));
+  for (int64_t i = First; i <= Last; i += Step) {
+    const auto Across = static_cast<int32_t>(i);
+    Values.push_back(Row ? Stored(Across, Line) : Stored(Line, Across));
   }
   DstVec.swap(Values);
   return static_cast<int32_t>(DstVec.size());
 }
 
+int32_t TDataTable::SliceCol(int32_t Col, int32_t FirstRow, int32_t LastRow, int32_t Step,
+                             TDoubleArray& DstVec) const {
+  return SliceLine(false, Col, FirstRow, LastRow, Step, DstVec);
+}
+
 int32_t TDataTable::SliceRow(int32_t Row, int32_t FirstCol, int32_t LastCol, int32_t Step,
                              TDoubleArray& DstVec) const {
-  if (!ValidRow(Row)) {
-    return -1;
-  }
-  if (!ValidCol(FirstCol) || !ValidCol(LastCol)) {
-    return -2;
-  }
-  if (Step <= 0) {
-    return -3;
-  }
-  if (FirstCol > LastCol) {
-    std::swap(FirstCol, LastCol);
-  }
-  TDoubleArray Values;
-  Values.reserve(static_cast<size_t>((LastCol - FirstCol) / Step + 1));
-  for (int64_t c = FirstCol; c <= LastCol; c += Step) {
-    Values.push_back(Stored(static_cast<int32_t>(c), Row));
-  }
-  DstVec.swap(Values);
-  return static_cast<int32_t>(DstVec.size());
+  return SliceLine(true, Row, FirstCol, LastCol, Step, DstVec);
 }
 
 int32_t TDataTable::CopyCellsToVector(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow,

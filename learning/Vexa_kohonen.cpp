@@ -438,70 +438,35 @@ bool TKohonen::SaveAsXMLFile(const std::string& FName, const std::string& DataID
 
 // ---------------------------------------------------------------- XML reading
 
-struct TKohonen::TLoaded {
+namespace {
+
+/// What a map's XML gives: sizes, training settings, the comment, the
+/// weights (storage order of TMat3D) and the sensor scaling.
+struct TKohonenFile {
   int32_t SizeX = 0, SizeY = 0, NrInSens = 0;
   int32_t MaxNeighb = 2, MaxSteps = 200, CurStep = 1;
   double MaxAlpha = 1.0;
   bool Cyclic = false;
   std::string Comment;
-  std::vector<double> Weights;  // storage order of TMat3D
+  std::vector<double> Weights;
   std::vector<double> Means, StdDevs;
-  std::unique_ptr<TMat3D> KohMat;
-  std::unique_ptr<TVector> MeanVec, StdDevVec;
-  std::unique_ptr<TMatrix> DataMat;
 };
 
-bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
-  bool Started = false;  // a cell or sensor has come: sizes are fixed
-  bool HaveX = false, HaveY = false, HaveN = false;
-  std::vector<uint8_t> CellSeen, SensorSeen;
-  size_t Ns = 0;
-  auto Start = [&]() -> bool {
-    if (Started) {
-      return true;
-    }
-    if (!HaveX || !HaveY || !HaveN) {
-      return false;
-    }
-    // at least two characters of text per value, and within the storage limit
-    const uint64_t NCells = static_cast<uint64_t>(Out.SizeX) * static_cast<uint64_t>(Out.SizeY);
-    if (NCells > std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(Out.NrInSens)) {
-      return false;
-    }
-    const uint64_t NValues = NCells * static_cast<uint64_t>(Out.NrInSens);
-    if (NValues > Content.size() / 2 || NValues > StorageLimit() / sizeof(double) ||
-        NValues > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-      return false;
-    }
-    Ns = static_cast<size_t>(Out.NrInSens);
-    try {
-      Out.Weights.assign(static_cast<size_t>(NValues), 0.0);
-      Out.Means.assign(Ns, 0.0);
-      Out.StdDevs.assign(Ns, 1.0);
-      CellSeen.assign(static_cast<size_t>(NCells), 0);
-      SensorSeen.assign(Ns, 0);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    Started = true;
-    return true;
-  };
-  int32_t Pos = 1;
-  std::string Attr, Text;
-  while (!xmlcore::NoFurtherElement(Content, static_cast<size_t>(Pos - 1))) {
-    const int32_t Tag = ReadNextTagInString(Content, Pos, kKohonenXMLTagNames, Attr, Text);
+/// Reads the elements of a map's XML into a TKohonenFile, one at a time:
+/// the sizes first, then the cells and sensors, each once; storage for them
+/// is taken at the first one, after checking it against the text's length
+/// and the storage limit.
+class TKohonenXmlParser {
+public:
+  TKohonenXmlParser(const std::string& Content, TKohonenFile& Out) : FContent(Content), FOut(Out) {}
+
+  /// False for an element that is unknown, malformed or out of place.
+  bool Element(int32_t Tag, const std::string& Attr, const std::string& Text) {
     switch (Tag) {
       case xmlSizeX:
       case xmlSizeY:
-      case xmlNrInsens: {
-        int32_t v = 0;
-        if (Started || !xmlcore::ParseXmlInt(Text, v) || v <= 0) {
-          return false;
-        }
-        (Tag == xmlSizeX ? Out.SizeX : (Tag == xmlSizeY ? Out.SizeY : Out.NrInSens)) = v;
-        (Tag == xmlSizeX ? HaveX : (Tag == xmlSizeY ? HaveY : HaveN)) = true;
-        break;
-      }
+      case xmlNrInsens:
+        return Size(Tag, Text);
       case xmlMaxNeighb:
       case xmlMaxSteps:
       case xmlCurStep: {
@@ -509,62 +474,134 @@ bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
         if (!xmlcore::ParseXmlInt(Text, v) || (Tag != xmlMaxNeighb && v < 1)) {
           return false;
         }
-        (Tag == xmlMaxNeighb ? Out.MaxNeighb : (Tag == xmlMaxSteps ? Out.MaxSteps : Out.CurStep)) = v;
-        break;
+        (Tag == xmlMaxNeighb ? FOut.MaxNeighb : (Tag == xmlMaxSteps ? FOut.MaxSteps : FOut.CurStep)) = v;
+        return true;
       }
       case xmlMaxAlpha:
-        if (!xmlcore::ParseXmlReal(Text, Out.MaxAlpha) || !std::isfinite(Out.MaxAlpha)) {
-          return false;
-        }
-        break;
+        return xmlcore::ParseXmlReal(Text, FOut.MaxAlpha) && std::isfinite(FOut.MaxAlpha);
       case xmlCyclic: {
         const std::string v = Trim(Text);
-        if (v != "true" && v != "false") {
-          return false;
-        }
-        Out.Cyclic = v == "true";
-        break;
+        FOut.Cyclic = v == "true";
+        return v == "true" || v == "false";
       }
       case xmlComment:
-        Out.Comment = UnescapeComment(Text);
-        break;
-      case xmlMeanStdDev: {
-        int32_t s = 0;
-        if (!Start() || !xmlcore::IntAttribute(Attr, "ix", s) || s < 1 || s > Out.NrInSens ||
-            SensorSeen[static_cast<size_t>(s - 1)] != 0) {
-          return false;
-        }
-        double v[2];
-        if (!ParseValues(Text, v, 2)) {
-          return false;
-        }
-        Out.Means[static_cast<size_t>(s - 1)] = v[0];
-        Out.StdDevs[static_cast<size_t>(s - 1)] = v[1];
-        SensorSeen[static_cast<size_t>(s - 1)] = 1;
-        break;
-      }
-      case xmlCell: {
-        int32_t x = 0, y = 0;
-        if (!Start() || !xmlcore::IntAttribute(Attr, "ix", x) || !xmlcore::IntAttribute(Attr, "iy", y) || x < 1 ||
-            x > Out.SizeX || y < 1 || y > Out.SizeY) {
-          return false;
-        }
-        const size_t Cell = CellNo(x, y, Out.SizeY);
-        if (CellSeen[Cell] != 0 || !ParseValues(Text, Out.Weights.data() + Cell * Ns, Ns)) {
-          return false;
-        }
-        CellSeen[Cell] = 1;
-        break;
-      }
+        FOut.Comment = UnescapeComment(Text);
+        return true;
+      case xmlMeanStdDev:
+        return Sensor(Attr, Text);
+      case xmlCell:
+        return Cell(Attr, Text);
       default:
         return false;  // unknown, malformed or truncated element
     }
   }
-  if (!Start()) {
-    return false;
+
+  /// True when the sizes came and every cell and sensor once.
+  bool Complete() {
+    return Start() && std::find(FCellSeen.begin(), FCellSeen.end(), 0) == FCellSeen.end() &&
+           std::find(FSensorSeen.begin(), FSensorSeen.end(), 0) == FSensorSeen.end();
   }
-  if (std::find(CellSeen.begin(), CellSeen.end(), 0) != CellSeen.end() ||
-      std::find(SensorSeen.begin(), SensorSeen.end(), 0) != SensorSeen.end()) {
+
+private:
+  bool Size(int32_t Tag, const std::string& Text) {
+    int32_t v = 0;
+    if (FStarted || !xmlcore::ParseXmlInt(Text, v) || v <= 0) {
+      return false;
+    }
+    (Tag == xmlSizeX ? FOut.SizeX : (Tag == xmlSizeY ? FOut.SizeY : FOut.NrInSens)) = v;
+    (Tag == xmlSizeX ? FHaveX : (Tag == xmlSizeY ? FHaveY : FHaveN)) = true;
+    return true;
+  }
+
+  bool Sensor(const std::string& Attr, const std::string& Text) {
+    int32_t s = 0;
+    if (!Start() || !xmlcore::IntAttribute(Attr, "ix", s) || s < 1 || s > FOut.NrInSens ||
+        FSensorSeen[static_cast<size_t>(s - 1)] != 0) {
+      return false;
+    }
+    double v[2];
+    if (!ParseValues(Text, v, 2)) {
+      return false;
+    }
+    FOut.Means[static_cast<size_t>(s - 1)] = v[0];
+    FOut.StdDevs[static_cast<size_t>(s - 1)] = v[1];
+    FSensorSeen[static_cast<size_t>(s - 1)] = 1;
+    return true;
+  }
+
+  bool Cell(const std::string& Attr, const std::string& Text) {
+    int32_t x = 0, y = 0;
+    if (!Start() || !xmlcore::IntAttribute(Attr, "ix", x) || !xmlcore::IntAttribute(Attr, "iy", y) || x < 1 ||
+        x > FOut.SizeX || y < 1 || y > FOut.SizeY) {
+      return false;
+    }
+    const size_t Cell = CellNo(x, y, FOut.SizeY);
+    if (FCellSeen[Cell] != 0 || !ParseValues(Text, FOut.Weights.data() + Cell * FNs, FNs)) {
+      return false;
+    }
+    FCellSeen[Cell] = 1;
+    return true;
+  }
+
+  /// Fixes the sizes at the first cell or sensor and takes the storage.
+  bool Start() {
+    if (FStarted) {
+      return true;
+    }
+    if (!FHaveX || !FHaveY || !FHaveN) {
+      return false;
+    }
+    // at least two characters of text per value, and within the storage limit
+    const uint64_t NCells = static_cast<uint64_t>(FOut.SizeX) * static_cast<uint64_t>(FOut.SizeY);
+    if (NCells > std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(FOut.NrInSens)) {
+      return false;
+    }
+    const uint64_t NValues = NCells * static_cast<uint64_t>(FOut.NrInSens);
+    if (NValues > FContent.size() / 2 || NValues > StorageLimit() / sizeof(double) ||
+        NValues > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+      return false;
+    }
+    FNs = static_cast<size_t>(FOut.NrInSens);
+    try {
+      FOut.Weights.assign(static_cast<size_t>(NValues), 0.0);
+      FOut.Means.assign(FNs, 0.0);
+      FOut.StdDevs.assign(FNs, 1.0);
+      FCellSeen.assign(static_cast<size_t>(NCells), 0);
+      FSensorSeen.assign(FNs, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    FStarted = true;
+    return true;
+  }
+
+  const std::string& FContent;
+  TKohonenFile& FOut;
+  bool FStarted = false;  // a cell or sensor has come: sizes are fixed
+  bool FHaveX = false, FHaveY = false, FHaveN = false;
+  std::vector<uint8_t> FCellSeen, FSensorSeen;
+  size_t FNs = 0;
+};
+
+}  // namespace
+
+struct TKohonen::TLoaded : TKohonenFile {
+  std::unique_ptr<TMat3D> KohMat;
+  std::unique_ptr<TVector> MeanVec, StdDevVec;
+  std::unique_ptr<TMatrix> DataMat;
+};
+
+bool TKohonen::ParseXml(const std::string& Content, TLoaded& Out) const {
+  TKohonenXmlParser Parser(Content, Out);
+  int32_t Pos = 1;
+  std::string Attr, Text;
+  while (!xmlcore::NoFurtherElement(Content, static_cast<size_t>(Pos - 1))) {
+    const int32_t Tag = ReadNextTagInString(Content, Pos, kKohonenXMLTagNames, Attr, Text);
+    if (!Parser.Element(Tag, Attr, Text)) {
+      return false;
+    }
+  }
+  if (!Parser.Complete()) {
     return false;
   }
   // the component storage, still aside

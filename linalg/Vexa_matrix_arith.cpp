@@ -82,6 +82,11 @@ public:
     Direct(Out);
   }
 
+  /// Computes the Nc × Nr product into MatRes: straight into its cells when
+  /// DirectTarget allows, else through a buffer of Owner's and StoreResult.
+  template <class TDirect>
+  void Store(const TMatrix& Owner, TMatrix& MatRes, int32_t Nc, int32_t Nr, bool IsOperand, TDirect&& Direct);
+
 private:
   size_t FM, FN, FK;
   arraycore_detail::TMatView FA, FB;
@@ -98,6 +103,18 @@ double* DirectTarget(TMatrix& MatRes, int32_t Nc, int32_t Nr, bool IsOperand) {
   }
   MatRes.Resize(Nc, Nr);
   return matrix_detail::TMatrixStorageAccess::Cells(MatRes).data();
+}
+
+template <class TDirect>
+void TMatrixProduct::Store(const TMatrix& Owner, TMatrix& MatRes, int32_t Nc, int32_t Nr, bool IsOperand,
+                           TDirect&& Direct) {
+  if (double* Out = DirectTarget(MatRes, Nc, Nr, IsOperand)) {
+    Compute(Out, Direct);
+    return;
+  }
+  std::vector<double> Result = matrix_detail::TMatrixStorageAccess::NewBuffer(Owner, Nc, Nr);
+  Compute(Result.data(), Direct);
+  matrix_detail::TMatrixStorageAccess::StoreResult(MatRes, Nc, Nr, Result);
 }
 
 }  // namespace
@@ -177,13 +194,7 @@ bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes, int32_t NThreads) {
       }
     }
   };
-  if (double* Out = DirectTarget(*MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB)) {
-    Product.Compute(Out, Direct);
-  } else {
-    std::vector<double> Result = NewBuffer(ResCols, FNRow);
-    Product.Compute(Result.data(), Direct);
-    MatRes->StoreResult(ResCols, FNRow, Result);
-  }
+  Product.Store(*this, *MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB, Direct);
   Changed();
   return true;
 }
@@ -206,13 +217,7 @@ bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
       }
     }
   };
-  if (double* Out = DirectTarget(*MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB)) {
-    Product.Compute(Out, Direct);
-  } else {
-    std::vector<double> Result = NewBuffer(ResCols, FNRow);
-    Product.Compute(Result.data(), Direct);
-    MatRes->StoreResult(ResCols, FNRow, Result);
-  }
+  Product.Store(*this, *MatRes, ResCols, FNRow, MatRes == this || MatRes == MatB, Direct);
   Changed();
   return true;
 }
@@ -234,13 +239,7 @@ bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) const {
       }
     }
   };
-  if (double* Out = DirectTarget(*MatRes, ResCols, FNCol, MatRes == this || MatRes == MatB)) {
-    Product.Compute(Out, Direct);
-  } else {
-    std::vector<double> Result = NewBuffer(ResCols, FNCol);
-    Product.Compute(Result.data(), Direct);
-    MatRes->StoreResult(ResCols, FNCol, Result);
-  }
+  Product.Store(*this, *MatRes, ResCols, FNCol, MatRes == this || MatRes == MatB, Direct);
   return true;
 }
 

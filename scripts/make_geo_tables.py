@@ -969,7 +969,7 @@ def write_cpp(datums, countries):
           f'{num(d["dy"])}, {num(d["dz"])}, {num(d["s"])}, {num(d["rx"])}, {num(d["ry"])}, '
           f'{num(d["rz"])}, {d["epsg"]}}},  // {i}\n')
     w('}};\n\n}  // namespace geobasics_detail\n\n}  // namespace vexa\n')
-    path = os.path.join(ROOT, 'geo', 'Vexa_geotables.cpp')
+    path = os.path.join('geo', 'Vexa_geotables.cpp')
     with open(path, 'w') as f:
         f.write(''.join(out))
     return path

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes controls/Vexa_RasterLab_font.inc, the built-in 7 x 12 dot font of
 the raster label, from the public-domain X11 "misc-fixed" 7x13 font
 (Debian package xfonts-base, converted to BDF with pcf2bdf):

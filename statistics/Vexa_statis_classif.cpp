@@ -105,6 +105,126 @@ struct TBestThreshold {
   }
 };
 
+/// Estimates sorted in descending order (NaN last) with their true classes.
+struct TSortedEstimates {
+  const double* Est;
+  const double* Tru;
+  size_t n;
+  double Positive;
+  int64_t N0, N1;  // objects of the negative and the positive class
+};
+
+/// Fills Roc with one point (fpr, tpr, estimate) after each run of equal
+/// estimates and the end point (1, 1, smallest). Best: the point farthest
+/// from the diagonal, compared exactly as |fp·N1 − tp·N0| (below 2⁶³);
+/// returns the area under the curve.
+double RocCurve(const TSortedEstimates& S, TDouble2DArray& Roc, int32_t& Best) {
+  const double d0 = static_cast<double>(S.N0);
+  const double d1 = static_cast<double>(S.N1);
+  int64_t fp = 0;
+  int64_t tp = 0;
+  int64_t BestDiff = -1;
+  double Area = 0.0;
+  size_t Point = 0;
+  Best = 0;
+  for (size_t i = 0; i < S.n;) {
+    const int64_t fpBefore = fp;
+    const int64_t tpBefore = tp;
+    size_t j = i;
+    do {
+      (S.Tru[j] == S.Positive ? tp : fp) += 1;
+      ++j;
+    } while (j < S.n && SameRun(S.Est[j], S.Est[i]));
+    Roc[Point] = {static_cast<double>(fp) / d0, static_cast<double>(tp) / d1, S.Est[i]};
+    const int64_t Cross = fp * S.N1 - tp * S.N0;
+    const int64_t Diff = Cross < 0 ? -Cross : Cross;
+    if (Diff > BestDiff) {
+      BestDiff = Diff;
+      Best = static_cast<int32_t>(Point);
+    }
+    Area += static_cast<double>(tpBefore + tp) * static_cast<double>(fp - fpBefore) / 2.0 / d0 / d1;
+    ++Point;
+    i = j;
+  }
+  Roc[Point] = {1.0, 1.0, S.Est[S.n - 1]};
+  return Area;
+}
+
+/// The confusion counts at a threshold t that only grows: the objects
+/// predicted positive (estimate ≥ t) are a prefix of the sorted estimates
+/// whose end only moves left.
+class TThresholdCounts {
+public:
+  explicit TThresholdCounts(const TSortedEstimates& S) : FS(S), FNumbers(S.n) {
+    while (FNumbers > 0 && std::isnan(S.Est[FNumbers - 1])) {
+      --FNumbers;
+    }
+    FPosEnd = FNumbers;
+    for (size_t i = 0; i < FNumbers; ++i) {
+      FTp += S.Tru[i] == S.Positive ? 1 : 0;
+    }
+  }
+  /// Estimates that are numbers.
+  size_t Numbers() const { return FNumbers; }
+  void MoveTo(double t) {
+    while (FPosEnd > 0 && !(FS.Est[FPosEnd - 1] >= t)) {
+      --FPosEnd;
+      FTp -= FS.Tru[FPosEnd] == FS.Positive ? 1 : 0;
+    }
+  }
+  int64_t Tp() const { return FTp; }
+  int64_t Fp() const { return static_cast<int64_t>(FPosEnd) - FTp; }
+
+private:
+  const TSortedEstimates& FS;
+  size_t FNumbers;
+  size_t FPosEnd = 0;
+  int64_t FTp = 0;
+};
+
+/// The best thresholds by the Matthews coefficient, accuracy and
+/// informedness over at most kMaxThresholds steps of a hundredth of the
+/// estimates' range, from 5 steps below the smallest to 5 above the largest.
+struct TThresholdScan {
+  TBestThreshold ByMCC, ByAccuracy, ByInformedness;
+  double Last = std::numeric_limits<double>::quiet_NaN();  // the last threshold scanned
+};
+
+TThresholdScan ScanThresholds(const TSortedEstimates& S, const TDoubleArray& Estimates, TThresholdCounts& Counts) {
+  TThresholdScan Scan;
+  if (Counts.Numbers() == 0) {
+    return Scan;
+  }
+  const double d0 = static_cast<double>(S.N0);
+  const double d1 = static_cast<double>(S.N1);
+  double Min = 0.0;
+  double Max = 0.0;
+  MinMaxArray(Estimates, Min, Max);
+  const double Step = (Max - Min) * 0.01;
+  double t = Min - 5.0 * Step;
+  const double Limit = Max + 5.0 * Step;
+  Scan.Last = t;  // also when the range is empty and nothing is scanned
+  int32_t NrScanned = 0;
+  while (t < Limit && NrScanned < kMaxThresholds) {
+    Scan.Last = t;
+    Counts.MoveTo(t);
+    const auto TP = static_cast<double>(Counts.Tp());
+    const auto FP = static_cast<double>(Counts.Fp());
+    const double FN = d1 - TP;
+    const double TN = d0 - FP;
+    Scan.ByMCC.Add(MatthewsOf(TP, FP, TN, FN), t);
+    Scan.ByAccuracy.Add(AccuracyOf(TP, FP, TN, FN), t);
+    Scan.ByInformedness.Add(InformednessOf(TP, FP, TN, FN), t);
+    ++NrScanned;
+    const double Next = t + Step;
+    if (Next == t) {
+      break;  // the step is below the spacing of the thresholds here
+    }
+    t = Next;
+  }
+  return Scan;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- free scores
@@ -465,115 +585,38 @@ int32_t TCFEvaluator::OptimizeThresholds(TDouble2DArray& ROCCoords, int32_t& Bes
   if (N0 == 0 || N1 == 0) {
     return -2;
   }
-  const double* Est = FEstVec.data();
-  const double* Tru = FTrueVec.data();
-
-  // ROC: one point after each run of equal estimates, then (1, 1, smallest).
+  const TSortedEstimates S{FEstVec.data(), FTrueVec.data(), n, Positive, N0, N1};
   size_t NrRuns = 0;
   for (size_t i = 0; i < n; ++i) {
-    NrRuns += (i + 1 == n || !SameRun(Est[i + 1], Est[i])) ? 1 : 0;
+    NrRuns += (i + 1 == n || !SameRun(S.Est[i + 1], S.Est[i])) ? 1 : 0;
   }
   TDouble2DArray Roc = NewStorage<EVexaStatisError, TDouble2DArray>(*this, {NrRuns + 1, 3});
-  const double d0 = static_cast<double>(N0);
-  const double d1 = static_cast<double>(N1);
-  int64_t fp = 0;
-  int64_t tp = 0;
   int32_t Best = 0;
-  // |fp/N0 − tp/N1| compared exactly as |fp·N1 − tp·N0| (below 2⁶³).
-  int64_t BestDiff = -1;
-  double Area = 0.0;
-  size_t Point = 0;
-  for (size_t i = 0; i < n;) {
-    const int64_t fpBefore = fp;
-    const int64_t tpBefore = tp;
-    size_t j = i;
-    do {
-      (Tru[j] == Positive ? tp : fp) += 1;
-      ++j;
-    } while (j < n && SameRun(Est[j], Est[i]));
-    const double fpr = static_cast<double>(fp) / d0;
-    const double tpr = static_cast<double>(tp) / d1;
-    Roc[Point] = {fpr, tpr, Est[i]};
-    const int64_t Cross = fp * N1 - tp * N0;
-    const int64_t Diff = Cross < 0 ? -Cross : Cross;
-    if (Diff > BestDiff) {
-      BestDiff = Diff;
-      Best = static_cast<int32_t>(Point);
-    }
-    Area += static_cast<double>(tpBefore + tp) * static_cast<double>(fp - fpBefore) / 2.0 / d0 / d1;
-    ++Point;
-    i = j;
-  }
-  Roc[Point] = {1.0, 1.0, Est[n - 1]};
+  const double Area = RocCurve(S, Roc, Best);
 
-  // Threshold scan. The estimates are sorted, so the objects predicted
-  // positive (estimate ≥ t) are a prefix whose end only moves left as t grows.
-  size_t NrNumbers = n;
-  while (NrNumbers > 0 && std::isnan(Est[NrNumbers - 1])) {
-    --NrNumbers;
-  }
-  size_t PosEnd = NrNumbers;
-  int64_t tpPrefix = 0;
-  for (size_t i = 0; i < NrNumbers; ++i) {
-    tpPrefix += Tru[i] == Positive ? 1 : 0;
-  }
-  auto CountsAt = [&](double t) {
-    while (PosEnd > 0 && !(Est[PosEnd - 1] >= t)) {
-      --PosEnd;
-      tpPrefix -= Tru[PosEnd] == Positive ? 1 : 0;
-    }
-  };
-  TBestThreshold ByMCC;
-  TBestThreshold ByAccuracy;
-  TBestThreshold ByInformedness;
-  double t = kNaN;
-  int32_t NrScanned = 0;
-  if (NrNumbers > 0) {
-    double Min = 0.0;
-    double Max = 0.0;
-    MinMaxArray(FEstVec, Min, Max);
-    const double Step = (Max - Min) * 0.01;
-    t = Min - 5.0 * Step;
-    const double Limit = Max + 5.0 * Step;
-    double Scan = t;
-    while (Scan < Limit && NrScanned < kMaxThresholds) {
-      t = Scan;
-      CountsAt(t);
-      const auto TP = static_cast<double>(tpPrefix);
-      const auto FP = static_cast<double>(static_cast<int64_t>(PosEnd) - tpPrefix);
-      const double FN = d1 - TP;
-      const double TN = d0 - FP;
-      ByMCC.Add(MatthewsOf(TP, FP, TN, FN), t);
-      ByAccuracy.Add(AccuracyOf(TP, FP, TN, FN), t);
-      ByInformedness.Add(InformednessOf(TP, FP, TN, FN), t);
-      ++NrScanned;
-      const double Next = Scan + Step;
-      if (Next == Scan) {
-        break;  // the step is below the spacing of the thresholds here
-      }
-      Scan = Next;
-    }
-  }
+  TThresholdCounts Counts(S);
+  const TThresholdScan Scan = ScanThresholds(S, FEstVec, Counts);
   // The confusion matrix of the last threshold (the first one when none was
   // scanned; with only NaN estimates a NaN threshold, nothing positive).
-  CountsAt(t);
-  Ftp = static_cast<int32_t>(tpPrefix);
-  Ffp = static_cast<int32_t>(static_cast<int64_t>(PosEnd) - tpPrefix);
-  Ffn = static_cast<int32_t>(N1 - tpPrefix);
-  Ftn = static_cast<int32_t>(N0 - (static_cast<int64_t>(PosEnd) - tpPrefix));
+  const double t = Scan.Last;
+  Counts.MoveTo(t);
+  Ftp = static_cast<int32_t>(Counts.Tp());
+  Ffp = static_cast<int32_t>(Counts.Fp());
+  Ffn = static_cast<int32_t>(N1 - Counts.Tp());
+  Ftn = static_cast<int32_t>(N0 - Counts.Fp());
   FCFThresh = t;
 
   ROCCoords.swap(Roc);
   BestROC = Best;
   AUC = Area;
-  if (ByMCC.Found) {
-    ThreshMMC = ByMCC.Result;
+  if (Scan.ByMCC.Found) {
+    ThreshMMC = Scan.ByMCC.Result;
   }
-  if (ByAccuracy.Found) {
-    ThreshAccuracy = ByAccuracy.Result;
+  if (Scan.ByAccuracy.Found) {
+    ThreshAccuracy = Scan.ByAccuracy.Result;
   }
-  if (ByInformedness.Found) {
-    ThreshInformedness = ByInformedness.Result;
+  if (Scan.ByInformedness.Found) {
+    ThreshInformedness = Scan.ByInformedness.Result;
   }
   return 0;
 }

@@ -39,6 +39,61 @@ struct TColumnCounts {
   int32_t fn = 0;
 };
 
+/// Draws the next test set of up to TestSize rows (bits 1 … r) that Used
+/// does not hold yet, at random while more rows remain than that, else all
+/// the rest; marks them in Used and TestSet. Returns their number.
+int32_t DrawTestSet(int32_t r, int32_t TestSize, int32_t NrUsed, TBitFld& Used, TBitFld& TestSet) {
+  TestSet.Clear();
+  if (TestSize < r - NrUsed) {
+    for (int32_t k = 0; k < TestSize; ++k) {
+      int32_t j = 1 + vexa::Random(r);
+      while (Used.GetBit(j)) {
+        j = j == r ? 1 : j + 1;
+      }
+      Used.SetBit(j, true);
+      TestSet.SetBit(j, true);
+    }
+    return TestSize;
+  }
+  int32_t NrInTest = 0;
+  for (int32_t j = 1; j <= r; ++j) {
+    if (!Used.GetBit(j)) {
+      Used.SetBit(j, true);
+      TestSet.SetBit(j, true);
+      ++NrInTest;
+    }
+  }
+  return NrInTest;
+}
+
+/// The rows 1 … r outside the test set, the training rows of the model.
+void TrainingRows(int32_t r, const TBitFld& TestSet, TIntArray& ObjectList) {
+  ObjectList.clear();
+  for (int32_t j = 1; j <= r; ++j) {
+    if (!TestSet.GetBit(j)) {
+      ObjectList.push_back(j);
+    }
+  }
+}
+
+/// Adds one test row's squared errors and its confusion counts: a row of
+/// class 1 (y = 1) is a true positive above the threshold, others are true
+/// negatives below it.
+void TallyTestRow(const TMatrix& YMat, int32_t Row, const TDoubleArray& Response, const TDoubleArray& Thresh,
+                  std::vector<TColumnCounts>& Counts) {
+  for (size_t k = 0; k < Counts.size(); ++k) {
+    const double y = YMat.Elem(static_cast<int32_t>(k + 1), Row);
+    const double e = Response[k] - y;
+    TColumnCounts& Col = Counts[k];
+    Col.Press += e * e;
+    if (y == 1.0) {
+      ++(Thresh[k] < Response[k] ? Col.tp : Col.fn);
+    } else {
+      ++(Thresh[k] > Response[k] ? Col.tn : Col.fp);
+    }
+  }
+}
+
 }  // namespace
 
 TCrossValidator::TCrossValidator(TComponent* AOwner)
@@ -164,35 +219,10 @@ bool TCrossValidator::Execute() {
     int32_t FailedInRow = 0;
     while (NrUsed < r && !Aborted) {
       // a. the test set
-      TestSet.Clear();
-      int32_t NrInTest = 0;
-      if (TestSize < r - NrUsed) {
-        for (int32_t k = 0; k < TestSize; ++k) {
-          int32_t j = 1 + vexa::Random(r);
-          while (Used.GetBit(j)) {
-            j = j == r ? 1 : j + 1;
-          }
-          Used.SetBit(j, true);
-          TestSet.SetBit(j, true);
-        }
-        NrInTest = TestSize;
-      } else {
-        for (int32_t j = 1; j <= r; ++j) {
-          if (!Used.GetBit(j)) {
-            Used.SetBit(j, true);
-            TestSet.SetBit(j, true);
-            ++NrInTest;
-          }
-        }
-      }
+      const int32_t NrInTest = DrawTestSet(r, TestSize, NrUsed, Used, TestSet);
       NrUsed += NrInTest;
       // b. the model from the other rows
-      ObjectList.clear();
-      for (int32_t j = 1; j <= r; ++j) {
-        if (!TestSet.GetBit(j)) {
-          ObjectList.push_back(j);
-        }
-      }
+      TrainingRows(r, TestSet, ObjectList);
       bool Success = false;
       OnModelCreateRequest(this, PercentDone(NrTested), ObjectList, Success);
       if (!Success) {
@@ -228,18 +258,7 @@ bool TCrossValidator::Execute() {
         if (FYMat == nullptr) {
           throw EVexaStatisError(RoutineMessage("TCrossValidator.Execute", "data matrix not assigned"));
         }
-        for (int32_t k = 0; k < c; ++k) {
-          const auto kk = static_cast<size_t>(k);
-          const double y = FYMat->Elem(k + 1, j);
-          const double e = Response[kk] - y;
-          TColumnCounts& Col = Counts[kk];
-          Col.Press += e * e;
-          if (y == 1.0) {
-            ++(Thresh[kk] < Response[kk] ? Col.tp : Col.fn);
-          } else {
-            ++(Thresh[kk] > Response[kk] ? Col.tn : Col.fp);
-          }
-        }
+        TallyTestRow(*FYMat, j, Response, Thresh, Counts);
         if (AbortRequested()) {
           Aborted = true;
         }

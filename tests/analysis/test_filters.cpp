@@ -18,24 +18,20 @@
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
+#include "support/VectorValues.h"
 #include "support/VexaTestKit.h"
 
 namespace {
 
 using namespace vexa;
 using vexa::testing::TEventRecorder;
+using vexa::testing::SetValues;
+using vexa::testing::ValuesOf;
 
 #include "filters_reference.inc"
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void SetValues(TVector& v, std::span<const double> Values) {
-  v.Resize(static_cast<int32_t>(Values.size()));
-  v.WriteValues(1, Values);
-}
-
-std::vector<double> ValuesOf(const TVector& v) { return {v.Values().begin(), v.Values().end()}; }
 
 /// Every value against the reference, relative to the largest reference value.
 /// Scale: at least MinScale (the input's size, for results that cancel).

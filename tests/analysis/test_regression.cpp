@@ -21,15 +21,10 @@
 namespace {
 
 using namespace vexa;
+using vexa::testing::FillRows;
 using vexa::testing::TMathStateTest;
 
 #include "multivar_reference.inc"
-
-void FillRows(TMatrix& m, int Rows, int Cols, std::span<const double> Values) {
-  m.Resize(Cols, Rows);
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < Cols; ++c) m.SetElem(c + 1, r + 1, Values[static_cast<size_t>(r * Cols + c)]);
-}
 
 void ExpectVector(const TVector& v, std::span<const double> Ref, double Tol) {
   ASSERT_EQ(v.NrOfElem(), static_cast<int32_t>(Ref.size()));

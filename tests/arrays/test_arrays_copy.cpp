@@ -8,6 +8,7 @@
 
 #include "ArrayShapesTestSupport.h"
 #include "arrays/Vexa_openarrays.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -281,12 +282,7 @@ TEST(CopyLines, IntoAColumnOrRowOfADestination) {
 
 TEST(CopyLines, TheVectorFormsAreWithdrawn) {
   TDouble2DArray Dest(2, TDoubleArray(2, 0.0));
-  try {
-    CopyVectorToArrayRow(TDoubleArray{1, 2}, 0, 1, 0, 0, Dest);
-    FAIL() << "no error";
-  } catch (const EVexaError& e) {
-    EXPECT_STREQ(e.what(), "deprecated function, see help for details");
-  }
+  EXPECT_THROW_MSG(CopyVectorToArrayRow(TDoubleArray{1, 2}, 0, 1, 0, 0, Dest), EVexaError, "deprecated function, see help for details");
   TBool2DArray Mask(2, TBoolArray(2, false));
   EXPECT_THROW(CopyVectorToArrayColumn(TBoolArray{true}, 0, 0, 0, 0, Mask), EVexaError);
   EXPECT_EQ(Dest, TDouble2DArray(2, TDoubleArray(2, 0.0)));

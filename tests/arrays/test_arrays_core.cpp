@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arrays/internal/Vexa_arraycore.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa::arraycore_detail {
 namespace {
@@ -23,12 +24,7 @@ TEST(ArrayCore, ShapeOfRectangularAndRaggedArrays) {
   // Ragged deep inside a 3-D array.
   const TInt3DArray Deep{{{1, 2}, {3, 4}}, {{5, 6}, {7}}};
   EXPECT_FALSE(IsRectangular(Deep));
-  try {
-    RectangularShape(Deep, "MeanArray");
-    FAIL() << "no error for a ragged array";
-  } catch (const EVexaError& e) {
-    EXPECT_STREQ(e.what(), "MeanArray: array is not rectangular");
-  }
+  EXPECT_THROW_MSG(RectangularShape(Deep, "MeanArray"), EVexaError, "MeanArray: array is not rectangular");
   EXPECT_TRUE(IsRectangular(TBool2DArray{{true, false}, {false, true}}));
 }
 
@@ -156,12 +152,7 @@ TEST(ArrayCore, ObjectDistanceCoreModes) {
 TEST(ArrayCore, NewArrayIsGuarded) {
   const auto A = NewArray<TInt3DArray>("X", {2, 3, 1});
   EXPECT_EQ(A, TInt3DArray(2, TInt2DArray(3, TIntArray(1, 0))));
-  try {
-    NewArray<TDouble2DArray>("CloneArray", {int64_t(1) << 40, int64_t(1) << 40});
-    FAIL() << "no error for a huge array";
-  } catch (const EVexaError& e) {
-    EXPECT_STREQ(e.what(), "CloneArray: not enough memory");
-  }
+  EXPECT_THROW_MSG(NewArray<TDouble2DArray>("CloneArray", {int64_t(1) << 40, int64_t(1) << 40}), EVexaError, "CloneArray: not enough memory");
 }
 
 }  // namespace

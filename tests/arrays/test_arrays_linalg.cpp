@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arrays/Vexa_openarrays.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -49,7 +50,10 @@ const std::vector<std::vector<double>> kExchangeRows{{0, 2, 1}, {1, 1, 0}, {3, 0
 const std::vector<std::vector<double>> kFourRows{
     {4, -2, 1, 3}, {3, 6, -4, 2}, {2, 1, 8, -5}, {1, -3, 2, 7}};
 
-TEST(ArraysLinalg, InvertArrayMatchesExactInverses) {
+/// Resets the progress and abort globals around each test.
+using ArraysLinalg = vexa::testing::TMathStateTest;
+
+TEST_F(ArraysLinalg, InvertArrayMatchesExactInverses) {
   TDouble2DArray A = FromRows(kExchangeRows);
   ASSERT_EQ(InvertArray(A), 0);
   ExpectNear(A, FromRows({{-4. / 11, 8. / 11, 1. / 11},
@@ -70,7 +74,7 @@ TEST(ArraysLinalg, InvertArrayMatchesExactInverses) {
   EXPECT_EQ(D, FromRows({{0.5, 0}, {0, 0.25}}));
 }
 
-TEST(ArraysLinalg, InvertArrayOfALargerMatrixGivesTheIdentity) {
+TEST_F(ArraysLinalg, InvertArrayOfALargerMatrixGivesTheIdentity) {
   const size_t n = 60;
   TDouble2DArray A(n, TDoubleArray(n));
   for (size_t c = 0; c < n; ++c)
@@ -82,7 +86,7 @@ TEST(ArraysLinalg, InvertArrayOfALargerMatrixGivesTheIdentity) {
   ExpectNear(NaiveProduct(A, Inv), Identity, 1e-12);
 }
 
-TEST(ArraysLinalg, FailedInversionLeavesTheArrayBitIdentical) {
+TEST_F(ArraysLinalg, FailedInversionLeavesTheArrayBitIdentical) {
   struct Case {
     TDouble2DArray A;
     int32_t Status;
@@ -102,7 +106,7 @@ TEST(ArraysLinalg, FailedInversionLeavesTheArrayBitIdentical) {
   }
 }
 
-TEST(ArraysLinalg, InvertArrayStopsWhenAborted) {
+TEST_F(ArraysLinalg, InvertArrayStopsWhenAborted) {
   TDouble2DArray A = FromRows(kFourRows);
   const TDouble2DArray Before = A;
   int Calls = 0;
@@ -116,7 +120,7 @@ TEST(ArraysLinalg, InvertArrayStopsWhenAborted) {
   EXPECT_EQ(Calls, 6);
 }
 
-TEST(ArraysLinalg, LUFactorsReproduceTheMatrix) {
+TEST_F(ArraysLinalg, LUFactorsReproduceTheMatrix) {
   for (const auto& Rows : {kExchangeRows, kFourRows}) {
     const TDouble2DArray A = FromRows(Rows);
     TDouble2DArray L, U;
@@ -145,7 +149,7 @@ TEST(ArraysLinalg, LUFactorsReproduceTheMatrix) {
   EXPECT_EQ(L, TDouble2DArray{{7}});
 }
 
-TEST(ArraysLinalg, DeterminantCarriesTheSignOfTheRowExchanges) {
+TEST_F(ArraysLinalg, DeterminantCarriesTheSignOfTheRowExchanges) {
   struct Case {
     std::vector<std::vector<double>> Rows;
     double Det;
@@ -164,7 +168,7 @@ TEST(ArraysLinalg, DeterminantCarriesTheSignOfTheRowExchanges) {
   EXPECT_EQ(Determinant(TDouble2DArray{}), 0.0);
 }
 
-TEST(ArraysLinalg, ProductsInTheColumnFirstConvention) {
+TEST_F(ArraysLinalg, ProductsInTheColumnFirstConvention) {
   // A: 2 rows × 3 columns, B: 3 rows × 2 columns; A·B = (4 5; 10 11).
   const TDouble2DArray A = FromRows({{1, 2, 3}, {4, 5, 6}});
   const TDouble2DArray B = FromRows({{1, 0}, {0, 1}, {1, 1}});
@@ -191,7 +195,7 @@ TEST(ArraysLinalg, ProductsInTheColumnFirstConvention) {
   EXPECT_EQ(w, (TIntArray{31, 42}));
 }
 
-TEST(ArraysLinalg, DotAndCrossProducts) {
+TEST_F(ArraysLinalg, DotAndCrossProducts) {
   double d = -1;
   EXPECT_EQ(VectorDotProduct(TDoubleArray{1, 2, 3}, TDoubleArray{4, 5, 6}, d), 0);
   EXPECT_EQ(d, 32.0);
@@ -211,7 +215,7 @@ TEST(ArraysLinalg, DotAndCrossProducts) {
   EXPECT_EQ(VectorCrossProduct(TIntArray{1, 2}, TIntArray{4, 5}, ci), -2);
 }
 
-TEST(ArraysLinalg, EigenDecompositionOfSymmetricMatrices) {
+TEST_F(ArraysLinalg, EigenDecompositionOfSymmetricMatrices) {
   // Eigenvalues of the second-difference matrix: 2 − √2, 2, 2 + √2.
   const TDouble2DArray A = FromRows({{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}});
   TDouble2DArray V;

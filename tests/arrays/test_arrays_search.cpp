@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "arrays/Vexa_openarrays.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(ArraysSearch, MonotonePredicates) {
+/// Resets the progress and abort globals around each test.
+using ArraysSearch = vexa::testing::TMathStateTest;
+
+TEST_F(ArraysSearch, MonotonePredicates) {
   struct Case {
     TDoubleArray Data;
     bool Monotone, Strict;
@@ -40,7 +44,7 @@ TEST(ArraysSearch, MonotonePredicates) {
   EXPECT_FALSE(IsMonotone(TIntArray{INT32_MAX, INT32_MIN, INT32_MAX}));
 }
 
-TEST(ArraysSearch, DichotomyAndEquality) {
+TEST_F(ArraysSearch, DichotomyAndEquality) {
   double a = -1, b = -1;
   EXPECT_TRUE(IsDichotomous(TDoubleArray{5, 2, 5, 2}, a, b));
   EXPECT_EQ(a, 2.0);
@@ -65,7 +69,7 @@ TEST(ArraysSearch, DichotomyAndEquality) {
   EXPECT_TRUE(EqualArrays(TInt4DArray{{{{1, 2}}}}, TInt4DArray{{{{1, 2}}}}));
 }
 
-TEST(ArraysSearch, FindInArrays) {
+TEST_F(ArraysSearch, FindInArrays) {
   EXPECT_EQ(FindInArray(3, TIntArray{1, 3, 3}), 1);
   EXPECT_EQ(FindInArray(4, TIntArray{1, 3}), -2);
   EXPECT_EQ(FindInArray(4, TIntArray{}), -1);
@@ -86,7 +90,7 @@ TEST(ArraysSearch, FindInArrays) {
   EXPECT_EQ(FindInArray("x", TStrArray{}, true, true), -1);
 }
 
-TEST(ArraysSearch, FindInSortedArrayTakesTheNearerNeighbour) {
+TEST_F(ArraysSearch, FindInSortedArrayTakesTheNearerNeighbour) {
   const TDoubleArray Up{1, 2, 3, 4};
   const TDoubleArray Down{4, 3, 2, 1};
   struct Case {
@@ -109,7 +113,7 @@ TEST(ArraysSearch, FindInSortedArrayTakesTheNearerNeighbour) {
   EXPECT_EQ(FindInSortedArray(7, TDoubleArray{7}, true), 0);
 }
 
-TEST(ArraysSearch, SortArrayCarriesTheIndex) {
+TEST_F(ArraysSearch, SortArrayCarriesTheIndex) {
   TDoubleArray d{3, 1, 2};
   TIntArray Index{99};
   ASSERT_EQ(SortArray(true, d, Index), 0);
@@ -137,7 +141,7 @@ TEST(ArraysSearch, SortArrayCarriesTheIndex) {
   for (size_t k = 0; k < Data.size(); ++k) EXPECT_EQ(Input[size_t(Index[k] - 1)], Data[k]);
 }
 
-TEST(ArraysSearch, SortArrayReportsProgressAndAborts) {
+TEST_F(ArraysSearch, SortArrayReportsProgressAndAborts) {
   TDoubleArray d{5, 4, 3, 2, 1, 0};
   TIntArray Index;
   int Steps = 0;
@@ -152,7 +156,7 @@ TEST(ArraysSearch, SortArrayReportsProgressAndAborts) {
   EXPECT_FALSE(std::is_sorted(d.begin(), d.end()));
 }
 
-TEST(ArraysSearch, SortAndRemoveDuplicates) {
+TEST_F(ArraysSearch, SortAndRemoveDuplicates) {
   TIntArray a{3, 1, 3, 2, 1};
   EXPECT_EQ(SortAndRemoveDuplicates(a, true), 2);
   EXPECT_EQ(a, (TIntArray{1, 2, 3}));
@@ -164,7 +168,7 @@ TEST(ArraysSearch, SortAndRemoveDuplicates) {
   EXPECT_EQ(c, TIntArray{7});
 }
 
-TEST(ArraysSearch, LocalMeanAndMedian) {
+TEST_F(ArraysSearch, LocalMeanAndMedian) {
   const TDoubleArray Data{1, 2, 3, 4, 5};
   EXPECT_EQ(LocalMean(Data, 2, 1, 0, 4), 3.0);
   EXPECT_EQ(LocalMean(Data, 2, 1, 2, 4), 3.5);  // (3 + 4)/2
@@ -178,7 +182,7 @@ TEST(ArraysSearch, LocalMeanAndMedian) {
   EXPECT_EQ(LocalMedian(TIntArray{}, 0, 0, 0, 0), 0.0);
 }
 
-TEST(ArraysSearch, CheckLinearityListsExactlyTheBreaks) {
+TEST_F(ArraysSearch, CheckLinearityListsExactlyTheBreaks) {
   TIntArray Breaks{77, 78};
   EXPECT_EQ(CheckLinearity(TDoubleArray{0, 1, 2, 4, 6}, 0.1, Breaks), 1);
   EXPECT_EQ(Breaks, TIntArray{2});

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "arrays/Vexa_openarrays.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -327,12 +328,7 @@ TEST(Serialize, BothOrders) {
   TIntArray Ints{9};
   SerializeArray(TInt2DArray{}, true, Ints);
   EXPECT_EQ(Ints, TIntArray{9});  // nothing happens for an empty array
-  try {
-    SerializeArray(TInt2DArray{{1, 2}, {3}}, true, Ints);
-    FAIL() << "no error for a ragged array";
-  } catch (const EVexaError& e) {
-    EXPECT_STREQ(e.what(), "SerializeArray: array is not rectangular");
-  }
+  EXPECT_THROW_MSG(SerializeArray(TInt2DArray{{1, 2}, {3}}, true, Ints), EVexaError, "SerializeArray: array is not rectangular");
 }
 
 TEST(CellPositions, ListsInIndexOrderUpToTheLimit) {

@@ -9,15 +9,15 @@
 
 namespace vexa::testing {
 
-class DialsTest : public ControlsTest {
+class DialsTest : public FormTest {
 protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    FormTest::SetUp();
     PinTestFont();
   }
   void TearDown() override {
     SetFontFileOverride("");
-    ControlsTest::TearDown();
+    FormTest::TearDown();
   }
   /// A control of W x H at the top-left of a form of the same size.
   template <typename T>
@@ -29,15 +29,6 @@ protected:
     control->SetBounds(0, 0, W, H);
     return control;
   }
-  /// What the form shows now (the same bitmap, refreshed by every call).
-  const TBitmap& Shot() {
-    Form.PaintTo(FShot);
-    return FShot;
-  }
-  TForm Form{nullptr};
-
-private:
-  TBitmap FShot;
 };
 
 }  // namespace vexa::testing

@@ -14,17 +14,17 @@
 
 namespace vexa::testing {
 
-class NTabEdTest : public ControlsTest {
+class NTabEdTest : public FormTest {
 protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    FormTest::SetUp();
     PinTestFont();
     Clipboard().Clear();
   }
   void TearDown() override {
     Clipboard().Clear();
     SetFontFileOverride("");
-    ControlsTest::TearDown();
+    FormTest::TearDown();
   }
   /// An editor filling a shown form of W x H at the screen's origin (so
   /// that screen and client coordinates agree).
@@ -80,17 +80,9 @@ protected:
     Ed->OnLayoutChanged = [&Rec](TObject*) { Rec.Add('L'); };
     Ed->OnSelectionChanged = [&Rec](TObject*) { Rec.Add('s'); };
   }
-  const TBitmap& Shot() {
-    Form.PaintTo(FShot);
-    return FShot;
-  }
 
-  TForm Form{nullptr};
   TNTabEd* Ed = nullptr;
   TInputSimulator Sim;
-
-private:
-  TBitmap FShot;
 };
 
 }  // namespace vexa::testing

@@ -15,17 +15,17 @@
 
 namespace vexa::testing {
 
-class RepListViewTest : public ControlsTest {
+class RepListViewTest : public FormTest {
 protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    FormTest::SetUp();
     PinTestFont();
     Screen().SetCursor(crDefault);
     Screen().ClearCursorLog();
   }
   void TearDown() override {
     SetFontFileOverride("");
-    ControlsTest::TearDown();
+    FormTest::TearDown();
   }
   /// A view named View1 filling a shown form of W x H.
   TReportListView* Make(int32_t W = 400, int32_t H = 240) {
@@ -72,17 +72,9 @@ protected:
     for (int32_t r = 1; r <= View->NrOfRows(); ++r) texts.push_back(View->Elem(c, r));
     return texts;
   }
-  const TBitmap& Shot() {
-    Form.PaintTo(FShot);
-    return FShot;
-  }
 
-  TForm Form{nullptr};
   TReportListView* View = nullptr;
   TInputSimulator Sim;
-
-private:
-  TBitmap FShot;
 };
 
 }  // namespace vexa::testing

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reference pixel positions and needle angles of the meter (meter_reference.inc).
 
 mpmath at 50 digits. Default meter 297 x 209, rims 8 (top), 10 (sides,

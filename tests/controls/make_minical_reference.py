@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reference dates of the mini calendar tests (minical_reference.inc).
 
 Run by hand (needs python3-dateutil; ncal from the package ncal, when

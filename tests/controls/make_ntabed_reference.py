@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes ntabed_reference.inc: the texts of numeric cells of the table
 editor at the bounds of fixed notation, computed with exact decimal
 arithmetic (Python's decimal module on the exact values of the doubles).

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reference number text of the numeric fields (numio_reference.inc).
 
 Independent of the library: Python's float() is correctly rounded, the
@@ -115,4 +115,4 @@ for text, mode, exp, num, pos in scans:
     else: v = float(num)
     out.append('  {"%s", %d, %s, %s, %d},' % (text, mode, 'true' if exp else 'false', cxx(v), pos))
 out.append('};')
-open(__file__.replace('make_numio_reference.py', 'numio_reference.inc'), 'w').write('\n'.join(out) + '\n')
+open('numio_reference.inc', 'w').write('\n'.join(out) + '\n')

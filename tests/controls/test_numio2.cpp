@@ -31,16 +31,16 @@ struct TKey {
   TShiftState Shift = 0;
 };
 
-class NumIO2Test : public ControlsTest {
+class NumIO2Test : public FormTest {
 protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    FormTest::SetUp();
     PinTestFont();
     ResetBeepCount();
   }
   void TearDown() override {
     SetFontFileOverride("");
-    ControlsTest::TearDown();
+    FormTest::TearDown();
   }
   /// A shown, focused field of 160 x 28 at the form's top-left.
   TNumIO2* Field(TInFormat Format = itFloat) {
@@ -61,15 +61,7 @@ protected:
     }
     Sim.SetModifiers(0);
   }
-  const TBitmap& Shot() {
-    Form.PaintTo(FShot);
-    return FShot;
-  }
-  TForm Form{nullptr};
   TInputSimulator Sim;
-
-private:
-  TBitmap FShot;
 };
 
 TEST_F(NumIO2Test, DefaultsAndTheEmptyStart) {

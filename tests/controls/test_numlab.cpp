@@ -17,15 +17,15 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class NumLabTest : public ControlsTest {
+class NumLabTest : public FormTest {
 protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    FormTest::SetUp();
     PinTestFont();
   }
   void TearDown() override {
     SetFontFileOverride("");
-    ControlsTest::TearDown();
+    FormTest::TearDown();
   }
   TNumLab* Label() {
     Form.SetBounds(0, 0, 160, 28);
@@ -34,14 +34,6 @@ protected:
     Form.Show();
     return label;
   }
-  const TBitmap& Shot() {
-    Form.PaintTo(FShot);
-    return FShot;
-  }
-  TForm Form{nullptr};
-
-private:
-  TBitmap FShot;
 };
 
 TEST_F(NumLabTest, TextsOfTheDisplayTypes) {

@@ -1,5 +1,5 @@
 // TProgBar: bar geometry in every direction, colour table and gradient
-// mappings against exact rational arithmetic (make_progbar_gradient.py),
+// mappings against exact rational arithmetic (make_progbar_reference.py),
 // the frame rule pixel for pixel, grid, value text, timer, assignment.
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reference values of the data table's cell statistics and covariance
 matrices, computed exactly with rational arithmetic (fractions) and square
 roots with mpmath at 40 digits. Writes ops_reference.inc; run once, the
@@ -235,5 +235,5 @@ lines.append("};")
 lines.append("}  // namespace ops_ref")
 lines.append("// clang-format on")
 
-with open(__file__.replace("make_ops_reference.py", "ops_reference.inc"), "w") as f:
+with open("ops_reference.inc", "w") as f:
     f.write("\n".join(lines) + "\n")

@@ -217,7 +217,10 @@ TEST(DataTableStats, RowsStandardizedAndCentred) {
   EXPECT_EQ(t.NumericData()->Elem(1, 1), -0.5);
 }
 
-TEST(DataTableCovar, AllModesAgainstExactReference) {
+/// Resets the progress and abort globals around each test.
+using DataTableCovar = vexa::testing::TMathStateTest;
+
+TEST_F(DataTableCovar, AllModesAgainstExactReference) {
   TDataTable t(nullptr);
   FillReference(t);
   for (const auto& e : ops_ref::kCovar) {
@@ -240,7 +243,7 @@ TEST(DataTableCovar, AllModesAgainstExactReference) {
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(a.Elem(j, k), b.Elem(j, k));
 }
 
-TEST(DataTableCovar, RefusalsAndAbort) {
+TEST_F(DataTableCovar, RefusalsAndAbort) {
   TDataTable t(nullptr);
   FillReference(t);
   TMatrix m(nullptr);

@@ -9,6 +9,7 @@
 
 #include "foundation/Vexa_complex.h"
 #include "foundation/Vexa_errors.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -62,12 +63,7 @@ TEST_F(ComplexTest, CpxDivRaisesOnZeroUnderflowAndOverflow) {
       {Cpx(1, 0), Cpx(kInf, 0)},
   };
   for (const auto& c : cases) {
-    try {
-      (void)CpxDiv(c.a, c.b);
-      ADD_FAILURE() << c.a.re << "," << c.a.im << " / " << c.b.re << "," << c.b.im;
-    } catch (const EVexaComplexError& e) {
-      EXPECT_EQ(e.Message(), "CpxDiv: division by zero");
-    }
+    EXPECT_THROW_MSG(CpxDiv(c.a, c.b), EVexaComplexError, "CpxDiv: division by zero") << c.a.re << "," << c.a.im << " / " << c.b.re << "," << c.b.im;
   }
   // NaN inputs carry no new error: NaN out.
   for (const TComplex& b : {Cpx(kNaN, 0), Cpx(0, 0)}) {

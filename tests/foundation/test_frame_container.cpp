@@ -9,6 +9,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_storage.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -103,12 +104,7 @@ TEST(ContainerTest, FailedResizeKeepsSizeAndDataAndNamesTheComponent) {
   Vector->OnResize = Log.Handler("resize");
   {
     ScopedStorageLimit Limit(1000);
-    try {
-      Vector->Resize(1000);
-      FAIL() << "no error raised";
-    } catch (const EVexaVectorError& e) {
-      EXPECT_EQ(e.Message(), "Component \"Vector1\": not enough memory");
-    }
+    EXPECT_THROW_MSG(Vector->Resize(1000), EVexaVectorError, "Component \"Vector1\": not enough memory");
   }
   ASSERT_EQ(Vector->NrOfElem(), 3);
   EXPECT_EQ(Vector->Elem(1), 1.5);
@@ -120,12 +116,7 @@ TEST(ContainerTest, FailedResizeKeepsSizeAndDataAndNamesTheComponent) {
   Matrix->SetData({{1, 2}, {3, 4}});
   {
     ScopedStorageLimit Limit(1000);
-    try {
-      Matrix->Resize(10, 20);
-      FAIL() << "no error raised";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_EQ(e.Message(), "Component \"Matrix1\": not enough memory on heap");
-    }
+    EXPECT_THROW_MSG(Matrix->Resize(10, 20), EVexaMatrixError, "Component \"Matrix1\": not enough memory on heap");
   }
   EXPECT_EQ(Matrix->Data(), (TDouble2DArray{{1, 2}, {3, 4}}));
 }

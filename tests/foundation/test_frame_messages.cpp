@@ -5,6 +5,7 @@
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_progress.h"
 #include "fundora/Vexa_vexabase.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -23,15 +24,8 @@ TEST(FrameMessageTest, ComponentAndRoutineMessages) {
   EXPECT_THROW(throw EVexaSLineError("x"), Exception);
 }
 
-/// Saves and restores the shared progress globals.
-class ProgressTest : public ::testing::Test {
-protected:
-  ~ProgressTest() override {
-    ProcStat = 0.0;
-    MathFeedBackProc = nullptr;
-    AbortMathProc = false;
-  }
-};
+/// Resets the shared progress globals around each test.
+using ProgressTest = vexa::testing::TMathStateTest;
 
 TEST_F(ProgressTest, StepAddsCallsFeedbackAndReportsAbort) {
   ProcStat = 5.0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Vexa_errors.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -138,12 +139,7 @@ TEST_F(StorageTest, FlatResizeRejectsWrongBookkeeping) {
 /// Expects Call to raise EError with Message.
 template <class EError, class TCall>
 void ExpectAllocationError(TCall Call, const std::string& Message) {
-  try {
-    Call();
-    ADD_FAILURE() << "no error raised";
-  } catch (const EError& e) {
-    EXPECT_EQ(e.Message(), Message);
-  }
+  EXPECT_THROW_MSG(Call(), EError, Message);
 }
 
 TEST_F(StorageTest, RefusedSizesRaiseTheUnitsErrorAndKeepTheOldStorage) {

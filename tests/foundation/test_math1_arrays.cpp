@@ -14,6 +14,7 @@
 #include "foundation/Vexa_math1.h"
 #include "foundation/internal/Vexa_math1_detail.h"
 #include "platform/Vexa_random.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -21,7 +22,10 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(Math1Arrays, SortIntoArrayKeepsTheBestValues) {
+/// Resets the progress and abort globals around each test.
+using Math1Arrays = vexa::testing::TMathStateTest;
+
+TEST_F(Math1Arrays, SortIntoArrayKeepsTheBestValues) {
   const struct {
     std::vector<double> Before;
     double x;
@@ -65,7 +69,7 @@ TEST(Math1Arrays, SortIntoArrayKeepsTheBestValues) {
   EXPECT_EQ(a, std::vector<double>{5});
 }
 
-TEST(Math1Arrays, InsertIntoArrayIgnoresIndicesOutside) {
+TEST_F(Math1Arrays, InsertIntoArrayIgnoresIndicesOutside) {
   const struct {
     int32_t Index;
     std::vector<int32_t> After;
@@ -88,7 +92,7 @@ TEST(Math1Arrays, InsertIntoArrayIgnoresIndicesOutside) {
   EXPECT_TRUE(empty.empty());
 }
 
-TEST(Math1Arrays, SortArrayAgreesWithStdSort) {
+TEST_F(Math1Arrays, SortArrayAgreesWithStdSort) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1e6, 1e6);
   int32_t feedbackCalls = 0;
@@ -125,7 +129,7 @@ TEST(Math1Arrays, SortArrayAgreesWithStdSort) {
   EXPECT_EQ(b, 1);
 }
 
-TEST(Math1Arrays, QuickSelectClampsItsRangeAndHandlesEqualValues) {
+TEST_F(Math1Arrays, QuickSelectClampsItsRangeAndHandlesEqualValues) {
   const std::vector<double> data = {9, 1, 8, 2, 7, 3, 6, 4, 5, 0};
   const struct {
     int32_t k, First, Last;
@@ -163,7 +167,7 @@ TEST(Math1Arrays, QuickSelectClampsItsRangeAndHandlesEqualValues) {
   (void)QuickSelect(nan, 2, 0, 4, kNaN);
 }
 
-TEST(Math1Arrays, HistoBinRefAndSquash) {
+TEST_F(Math1Arrays, HistoBinRefAndSquash) {
   const struct {
     double x, First, Width;
     int32_t Bin;
@@ -247,12 +251,7 @@ TEST(Math1Elementary, FunctionsAndErrors) {
                 {ld, -kInf, "logarithm: invalid argument"}, {cot, 0, "cotangens overflow"},
                 {cot, -0.0, "cotangens overflow"}};
   for (const auto& e : errors) {
-    try {
-      (void)e.Fn(e.x);
-      ADD_FAILURE() << e.Message << " " << e.x;
-    } catch (const EMathError& x) {
-      EXPECT_EQ(x.Message(), e.Message);
-    }
+    EXPECT_THROW_MSG(e.Fn(e.x), EMathError, e.Message) << e.Message << " " << e.x;
   }
   EXPECT_TRUE(std::isnan(lg(kNaN)));
   EXPECT_EQ(tg(0), 0);

@@ -10,6 +10,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_math1.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -144,12 +145,7 @@ TEST(Math1Format, ConvertDegreesRejectsMinutesAndSecondsOutOfRange) {
                {0, kNaN, "ConvertDegrees: invalid range of seconds"}};
   for (const auto& c : cases) {
     double deg = 1, min = c.Min, sec = c.Sec;
-    try {
-      ConvertDegrees(deg, min, sec, dfDegMinSec, dfDecDeg);
-      ADD_FAILURE() << "no error for " << c.Min << " " << c.Sec;
-    } catch (const EVexaMath1Error& e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_THROW_MSG(ConvertDegrees(deg, min, sec, dfDegMinSec, dfDecDeg), EVexaMath1Error, c.Message) << "no error for " << c.Min << " " << c.Sec;
   }
   // Plain format: nothing changes after the check.
   double deg = 1.5, min = 60, sec = 60;
@@ -214,17 +210,12 @@ TEST(Math1Format, IeeePatterns) {
              {"", false}, {"3F80000", true}, {"3F80000x", true}, {"3F80 000", true}};
   for (const auto& b : bad) {
     const std::string routine = b.Single ? "HexToSingle" : "HexToDouble";
-    try {
-      if (b.Single) {
-        (void)HexToSingle(b.Text);
-      } else {
-        (void)HexToDouble(b.Text, false);
-      }
-      ADD_FAILURE() << b.Text;
-    } catch (const EVexaMath1Error&) {
-      ADD_FAILURE() << "wrong class for " << b.Text;
-    } catch (const EVexaError& e) {
-      EXPECT_EQ(e.Message(), routine + ": invalid hex string \"" + b.Text + "\"");
+    // Exactly EVexaError (not the unit's EVexaMath1Error).
+    const std::string message = routine + ": invalid hex string \"" + b.Text + "\"";
+    if (b.Single) {
+      EXPECT_THROW_MSG(HexToSingle(b.Text), EVexaError, message);
+    } else {
+      EXPECT_THROW_MSG(HexToDouble(b.Text, false), EVexaError, message);
     }
   }
 }

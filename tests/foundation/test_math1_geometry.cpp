@@ -11,6 +11,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_math1.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -21,12 +22,7 @@ using std::numbers::pi;
 
 template <typename TCall>
 void ExpectMath1Error(TCall&& Call, const std::string& Message) {
-  try {
-    Call();
-    ADD_FAILURE() << "no error, expected " << Message;
-  } catch (const EVexaMath1Error& e) {
-    EXPECT_EQ(e.Message(), Message);
-  }
+  EXPECT_THROW_MSG(Call(), EVexaMath1Error, Message) << "no error, expected " << Message;
 }
 
 TEST(Math1Interpolation, Polynomials) {

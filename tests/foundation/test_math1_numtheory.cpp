@@ -11,6 +11,7 @@
 
 #include "foundation/Vexa_errors.h"
 #include "foundation/Vexa_math1.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -115,12 +116,7 @@ TEST(Math1NumberTheory, FactorialAndProducts) {
   } errors[] = {{-1, "Factorial: negative argument"}, {INT32_MIN, "Factorial: negative argument"},
                 {1001, "Factorial: argument too big"}, {INT32_MAX, "Factorial: argument too big"}};
   for (const auto& e : errors) {
-    try {
-      (void)Factorial(e.n);
-      ADD_FAILURE() << e.n;
-    } catch (const EVexaMath1Error& x) {
-      EXPECT_EQ(x.Message(), e.Message);
-    }
+    EXPECT_THROW_MSG(Factorial(e.n), EVexaMath1Error, e.Message) << e.n;
   }
 
   const struct {

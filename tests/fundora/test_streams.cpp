@@ -9,6 +9,7 @@
 #include <random>
 
 #include "support/TempDir.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -291,12 +292,7 @@ TEST(TMixedFStream, HostileStringLengthsAreRefusedBeforeAllocating) {
   };
   for (const Case& c : cases) {
     TMixedFStream in(dir.Write("s.bin", c.Bytes), fmOpenRead);
-    try {
-      (void)in.ReadString();
-      ADD_FAILURE() << c.What;
-    } catch (const EReadError& e) {
-      EXPECT_STREQ(e.what(), "TMixedFStream.ReadString: invalid length") << c.What;
-    }
+    EXPECT_THROW_MSG(in.ReadString(), EReadError, "TMixedFStream.ReadString: invalid length") << c.What;
   }
   TMixedFStream in(dir.Write("ln.bin", "no line end"), fmOpenRead);
   EXPECT_THROW((void)in.ReadLn(), EReadError);

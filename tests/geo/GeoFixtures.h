@@ -1,6 +1,6 @@
 #pragma once
 // Reading the reference fixtures of tests/geo/fixtures (written once by
-// fixtures/generate.py from GeographicLib and PROJ): one case a line, fields
+// fixtures/make_geodesy_reference.py from GeographicLib and PROJ): one case a line, fields
 // separated by blanks, '#' starts a comment line.
 
 #include <gtest/gtest.h>

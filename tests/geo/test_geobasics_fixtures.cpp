@@ -1,5 +1,5 @@
 // Geodesy routines against reference values from GeographicLib and PROJ
-// (tests/geo/fixtures, written by fixtures/generate.py). Distances are
+// (tests/geo/fixtures, written by fixtures/make_geodesy_reference.py). Distances are
 // compared on the ground: angles are turned into metres on the ellipsoid.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // TKohonen: construction and settings, the training schedule against a plain
-// Python replay of the update rule (kohonen_reference.py), ApplyIt and
+// Python replay of the update rule (make_kohonen_reference.py), ApplyIt and
 // GetWeight, the rulings on constant sensors, NaN data and memory errors.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // TMemBasedLearner: settings, variable types, ApplyModel with its four local
-// models against a brute-force reference (membl_reference.py), the order of
+// models against a brute-force reference (make_membl_reference.py), the order of
 // the neighbour lists, the lists of the stored rows, the contingency table of
 // neighbours and the statistics that follow the model data.
 

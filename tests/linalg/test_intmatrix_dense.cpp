@@ -13,7 +13,8 @@
 
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_intmatrix.h"
-#include "linalg/test_intmatrix_support.h"
+#include "linalg/IntMatrixTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -23,24 +24,23 @@ using testing::ReferenceCRC;
 using testing::SetIntCells;
 using testing::StorageOrder;
 using testing::TIntCols;
-using testing::TIntEventLog;
+using testing::TEventRecorder;
 using testing::Wrap32;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(IntMatrixDense, ResizeFiresResizeBeforeChange) {
   TIntMatrix m(nullptr);
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_TRUE(m.Resize(3, 2));
-  EXPECT_EQ(Log.Events, "RC");
+  EXPECT_EQ(Log.Text(), "RC");
   EXPECT_FALSE(m.Resize(3, 2));
   m.SetNrOfRows(0);
-  EXPECT_EQ(Log.Events, "RC");
-  Log.Events.clear();
+  EXPECT_EQ(Log.Text(), "RC");
+  Log.Clear();
   m.SetElem(3, 2, 9);
   EXPECT_TRUE(m.ResizeAndClear(2, 2));
-  EXPECT_EQ(Log.Events, "CRCCR");  // the set, the resize, then the clearing pair
+  EXPECT_EQ(Log.Text(), "CRCCR");  // the set, the resize, then the clearing pair
   EXPECT_EQ(IntCellsOf(m), (TIntCols{{0, 0}, {0, 0}}));
 }
 
@@ -207,18 +207,8 @@ TEST(IntMatrixDense, StatisticsAndCounting) {
   EXPECT_EQ(m.GeometricMean(3, 1, 3, 3), 0.0);          // a zero cell
   // The messages of the means name the component.
   m.SetElem(2, 1, -1);
-  try {
-    m.GeometricMean(0, 0, 0, 0);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"IM\": negative argument passed to GeometricMean");
-  }
-  try {
-    m.HarmonicMean(3, 1, 3, 3);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"IM\": negative or zero argument passed to HarmonicMean");
-  }
+  EXPECT_THROW_MSG(m.GeometricMean(0, 0, 0, 0), EVexaMatrixError, "Component \"IM\": negative argument passed to GeometricMean");
+  EXPECT_THROW_MSG(m.HarmonicMean(3, 1, 3, 3), EVexaMatrixError, "Component \"IM\": negative or zero argument passed to HarmonicMean");
   EXPECT_DOUBLE_EQ(m.HarmonicMean(1, 1, 1, 3), 3.0 / (1.0 / 2 + 1.0 / 4 + 1.0 / 6));
 }
 
@@ -226,18 +216,12 @@ TEST(IntMatrixDense, HugeResizeRaisesAndKeepsTheMatrix) {
   TIntMatrix m(nullptr);
   m.SetName("IM");
   SetIntCells(m, {{1, 2}, {3, 4}});
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   SetStorageLimit(1 << 20);
-  try {
-    m.Resize(1000, 1000);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"IM\": not enough memory on heap");
-  }
+  EXPECT_THROW_MSG(m.Resize(1000, 1000), EVexaMatrixError, "Component \"IM\": not enough memory on heap");
   SetStorageLimit(0);
   EXPECT_EQ(IntCellsOf(m), (TIntCols{{1, 2}, {3, 4}}));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
 }
 
 TEST(IntMatrixDense, EdgeVectorAndDichotomize) {

@@ -16,7 +16,8 @@
 
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_intmatrix.h"
-#include "linalg/test_intmatrix_support.h"
+#include "linalg/IntMatrixTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -26,7 +27,7 @@ using testing::ReferenceCRC;
 using testing::SetIntCells;
 using testing::StorageOrder;
 using testing::TIntCols;
-using testing::TIntEventLog;
+using testing::TEventRecorder;
 
 /// The entries as (column, row, value) triples.
 std::vector<std::tuple<int32_t, int32_t, int32_t>> EntriesOf(const TIntMatrix& m) {
@@ -53,8 +54,7 @@ TEST(IntMatrixSparse, DimensionsFollowTheWrites) {
   EXPECT_EQ(m.NrOfColumns(), 0);
   EXPECT_EQ(m.NrOfRows(), 0);
   EXPECT_EQ(m.SparseAllocated(), 10);
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.SetElem(5, 3, 7);
   EXPECT_EQ(m.NrOfColumns(), 5);
   EXPECT_EQ(m.NrOfRows(), 3);
@@ -71,7 +71,7 @@ TEST(IntMatrixSparse, DimensionsFollowTheWrites) {
   m.SetElem(5, 3, 0);
   m.SetElem(0, 1, 9);
   EXPECT_EQ(EntriesOf(m), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{2, 7, -4}, {5, 3, 0}}));
-  EXPECT_EQ(Log.Events, "CCC");
+  EXPECT_EQ(Log.Text(), "CCC");
   // Fill(0) removes every entry and empties the box; the room goes back to AllocBy.
   m.SetElem(9, 9, 1);
   m.Fill(0);
@@ -90,15 +90,14 @@ TEST(IntMatrixSparse, ConversionsAndResize) {
   TIntMatrix m(nullptr);
   SetIntCells(m, {{0, 4, 0}, {0, 0, 0}, {0, 0, 0}});
   m.SetElem(2, 1, 9);  // non-zero cells (1, 2) and (2, 1)
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.ArrayToSparse(4);
-  EXPECT_EQ(Log.Events, "R");
+  EXPECT_EQ(Log.Text(), "R");
   EXPECT_EQ(EntriesOf(m), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{1, 2, 4}, {2, 1, 9}}));
   EXPECT_EQ(m.NrOfColumns(), 3);
   EXPECT_EQ(m.NrOfRows(), 3);
   m.ArrayToSparse(4);  // already sparse: nothing
-  EXPECT_EQ(Log.Events, "R");
+  EXPECT_EQ(Log.Text(), "R");
   TIntMatrix back(nullptr);
   back.Assign(m);
   back.SparseToArray();
@@ -109,9 +108,9 @@ TEST(IntMatrixSparse, ConversionsAndResize) {
   EXPECT_EQ(m.NrOfColumns(), 2);
   EXPECT_EQ(m.NrOfRows(), 2);
   // Resize drops the entries outside and cuts the box.
-  Log.Events.clear();
+  Log.Clear();
   EXPECT_TRUE(m.Resize(4, 1));
-  EXPECT_EQ(Log.Events, "RC");
+  EXPECT_EQ(Log.Text(), "RC");
   EXPECT_EQ(EntriesOf(m), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{1, 1, 3}, {2, 1, 9}}));
   EXPECT_EQ(m.NrOfColumns(), 4);
   EXPECT_FALSE(m.Resize(4, 1));
@@ -131,10 +130,9 @@ TEST(IntMatrixSparse, TransposeKeepsTheListOrdered) {
     m.SetElem(Index(Gen), Index(Gen) / 2 + 1, Value(Gen));
   }
   const TIntCols Before = IntCellsOf(m);
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   ASSERT_TRUE(m.Transpose());
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   EXPECT_TRUE(StrictlyOrdered(m));
   ASSERT_EQ(m.NrOfColumns(), static_cast<int32_t>(Before[0].size()));
   ASSERT_EQ(m.NrOfRows(), static_cast<int32_t>(Before.size()));
@@ -343,13 +341,12 @@ TEST(IntMatrixSparse, RefusedOperationsChangeNothingAndFireNothing) {
        mcSparseForm},
       {"Clone(dense)", [&](TIntMatrix& x) { x.Clone(&dense); return 0; }, 0},
   };
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   for (const TCase& c : Cases) {
     const auto Entries = EntriesOf(m);
-    Log.Events.clear();
+    Log.Clear();
     EXPECT_EQ(c.Run(m), c.Expected) << c.Name;
-    EXPECT_EQ(Log.Events, "") << c.Name;
+    EXPECT_EQ(Log.Text(), "") << c.Name;
     EXPECT_EQ(EntriesOf(m), Entries) << c.Name;
     EXPECT_EQ(m.NrOfColumns(), 3) << c.Name;
     EXPECT_EQ(m.NrOfRows(), 2) << c.Name;
@@ -357,11 +354,10 @@ TEST(IntMatrixSparse, RefusedOperationsChangeNothingAndFireNothing) {
   }
   // A sparse result container of a product is refused too.
   TIntMatrix sparseRes(nullptr, SparseForm, 1);
-  TIntEventLog ResLog;
-  ResLog.Attach(sparseRes);
+  TEventRecorder ResLog(sparseRes);
   EXPECT_FALSE(m.MultiplyTransposed(&dense, &sparseRes));
   EXPECT_FALSE(dense.EMult(&dense, &sparseRes));
-  EXPECT_EQ(ResLog.Events, "");
+  EXPECT_EQ(ResLog.Text(), "");
   EXPECT_EQ(sparseRes.SparseNumElem(), 0);
   // SMult is not refused: it scales the entries.
   m.SMult(-2);
@@ -379,37 +375,31 @@ TEST(IntMatrixSparse, GrowthIsGeometricAndFailuresKeepTheState) {
     }
   }
   EXPECT_EQ(Rooms, (std::vector<int32_t>{10, 20, 40, 80, 160}));
-  TIntEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   auto ExpectNoMemory = [](const std::function<void()>& Run) {
-    try {
-      Run();
-      ADD_FAILURE() << "no exception";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_STREQ(e.what(), "Component \"SP\": not enough memory on heap");
-    }
+    EXPECT_THROW_MSG(Run(), EVexaMatrixError, "Component \"SP\": not enough memory on heap");
   };
   // Growth beyond the storage limit: the 161st entry.
   for (int32_t i = 91; i <= 160; ++i) {
     m.SetElem(i, 1, i);
   }
-  Log.Events.clear();
+  Log.Clear();
   const auto Full = EntriesOf(m);
   SetStorageLimit(1000);
   ExpectNoMemory([&] { m.SetElem(500, 1, 1); });
   SetStorageLimit(0);
   EXPECT_EQ(EntriesOf(m), Full);
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_EQ(m.NrOfColumns(), 160);
   // The dense cells of a huge box cannot be had: still sparse, unchanged.
   m.SetElem(2000000000, 2000000000, 1);
   const auto Huge = EntriesOf(m);
-  Log.Events.clear();
+  Log.Clear();
   ExpectNoMemory([&] { m.SparseToArray(); });
   EXPECT_TRUE(m.IsSparse());
   EXPECT_EQ(EntriesOf(m), Huge);
   EXPECT_EQ(m.NrOfColumns(), 2000000000);
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   // A product reads a sparse operand a column at a time; a column too long
   // for memory raises before anything is written.
   TIntMatrix tall(nullptr, SparseForm, 1), res(nullptr);
@@ -451,19 +441,9 @@ TEST(IntMatrixSparse, AMatrixWithoutCellsGivesEmptyResults) {
   EXPECT_EQ(d.Elem(1, 1), 0.0);
   // The means' messages on the sparse form; missing cells count as zeros.
   m.SetElem(2, 2, -3);
-  try {
-    m.GeometricMean(0, 0, 0, 0);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"SP\": negative argument passed to GeometricMean");
-  }
+  EXPECT_THROW_MSG(m.GeometricMean(0, 0, 0, 0), EVexaMatrixError, "Component \"SP\": negative argument passed to GeometricMean");
   m.SetElem(2, 2, 3);
-  try {
-    m.HarmonicMean(0, 0, 0, 0);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"SP\": negative or zero argument passed to HarmonicMean");
-  }
+  EXPECT_THROW_MSG(m.HarmonicMean(0, 0, 0, 0), EVexaMatrixError, "Component \"SP\": negative or zero argument passed to HarmonicMean");
   EXPECT_EQ(m.HarmonicMean(2, 2, 2, 2), 3.0);
 }
 
@@ -471,10 +451,9 @@ TEST(IntMatrixSparse, CloneAndAssign) {
   TIntMatrix a(nullptr, SparseForm, 3), b(nullptr, SparseForm, 8), d(nullptr);
   a.SetElem(2, 3, 7);
   a.SetDataID("counts");
-  TIntEventLog Log;
-  Log.Attach(b);
+  TEventRecorder Log(b);
   b.Clone(&a);
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   EXPECT_EQ(EntriesOf(b), EntriesOf(a));
   EXPECT_EQ(b.SparseAllocBy(), 3);
   EXPECT_EQ(b.NrOfColumns(), 2);

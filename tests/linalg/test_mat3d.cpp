@@ -15,23 +15,17 @@
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_mat3d.h"
 #include "linalg/Vexa_matrix.h"
-#include "test_mat3d_support.h"
+#include "Mat3DTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
+using testing::TEventRecorder;
+
 using testing::ByteLaneCRC;
 using testing::ExactMeanVar;
 using testing::RankedValue;
-
-/// Records the events of a matrix in order: 'C' change, 'R' resize.
-struct TEventLog {
-  std::string Events;
-  void Attach(TContainer& m) {
-    m.OnChange = [this](TObject*) { Events += 'C'; };
-    m.OnResize = [this](TObject*) { Events += 'R'; };
-  }
-};
 
 /// A small integer value that tells the cell it stands in.
 int64_t Pattern(int32_t c, int32_t r, int32_t l) {
@@ -61,14 +55,13 @@ TEST(Mat3DStructure, ResizeKeepsTheOverlapAndNotifies) {
   TMat3D m(nullptr);
   ASSERT_TRUE(m.Resize(3, 4, 5));
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_FALSE(m.Resize(3, 4, 5));
   EXPECT_FALSE(m.Resize(0, 4, 5));
   EXPECT_FALSE(m.Resize(3, 4, -1));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_TRUE(m.Resize(4, 2, 6));
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   for (int32_t c = 1; c <= 4; ++c) {
     for (int32_t r = 1; r <= 2; ++r) {
       for (int32_t l = 1; l <= 6; ++l) {
@@ -86,16 +79,15 @@ TEST(Mat3DStructure, ResizeKeepsTheOverlapAndNotifies) {
 TEST(Mat3DStructure, ElementAccessOutsideIsIgnored) {
   TMat3D m(nullptr);
   m.Resize(2, 2, 2);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   for (const auto& [c, r, l] : std::vector<std::tuple<int, int, int>>{{0, 1, 1}, {3, 1, 1}, {1, 0, 1}, {1, 3, 1},
                                                                        {1, 1, 0}, {1, 1, 3}}) {
     m.SetElem(c, r, l, 5.0);
     EXPECT_EQ(m.Elem(c, r, l), 0.0);
   }
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   m.SetElem(2, 2, 2, 5.0);
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
   EXPECT_EQ(m.Elem(2, 2, 2), 5.0);
 }
 
@@ -103,12 +95,11 @@ TEST(Mat3DStructure, ResizeAndClear) {
   TMat3D m(nullptr);
   m.Resize(2, 2, 2);
   m.Fill(3.0);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_FALSE(m.ResizeAndClear(2, 2, 2));  // current size: data kept
   EXPECT_EQ(m.Elem(1, 1, 1), 3.0);
   EXPECT_TRUE(m.ResizeAndClear(2, 2, 3));
-  EXPECT_EQ(Log.Events, "CRCR");
+  EXPECT_EQ(Log.Text(), "CRCR");
   EXPECT_EQ(m.Elem(1, 1, 1), 0.0);
 }
 
@@ -117,19 +108,13 @@ TEST(Mat3DStructure, HugeResizeRaisesAndKeepsTheMatrix) {
   m.SetName("S");
   m.Resize(2, 1, 2);
   m.FillSerial(1, 1);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   SetStorageLimit(1 << 20);
-  try {
-    m.Resize(100, 100, 100);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"S\": not enough memory on heap");
-  }
+  EXPECT_THROW_MSG(m.Resize(100, 100, 100), EVexaMatrixError, "Component \"S\": not enough memory on heap");
   SetStorageLimit(0);
   // 2^93 cells: the product overflows 64 bits and is refused before allocating.
   EXPECT_THROW(m.Resize(INT32_MAX, INT32_MAX, INT32_MAX), EVexaMatrixError);
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_EQ(m.NrOfColumns(), 2);
   EXPECT_EQ(m.NrOfLayers(), 2);
   EXPECT_EQ(m.Elem(2, 1, 2), 4.0);
@@ -147,14 +132,13 @@ TEST(Mat3DStructure, AssignCloneAndAssignTo) {
   EXPECT_EQ(b.DataID(), "stack");
   EXPECT_TRUE(static_cast<bool>(b.OnChange));
   EXPECT_EQ(Changes, 0);
-  TEventLog Log;
-  Log.Attach(c);
+  TEventRecorder Log(c);
   c.Clone(&a);
   EXPECT_EQ(c.NrOfLayers(), 4);
   EXPECT_EQ(c.CRCofData(), a.CRCofData());
   EXPECT_EQ(c.DataID(), "");
   // Resize, one change per cell, then one change and one resize.
-  EXPECT_EQ(Log.Events, "CR" + std::string(24, 'C') + "CR");
+  EXPECT_EQ(Log.Text(), "CR" + std::string(24, 'C') + "CR");
   TMatrix NotA3D(nullptr);
   EXPECT_THROW(c.Assign(NotA3D), EConvertError);
 }
@@ -164,10 +148,9 @@ TEST(Mat3DStructure, AssignCloneAndAssignTo) {
 TEST(Mat3DFill, SerialRunsLayerFastestWithoutEvents) {
   TMat3D m(nullptr);
   m.Resize(2, 3, 4);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.FillSerial(1, 1);
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   for (int32_t c = 1; c <= 2; ++c) {
     for (int32_t r = 1; r <= 3; ++r) {
       for (int32_t l = 1; l <= 4; ++l) {
@@ -188,10 +171,9 @@ TEST(Mat3DFill, SerialRunsLayerFastestWithoutEvents) {
 TEST(Mat3DFill, DiagonalAndConstantAndRandom) {
   TMat3D m(nullptr);
   m.Resize(3, 4, 2);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.FillDiag(7.0);
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
   for (int32_t c = 1; c <= 3; ++c) {
     for (int32_t r = 1; r <= 4; ++r) {
       for (int32_t l = 1; l <= 2; ++l) {
@@ -204,7 +186,7 @@ TEST(Mat3DFill, DiagonalAndConstantAndRandom) {
   m.MinMax(0, 0, 0, 0, 0, 0, Minimum, Maximum);
   EXPECT_GE(Minimum, 2.0);
   EXPECT_LT(Maximum, 3.0);
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
 }
 
 // ---------------------------------------------------------------- search and statistics
@@ -241,7 +223,10 @@ std::vector<int64_t> BoxValues(const TBoxCase& b, int32_t Nc, int32_t Nr, int32_
   return Values;
 }
 
-TEST(Mat3DStatistics, MatchExactReferences) {
+/// Resets the progress and abort globals around each test.
+using Mat3DStatistics = vexa::testing::TMathStateTest;
+
+TEST_F(Mat3DStatistics, MatchExactReferences) {
   TMat3D m(nullptr);
   m.Resize(3, 4, 5);
   FillPattern(m);
@@ -272,7 +257,7 @@ TEST(Mat3DStatistics, MatchExactReferences) {
   }
 }
 
-TEST(Mat3DStatistics, FindGivesTheFirstClosestCellInStorageOrder) {
+TEST_F(Mat3DStatistics, FindGivesTheFirstClosestCellInStorageOrder) {
   TMat3D m(nullptr);
   m.Resize(3, 4, 5);
   FillPattern(m);
@@ -306,7 +291,7 @@ TEST(Mat3DStatistics, FindGivesTheFirstClosestCellInStorageOrder) {
   }
 }
 
-TEST(Mat3DStatistics, SampledPercentileDrawsOnlyFromTheBox) {
+TEST_F(Mat3DStatistics, SampledPercentileDrawsOnlyFromTheBox) {
   TMat3D m(nullptr);
   m.Resize(10, 10, 10);
   m.Fill(0.0);
@@ -324,7 +309,7 @@ TEST(Mat3DStatistics, SampledPercentileDrawsOnlyFromTheBox) {
   }
 }
 
-TEST(Mat3DStatistics, MeanVarReportsProgressAboutAHundredTimes) {
+TEST_F(Mat3DStatistics, MeanVarReportsProgressAboutAHundredTimes) {
   TMat3D m(nullptr);
   m.Resize(10, 10, 10);
   int Calls = 0;
@@ -360,8 +345,7 @@ TEST(Mat3DCopy, LayerToMatrixAndBack) {
   }
   TMat3D d(nullptr);
   d.Resize(3, 3, 2);
-  TEventLog Log;
-  Log.Attach(d);
+  TEventRecorder Log(d);
   // Source columns 1..2, rows 2..4 to (2, 2) of layer 2: column 3 and row 3 are the edge.
   d.CopyMatrixToLayer(&m, 1, 2, 2, 4, 2, 2, 2);
   for (int32_t c = 1; c <= 3; ++c) {
@@ -371,7 +355,7 @@ TEST(Mat3DCopy, LayerToMatrixAndBack) {
       EXPECT_EQ(d.Elem(c, r, 1), 0.0);
     }
   }
-  EXPECT_EQ(Log.Events, "CCCCC");  // four cells inside, then once more
+  EXPECT_EQ(Log.Text(), "CCCCC");  // four cells inside, then once more
 }
 
 TEST(Mat3DCopy, LayerOutsideRaises) {
@@ -380,12 +364,7 @@ TEST(Mat3DCopy, LayerOutsideRaises) {
   s.Resize(2, 2, 3);
   TMatrix m(nullptr);
   for (const int32_t Layer : {0, 4, -1}) {
-    try {
-      s.CopyLayerToMatrix(&m, 0, 0, 0, 0, Layer);
-      ADD_FAILURE() << "no exception";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_STREQ(e.what(), "Component \"S\": specified layer beyond data range");
-    }
+    EXPECT_THROW_MSG(s.CopyLayerToMatrix(&m, 0, 0, 0, 0, Layer), EVexaMatrixError, "Component \"S\": specified layer beyond data range");
     EXPECT_THROW(s.CopyMatrixToLayer(&m, 0, 0, 0, 0, Layer, 1, 1), EVexaMatrixError);
   }
   EXPECT_EQ(m.NrOfColumns(), 1);  // nothing written
@@ -405,18 +384,8 @@ TEST(Mat3DCopy, RangeChecksOfLayersAndTimeSlots) {
       EXPECT_NO_THROW(CheckTimeSlotInRange(Owner, k.Index, k.Count));
       continue;
     }
-    try {
-      CheckLayerInRange(Owner, k.Index, k.Count);
-      ADD_FAILURE() << "no exception";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_STREQ(e.what(), "Component \"V\": specified layer beyond data range");
-    }
-    try {
-      CheckTimeSlotInRange(Owner, k.Index, k.Count);
-      ADD_FAILURE() << "no exception";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_STREQ(e.what(), "Component \"V\": specified time slot beyond data range");
-    }
+    EXPECT_THROW_MSG(CheckLayerInRange(Owner, k.Index, k.Count), EVexaMatrixError, "Component \"V\": specified layer beyond data range");
+    EXPECT_THROW_MSG(CheckTimeSlotInRange(Owner, k.Index, k.Count), EVexaMatrixError, "Component \"V\": specified time slot beyond data range");
   }
 }
 

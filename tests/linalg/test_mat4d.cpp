@@ -15,34 +15,17 @@
 #include "foundation/Vexa_storage.h"
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/Vexa_mat4d.h"
-#include "test_mat3d_support.h"
+#include "Mat3DTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
+using testing::TEventRecorder;
+
 using testing::ByteLaneCRC;
 using testing::ExactMeanVar;
 using testing::RankedValue;
-
-/// Records the events of a matrix in order: 'C' change, 'R' resize, 'P' percent done.
-struct TEventLog {
-  std::string Events;
-  std::vector<int32_t> Percents;
-  void Attach(TMat4D& m) {
-    m.OnChange = [this](TObject*) { Events += 'C'; };
-    m.OnResize = [this](TObject*) { Events += 'R'; };
-    m.OnPercentDone = [this](TObject*, int32_t Percent) {
-      Events += 'P';
-      Percents.push_back(Percent);
-    };
-  }
-  /// The events without the progress reports.
-  std::string Changes() const {
-    std::string Result = Events;
-    std::erase(Result, 'P');
-    return Result;
-  }
-};
 
 /// A small integer value that tells the cell it stands in.
 int64_t Pattern(int32_t c, int32_t r, int32_t l, int32_t t) {
@@ -88,14 +71,13 @@ TEST(Mat4DStructure, ResizeKeepsTheOverlapAndNotifies) {
   TMat4D m(nullptr);
   ASSERT_TRUE(m.Resize(3, 4, 2, 3));
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_FALSE(m.Resize(3, 4, 2, 3));
   EXPECT_FALSE(m.Resize(3, 4, 0, 3));
   EXPECT_FALSE(m.Resize(3, 4, 2, -2));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_TRUE(m.Resize(2, 5, 3, 2));
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const double Expected = r <= 4 && l <= 2 ? static_cast<double>(Pattern(c, r, l, t)) : 0.0;
     EXPECT_EQ(m.Elem(c, r, l, t), Expected) << c << r << l << t;
@@ -115,20 +97,14 @@ TEST(Mat4DStructure, HugeResizeRaisesAndKeepsTheMatrix) {
   m.SetName("Q");
   m.Resize(2, 1, 1, 2);
   m.FillSerial(1, 1);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   SetStorageLimit(1 << 20);
-  try {
-    m.Resize(100, 100, 10, 2);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"Q\": not enough memory on heap");
-  }
+  EXPECT_THROW_MSG(m.Resize(100, 100, 10, 2), EVexaMatrixError, "Component \"Q\": not enough memory on heap");
   SetStorageLimit(0);
   // 2^124 cells: refused by the 64-bit product check before allocating.
   EXPECT_THROW(m.Resize(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), EVexaMatrixError);
   EXPECT_THROW(m.Resize(65536, 65536, 65536, 65536), EVexaMatrixError);  // exactly 2^64
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_EQ(m.NrOfColumns(), 2);
   EXPECT_EQ(m.NrOfTimeSlots(), 2);
   EXPECT_EQ(m.Elem(2, 1, 1, 2), 4.0);
@@ -137,10 +113,9 @@ TEST(Mat4DStructure, HugeResizeRaisesAndKeepsTheMatrix) {
 TEST(Mat4DStructure, StorageIsTimeLayerRowColumnWithColumnFastest) {
   TMat4D m(nullptr);
   m.Resize(2, 3, 4, 5);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.FillSerial(0, 1);
-  EXPECT_EQ(Log.Events, "");  // FillSerial fires nothing
+  EXPECT_EQ(Log.Text(), "");  // FillSerial fires nothing
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const int32_t Expected = (((t - 1) * 4 + (l - 1)) * 3 + (r - 1)) * 2 + (c - 1);
     EXPECT_EQ(m.Elem(c, r, l, t), Expected);
@@ -153,16 +128,15 @@ TEST(Mat4DStructure, StorageIsTimeLayerRowColumnWithColumnFastest) {
 TEST(Mat4DStructure, ElementAccessOutsideIsIgnored) {
   TMat4D m(nullptr);
   m.Resize(2, 2, 2, 2);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   for (const auto& [c, r, l, t] : std::vector<std::tuple<int, int, int, int>>{
            {0, 1, 1, 1}, {3, 1, 1, 1}, {1, 0, 1, 1}, {1, 3, 1, 1}, {1, 1, 0, 1}, {1, 1, 3, 1}, {1, 1, 1, 0}, {1, 1, 1, 3}}) {
     m.SetElem(c, r, l, t, 5.0);
     EXPECT_EQ(m.Elem(c, r, l, t), 0.0);
   }
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   m.SetElem(2, 2, 2, 2, 5.0);
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
 }
 
 TEST(Mat4DStructure, AssignCloneAndReadElement) {
@@ -180,12 +154,11 @@ TEST(Mat4DStructure, AssignCloneAndReadElement) {
   b.ReadElement(&a, 1, 2, 3, 4, 0.5);  // handlers are copied; the sender is always the matrix
   ASSERT_EQ(Delivered.size(), 1u);
   EXPECT_EQ(Delivered[0], std::make_tuple(static_cast<TObject*>(&b), 1, 2, 3, 4, 0.5));
-  TEventLog Log;
-  Log.Attach(c);
+  TEventRecorder Log(c);
   c.Clone(&a);
   EXPECT_EQ(c.CRCofData(), a.CRCofData());
   EXPECT_EQ(c.DataID(), "");
-  EXPECT_EQ(Log.Changes(), "CR" + std::string(24, 'C') + "CR");
+  EXPECT_EQ(Log.TextWithout('P'), "CR" + std::string(24, 'C') + "CR");
   TMat3D NotA4D(nullptr);
   EXPECT_THROW(c.Assign(NotA4D), EConvertError);
   b.Resize(1, 1, 1, 1);
@@ -232,12 +205,11 @@ TEST(Mat4DAddress, LinearAddressesRoundTrip) {
 TEST(Mat4DFill, DiagonalAndLayers) {
   TMat4D m(nullptr);
   m.Resize(3, 3, 4, 2);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.FillDiag(7.0);
   m.FillLayer(3, 2.5);
   m.FillLayer(5, 9.0);  // outside: nothing, no event
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const double Expected = l == 3 ? 2.5 : (c == r && r == l && l == t ? 7.0 : 0.0);
     EXPECT_EQ(m.Elem(c, r, l, t), Expected) << c << r << l << t;
@@ -258,19 +230,17 @@ TEST(Mat4DFill, FillLayerCodes) {
     m.Resize(2, 2, 3, 2);
     m.FillSerial(1, 1);
     const std::string Before = m.CRCofData();
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     EXPECT_EQ(m.FillLayer(k.Layer, k.TimeSlot, k.Mode, 1.0, 2.0), k.Result) << k.Layer << k.TimeSlot << k.Mode;
-    EXPECT_EQ(Log.Changes(), "");
+    EXPECT_EQ(Log.TextWithout('P'), "");
     EXPECT_EQ(m.CRCofData(), Before);
   }
   TMat4D m(nullptr);
   m.Resize(3, 2, 3, 2);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_EQ(m.FillLayer(2, 2, 0, 4.0, 0.0), 0);
   EXPECT_EQ(m.FillLayer(1, 1, 1, 10.0, 11.0), 0);
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const double x = m.Elem(c, r, l, t);
     if (l == 2 && t == 2) {
@@ -302,20 +272,18 @@ TEST(Mat4DFill, AccumulateLayer) {
   for (const TCase& k : Cases) {
     TMat4D m(nullptr);
     m.Resize(3, 2, 2, 2);
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     EXPECT_EQ(m.AccumulateLayer(k.Layer, k.TimeSlot, k.Src), k.Result);
-    EXPECT_EQ(Log.Events, "");
+    EXPECT_EQ(Log.Text(), "");
     EXPECT_EQ(m.Sum(0, 0, 0, 0, 0, 0, 0, 0), 0.0);
   }
   TMat4D m(nullptr);
   m.Resize(3, 2, 2, 2);
   m.Fill(0.5);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_EQ(m.AccumulateLayer(2, 1, Good), 0);
   EXPECT_EQ(m.AccumulateLayer(2, 1, Good), 0);
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const double Added = l == 2 && t == 1 ? 2 * Good[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)] : 0.0;
     EXPECT_EQ(m.Elem(c, r, l, t), 0.5 + Added);
@@ -341,20 +309,18 @@ TEST(Mat4DFill, MultiplyLayersByArray) {
     TMat4D m(nullptr);
     m.Resize(2, 2, 3, 2);
     m.Fill(1.0);
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     const auto& R = k.Ranges;
     EXPECT_EQ(m.MultiplyLayersByArray(k.F, R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7]), k.Result);
-    EXPECT_EQ(Log.Events, "");
+    EXPECT_EQ(Log.Text(), "");
     EXPECT_EQ(m.Sum(0, 0, 0, 0, 0, 0, 0, 0), 24.0);
   }
   TMat4D m(nullptr);
   m.Resize(2, 2, 3, 2);
   m.Fill(1.0);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_EQ(m.MultiplyLayersByArray(Factors, 2, 2, 0, 0, 3, 2, 2, 2), 0);  // column 2, layers 2..3, slot 2
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
     const bool Inside = c == 2 && l >= 2 && t == 2;
     EXPECT_EQ(m.Elem(c, r, l, t), Inside ? Factors[1][static_cast<size_t>(r - 1)] : 1.0);
@@ -499,14 +465,16 @@ TEST(Mat4DStatistics, SampledPercentilesDrawOnlyFromTheBox) {
 
 // ---------------------------------------------------------------- cut, resample
 
-TEST(Mat4DReshape, CutKeepsTheBlock) {
+/// Resets the progress and abort globals around each test.
+using Mat4DReshape = vexa::testing::TMathStateTest;
+
+TEST_F(Mat4DReshape, CutKeepsTheBlock) {
   TMat4D m(nullptr);
   m.Resize(4, 3, 3, 3);
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.Cut(3, 2, 0, 0, 9, 2, 2, 2);  // columns 2..3, all rows, layers 2..3, slot 2
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   ASSERT_EQ(std::make_tuple(m.NrOfColumns(), m.NrOfRows(), m.NrOfLayers(), m.NrOfTimeSlots()),
             std::make_tuple(2, 3, 2, 1));
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
@@ -529,7 +497,7 @@ TMat4D* NewImage(TMat4D& m) {
   return &m;
 }
 
-TEST(Mat4DReshape, ResampleFiveByFive) {
+TEST_F(Mat4DReshape, ResampleFiveByFive) {
   struct TCase {
     int32_t Div, Offset;
     bool Average;
@@ -552,10 +520,9 @@ TEST(Mat4DReshape, ResampleFiveByFive) {
     SCOPED_TRACE(::testing::Message() << k.Div << ' ' << k.Offset << ' ' << k.Average);
     TMat4D m(nullptr);
     NewImage(m);
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     m.Resample(k.Div, k.Offset, k.Div, k.Offset, 1, 0, 1, 0, k.Average);
-    EXPECT_EQ(Log.Events, "P" + std::string("CR"));  // one plane of the result
+    EXPECT_EQ(Log.Text(), "P" + std::string("CR"));  // one plane of the result
     ASSERT_EQ(m.NrOfColumns(), k.NewSize);
     ASSERT_EQ(m.NrOfRows(), k.NewSize);
     const int32_t Div = std::max(k.Div, 1);
@@ -586,27 +553,25 @@ TEST(Mat4DReshape, ResampleFiveByFive) {
   EXPECT_EQ(m.Elem(1, 1, 1, 1), (11.0 + 12 + 21 + 22) / 4);
 }
 
-TEST(Mat4DReshape, ResampleWithAnOffsetBeyondAnAxisDoesNothing) {
+TEST_F(Mat4DReshape, ResampleWithAnOffsetBeyondAnAxisDoesNothing) {
   for (const auto& [XDiv, XOffset, TDiv, TOffset] :
        std::vector<std::tuple<int, int, int, int>>{{10, 7, 1, 0}, {10, -3, 1, 0}, {6, 5, 1, 0}, {1, 0, 4, 2}}) {
     TMat4D m(nullptr);
     NewImage(m);
     const std::string Before = m.CRCofData();
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     m.Resample(XDiv, XOffset, 1, 0, 1, 0, TDiv, TOffset, true);
-    EXPECT_EQ(Log.Events, "");
+    EXPECT_EQ(Log.Text(), "");
     EXPECT_EQ(m.NrOfColumns(), 5);
     EXPECT_EQ(m.CRCofData(), Before);
   }
 }
 
-TEST(Mat4DReshape, ResampleAllAxesAndProgress) {
+TEST_F(Mat4DReshape, ResampleAllAxesAndProgress) {
   TMat4D m(nullptr);
   m.Resize(4, 3, 5, 4);
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.Resample(3, 2, 2, 1, 2, 0, 3, 1, false);
   // Columns from 3 (3 cells: 3 ...), rows 2 (2 ...), layers 1, 3, 5, slots 2.
   ASSERT_EQ(std::make_tuple(m.NrOfColumns(), m.NrOfRows(), m.NrOfLayers(), m.NrOfTimeSlots()),
@@ -614,21 +579,20 @@ TEST(Mat4DReshape, ResampleAllAxesAndProgress) {
   for (int32_t l = 1; l <= 3; ++l) {
     EXPECT_EQ(m.Elem(1, 1, l, 1), Pattern(3, 2, 2 * l - 1, 2));
   }
-  EXPECT_EQ(Log.Percents, (std::vector<int32_t>{33, 66, 100}));
-  EXPECT_EQ(Log.Changes(), "CR");
+  EXPECT_EQ(Log.Percents(), (std::vector<int32_t>{33, 66, 100}));
+  EXPECT_EQ(Log.TextWithout('P'), "CR");
 }
 
 // ---------------------------------------------------------------- transpose, mirrors
 
-TEST(Mat4DReshape, TransposeSwapsColumnsAndRows) {
+TEST_F(Mat4DReshape, TransposeSwapsColumnsAndRows) {
   TMat4D m(nullptr);
   m.Resize(3, 2, 2, 2);
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_TRUE(m.Transpose());
-  EXPECT_EQ(Log.Changes(), "CR");
-  EXPECT_EQ(Log.Percents, (std::vector<int32_t>{33, 66, 100}));
+  EXPECT_EQ(Log.TextWithout('P'), "CR");
+  EXPECT_EQ(Log.Percents(), (std::vector<int32_t>{33, 66, 100}));
   ASSERT_EQ(m.NrOfColumns(), 2);
   ASSERT_EQ(m.NrOfRows(), 3);
   ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
@@ -636,23 +600,22 @@ TEST(Mat4DReshape, TransposeSwapsColumnsAndRows) {
   });
 }
 
-TEST(Mat4DReshape, TransposeAbortedChangesNothing) {
+TEST_F(Mat4DReshape, TransposeAbortedChangesNothing) {
   TMat4D m(nullptr);
   m.Resize(3, 2, 2, 2);
   FillPattern(m);
   const std::string Before = m.CRCofData();
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   AbortMathProc = true;
   const bool Done = m.Transpose();
   AbortMathProc = false;
   EXPECT_FALSE(Done);
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_EQ(m.NrOfColumns(), 3);
   EXPECT_EQ(m.CRCofData(), Before);
 }
 
-TEST(Mat4DReshape, Mirrors) {
+TEST_F(Mat4DReshape, Mirrors) {
   using TMirror = void (TMat4D::*)();
   struct TCase {
     TMirror Mirror;
@@ -666,10 +629,9 @@ TEST(Mat4DReshape, Mirrors) {
     TMat4D m(nullptr);
     m.Resize(3, 4, 2, 5);
     FillPattern(m);
-    TEventLog Log;
-    Log.Attach(m);
+    TEventRecorder Log(m);
     (m.*k.Mirror)();
-    EXPECT_EQ(Log.Events, "C");
+    EXPECT_EQ(Log.Text(), "C");
     ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) {
       int32_t Idx[4] = {c, r, l, t};
       const int32_t N[4] = {3, 4, 2, 5};
@@ -727,11 +689,10 @@ TEST(Mat4DFingerprint, FewPixelsReportEveryPixel) {
   TMat4D m(nullptr);
   m.Resize(3, 3, 4, 1);
   FillPattern(m);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_EQ(m.CRCofData(5), ByteLaneCRC(FingerprintOrder(m, 2)));
-  EXPECT_EQ(Log.Percents, (std::vector<int32_t>{11, 22, 33, 44, 55, 66, 77, 88, 100}));
-  EXPECT_EQ(Log.Changes(), "");
+  EXPECT_EQ(Log.Percents(), (std::vector<int32_t>{11, 22, 33, 44, 55, 66, 77, 88, 100}));
+  EXPECT_EQ(Log.TextWithout('P'), "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "linalg/Vexa_mat4d_routines.h"
 #include "linalg/Vexa_matrix.h"
 #include "support/MatrixCells.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -144,12 +145,7 @@ TEST_F(Mat4DCopyTest, LayerOrTimeSlotOutsideRaisesWithNothingChanged) {
   V.OnChange = [&OtherChanges](TObject*) { ++OtherChanges; };
   for (const auto& [Name, Call, Message] : Cases) {
     SCOPED_TRACE(Name);
-    try {
-      Call();
-      ADD_FAILURE() << "no error raised";
-    } catch (const EVexaMatrixError& e) {
-      EXPECT_EQ(e.Message(), Message);
-    }
+    EXPECT_THROW_MSG(Call(), EVexaMatrixError, Message);
   }
   ExpectCodedExcept(m, {});
   EXPECT_EQ(Changes, 0);

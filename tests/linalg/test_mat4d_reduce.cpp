@@ -17,17 +17,18 @@
 #include "linalg/Vexa_mat4d.h"
 #include "linalg/Vexa_matrix.h"
 #include "linalg/internal/Vexa_layerreduce.h"
-#include "test_matrix_linalg_support.h"
+#include "MatrixLinalgTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
 using matrix_detail::TLayerReduction;
-using testing::GetRows;
+using testing::RowsOf;
 using testing::SameBits;
 using testing::TRows;
 
-using Mat4DReduceTest = testing::ProgressHooksTest;
+using Mat4DReduceTest = vexa::testing::TMathStateTest;
 
 using TReduceMember = void (TMat4D::*)(TMatrix*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                        int32_t, int32_t) const;
@@ -134,7 +135,7 @@ TEST_F(Mat4DReduceTest, MatchAPlainComputationWithTheSameBitsForEveryThreadCount
         SCOPED_TRACE(Threads);
         TMatrix Many(nullptr);
         Reduce(m, k, Many, Passed, Threads);
-        EXPECT_TRUE(SameBits(GetRows(One), GetRows(Many)));
+        EXPECT_TRUE(SameBits(RowsOf(One), RowsOf(Many)));
       }
       // The engine itself with seven workers (the members stop at the processor count).
       const int32_t Width = One.NrOfColumns(), Height = One.NrOfRows();
@@ -147,7 +148,7 @@ TEST_F(Mat4DReduceTest, MatchAPlainComputationWithTheSameBitsForEveryThreadCount
       for (int32_t r = 0; r < Height; ++r) {
         Seven[static_cast<size_t>(r)].assign(Pixels.begin() + r * Width, Pixels.begin() + (r + 1) * Width);
       }
-      EXPECT_TRUE(SameBits(GetRows(One), Seven));
+      EXPECT_TRUE(SameBits(RowsOf(One), Seven));
     }
   }
 }

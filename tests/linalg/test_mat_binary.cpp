@@ -30,6 +30,7 @@ using testing::DoubleBitsOfValue;
 using testing::DoubleFile;
 using testing::IntFile;
 using testing::Int32At;
+using testing::IntCellsOf;
 using testing::SetCells;
 using testing::TBlockFileContents;
 using testing::TCols;
@@ -236,17 +237,6 @@ TEST(MatrixBinary, SaveFailuresGiveFalse) {
 }
 
 // ---------------------------------------------------------------- TIntMatrix
-
-/// All cells of an integer matrix as columns.
-std::vector<std::vector<int32_t>> IntCellsOf(const TIntMatrix& m) {
-  std::vector<std::vector<int32_t>> Cols(static_cast<size_t>(m.NrOfColumns()));
-  for (int32_t c = 1; c <= m.NrOfColumns(); ++c) {
-    for (int32_t r = 1; r <= m.NrOfRows(); ++r) {
-      Cols[static_cast<size_t>(c - 1)].push_back(m.Elem(c, r));
-    }
-  }
-  return Cols;
-}
 
 TEST(IntMatrixBinary, RoundTripsDenseAndSparseAndDecodesByHand) {
   const TempDir Dir;

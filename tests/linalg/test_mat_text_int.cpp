@@ -9,33 +9,16 @@
 #include <vector>
 
 #include "linalg/Vexa_intmatrix.h"
+#include "support/MatrixCells.h"
 #include "support/TempDir.h"
 
 namespace vexa {
 namespace {
 
+using testing::IntCellsOf;
+using testing::SetIntCells;
 using testing::TempDir;
-
-using TIntCols = std::vector<std::vector<int32_t>>;
-
-void SetIntCells(TIntMatrix& m, const TIntCols& Cols) {
-  m.Resize(static_cast<int32_t>(Cols.size()), static_cast<int32_t>(Cols[0].size()));
-  for (size_t c = 0; c < Cols.size(); ++c) {
-    for (size_t r = 0; r < Cols[c].size(); ++r) {
-      m.SetElem(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Cols[c][r]);
-    }
-  }
-}
-
-TIntCols IntCellsOf(const TIntMatrix& m) {
-  TIntCols Cols(static_cast<size_t>(m.NrOfColumns()));
-  for (int32_t c = 1; c <= m.NrOfColumns(); ++c) {
-    for (int32_t r = 1; r <= m.NrOfRows(); ++r) {
-      Cols[static_cast<size_t>(c - 1)].push_back(m.Elem(c, r));
-    }
-  }
-  return Cols;
-}
+using testing::TIntCols;
 
 /// The entries of a sparse matrix as (col, row, value) triples.
 std::vector<std::vector<int32_t>> EntriesOf(const TIntMatrix& m) {

@@ -9,6 +9,7 @@
 
 #include "linalg/Vexa_matrix.h"
 #include "support/MatrixCells.h"
+#include "support/VectorValues.h"
 #include "platform/Vexa_random.h"
 
 namespace vexa {
@@ -17,21 +18,8 @@ namespace {
 using vexa::testing::CellsOf;
 using vexa::testing::SetCells;
 using vexa::testing::TCols;
-
-void SetValues(TVector& v, const std::vector<double>& Values) {
-  v.Resize(static_cast<int32_t>(Values.size()));
-  for (size_t i = 0; i < Values.size(); ++i) {
-    v.SetElem(static_cast<int32_t>(i + 1), Values[i]);
-  }
-}
-
-std::vector<double> ValuesOf(const TVector& v) {
-  std::vector<double> Values;
-  for (int32_t i = 1; i <= v.NrOfElem(); ++i) {
-    Values.push_back(v.Elem(i));
-  }
-  return Values;
-}
+using vexa::testing::SetValues;
+using vexa::testing::ValuesOf;
 
 /// Cells within a few units in the last place of an exact reference.
 void ExpectNearCells(const TCols& Actual, const TCols& Expected) {

@@ -12,13 +12,13 @@
 
 #include "linalg/Vexa_matrix.h"
 #include "linalg/Vexa_vector.h"
-#include "test_matrix_linalg_support.h"
+#include "MatrixLinalgTestSupport.h"
 
 namespace vexa {
 namespace {
 
 using testing::ExpectNearRows;
-using testing::GetRows;
+using testing::RowsOf;
 using testing::SameBits;
 using testing::SetRows;
 using testing::TRows;
@@ -110,9 +110,9 @@ TEST(MatrixDistTest, DistanceMatrixRefusalsWriteNothing) {
     TMatrix D(nullptr);
     D.Resize(Cols, Rows);
     D.Fill(7.0);
-    const TRows Before = GetRows(D);
+    const TRows Before = RowsOf(D);
     EXPECT_EQ(M.CalcDistMat(dmEuclidean, &D), Code);
-    EXPECT_TRUE(SameBits(GetRows(D), Before));
+    EXPECT_TRUE(SameBits(RowsOf(D), Before));
   }
   EXPECT_EQ(M.CalcDistMat(dmEuclidean, nullptr), -1);
 
@@ -146,7 +146,7 @@ TEST(MatrixDistTest, ResampleResultCodesChangeNothing) {
     TIntArray ColIx = Case.EmptyIndices ? TIntArray{} : TIntArray{-7};
     TIntArray RowIx = {-8};
     EXPECT_EQ(M.ResampleExtMat(&Src, Case.colpct, Case.rowpct, false, ColIx, RowIx), Case.Code);
-    EXPECT_TRUE(SameBits(GetRows(M), {{42}}));
+    EXPECT_TRUE(SameBits(RowsOf(M), {{42}}));
     EXPECT_EQ(RowIx, TIntArray{-8});
   }
   TIntArray ColIx = {0}, RowIx = {0};

@@ -11,30 +11,22 @@
 
 #include "foundation/Vexa_errors.h"
 #include "linalg/Vexa_matrix.h"
-#include "test_matrix_linalg_support.h"
+#include "MatrixLinalgTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
+using testing::TEventRecorder;
+
 using testing::ExpectNearRows;
-using testing::GetRows;
-using testing::ProgressHooksTest;
+using testing::RowsOf;
 using testing::SameBits;
 using testing::SetRows;
 using testing::TRows;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
-
-/// Counts OnChange and OnResize of a matrix.
-struct TEventCounter {
-  int Changes = 0;
-  int Resizes = 0;
-  void Attach(TMatrix& M) {
-    M.OnChange = [this](TObject*) { ++Changes; };
-    M.OnResize = [this](TObject*) { ++Resizes; };
-  }
-};
 
 /// Product of two matrices given row by row.
 TRows Product(const TRows& a, const TRows& b) {
@@ -69,7 +61,7 @@ void ExpectNear(const TRows& Actual, const TRows& Expected, double Tolerance) {
   }
 }
 
-using MatrixLinalgTest = ProgressHooksTest;
+using MatrixLinalgTest = vexa::testing::TMathStateTest;
 
 // ---------------------------------------------------------------- Invert
 
@@ -91,11 +83,10 @@ TEST_F(MatrixLinalgTest, InvertMatchesReference) {
     SCOPED_TRACE(Case.Name);
     TMatrix M(nullptr);
     SetRows(M, Case.Input);
-    TEventCounter Events;
-    Events.Attach(M);
+    TEventRecorder Events(M);
     EXPECT_TRUE(M.Invert());
     ExpectNearRows(M, Case.Inverse, 1e-16);
-    EXPECT_EQ(Events.Changes, 0);  // Invert fires no event of Self
+    EXPECT_EQ(Events.Count('C'), 0);  // Invert fires no event of Self
   }
 }
 
@@ -112,7 +103,7 @@ TEST_F(MatrixLinalgTest, FailedInvertLeavesSelfBitwiseUnchanged) {
     TMatrix M(nullptr);
     SetRows(M, Input);
     EXPECT_FALSE(M.Invert());
-    EXPECT_TRUE(SameBits(GetRows(M), Input));
+    EXPECT_TRUE(SameBits(RowsOf(M), Input));
   }
 }
 
@@ -122,7 +113,7 @@ TEST_F(MatrixLinalgTest, InvertAbortedOrWithNonFiniteCellsEndsCleanly) {
   SetRows(M, Input);
   MathFeedBackProc = [](double) { AbortMathProc = true; };
   EXPECT_FALSE(M.Invert());
-  EXPECT_TRUE(SameBits(GetRows(M), Input));
+  EXPECT_TRUE(SameBits(RowsOf(M), Input));
   AbortMathProc = false;
   MathFeedBackProc = nullptr;
 
@@ -131,7 +122,7 @@ TEST_F(MatrixLinalgTest, InvertAbortedOrWithNonFiniteCellsEndsCleanly) {
     const TRows WithBad = {{4, -2, 1}, {3, Bad, -4}, {2, 1, 8}};
     SetRows(M, WithBad);
     if (!M.Invert()) {
-      EXPECT_TRUE(SameBits(GetRows(M), WithBad));
+      EXPECT_TRUE(SameBits(RowsOf(M), WithBad));
     }
   }
 }
@@ -152,7 +143,7 @@ TEST_F(MatrixLinalgTest, DeterminantCarriesThePermutationSign) {
     TMatrix M(nullptr);
     SetRows(M, Input);
     EXPECT_NEAR(M.Determinant(), Expected, 1e-12 * std::max(1.0, std::fabs(Expected)));
-    EXPECT_TRUE(SameBits(GetRows(M), Input));
+    EXPECT_TRUE(SameBits(RowsOf(M), Input));
   }
 }
 
@@ -172,7 +163,7 @@ TEST_F(MatrixLinalgTest, LUFactorsReconstructSelf) {
     U.Resize(1, 7);
     U.Fill(-99.0);
     ASSERT_TRUE(M.LUdecomposition(&L, &U));
-    const TRows Lr = GetRows(L), Ur = GetRows(U);
+    const TRows Lr = RowsOf(L), Ur = RowsOf(U);
     ExpectNear(Product(Lr, Ur), Input, 1e-14);
     for (size_t r = 0; r < Ur.size(); ++r) {
       for (size_t c = 0; c < r; ++c) {
@@ -191,7 +182,7 @@ TEST_F(MatrixLinalgTest, LUDecompositionRefusals) {
   EXPECT_FALSE(M.LUdecomposition(&L, &L));
   SetRows(M, {{1, 2, 3}, {3, 4, 5}});
   EXPECT_FALSE(M.LUdecomposition(&L, &U));
-  EXPECT_TRUE(SameBits(GetRows(L), {{7}}));
+  EXPECT_TRUE(SameBits(RowsOf(L), {{7}}));
 }
 
 // ---------------------------------------------------------------- Cholesky
@@ -205,10 +196,10 @@ TEST_F(MatrixLinalgTest, CholeskyFactorWithJunkInMatL) {
   SetRows(L, {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}});
   ASSERT_TRUE(M.CholeskyDecomp(&L));
   ExpectNearRows(L, Expected, 1e-15);
-  ExpectNear(Product(GetRows(L), Transposed(GetRows(L))), S, 1e-14);
+  ExpectNear(Product(RowsOf(L), Transposed(RowsOf(L))), S, 1e-14);
   // Self: the cells (c, r ≥ c) keep the input, the cells (c, r < c) hold the
   // factor's off-diagonal values (factor row c, column r).
-  const TRows After = GetRows(M);
+  const TRows After = RowsOf(M);
   for (size_t r = 0; r < 3; ++r) {
     for (size_t c = 0; c < 3; ++c) {
       EXPECT_NEAR(After[r][c], r >= c ? S[r][c] : Expected[c][r], 1e-15) << r << "," << c;
@@ -235,8 +226,8 @@ TEST_F(MatrixLinalgTest, FailedCholeskyLeavesSelfAndMatLUnchanged) {
     SetRows(M, Input);
     SetRows(L, {{7, 8}});
     EXPECT_FALSE(M.CholeskyDecomp(&L));
-    EXPECT_TRUE(SameBits(GetRows(M), Input));
-    EXPECT_TRUE(SameBits(GetRows(L), {{7, 8}}));
+    EXPECT_TRUE(SameBits(RowsOf(M), Input));
+    EXPECT_TRUE(SameBits(RowsOf(L), {{7, 8}}));
   }
   TMatrix M(nullptr);
   SetRows(M, {{4}});
@@ -274,12 +265,7 @@ TEST_F(MatrixLinalgTest, NormsOfNonFiniteCells) {
   EXPECT_TRUE(std::isnan(M.Norm(ntColwise)));
   EXPECT_TRUE(std::isnan(M.Norm(ntRowwise)));
   EXPECT_TRUE(std::isnan(M.Norm(ntFrobenius)));
-  try {
-    M.Norm(ntSpectral);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& E) {
-    EXPECT_EQ(std::string(E.what()), "near singular covariance matrix");
-  }
+  EXPECT_THROW_MSG(M.Norm(ntSpectral), EVexaMatrixError, "near singular covariance matrix");
   SetRows(M, {{1, 2}, {Inf, 4}});
   EXPECT_EQ(M.Norm(ntFrobenius), Inf);
   EXPECT_EQ(M.Norm(ntColwise), Inf);
@@ -298,7 +284,7 @@ TEST_F(MatrixLinalgTest, BalanceKeepsEigenvaluesAndEvensOutTheScales) {
   SetRows(M, D);
   const double Before = M.Norm(ntFrobenius);
   EXPECT_TRUE(M.Balance(1.01));
-  const TRows B = GetRows(M);
+  const TRows B = RowsOf(M);
   // The characteristic polynomial's coefficients (mpmath on the input):
   // trace 7, sum of principal 2 × 2 minors 20.05, determinant 21.1.
   EXPECT_NEAR(B[0][0] + B[1][1] + B[2][2], 7.0, 1e-13);
@@ -318,7 +304,7 @@ TEST_F(MatrixLinalgTest, BalanceSkipsEmptyLinesAndSurvivesNonFiniteCells) {
   // Row 1 and column 3 have no off-diagonal weight: those indices are skipped.
   SetRows(M, {{1, 0, 0}, {5, 2, 0}, {3, 4, 6}});
   M.Balance(1.0);
-  for (const auto& Row : GetRows(M)) {
+  for (const auto& Row : RowsOf(M)) {
     for (double x : Row) {
       EXPECT_TRUE(std::isfinite(x));
     }
@@ -363,12 +349,7 @@ TEST_F(MatrixLinalgTest, CorrelateOfMismatchedMatricesRaises) {
   SetRows(x, {{1, 2, 3}});
   SetRows(y, {{1}, {2}, {3}});
   for (const TMatrix* Other : {static_cast<const TMatrix*>(&y), static_cast<const TMatrix*>(nullptr)}) {
-    try {
-      x.Correlate(Other);
-      ADD_FAILURE() << "no exception";
-    } catch (const EVexaMatrixError& E) {
-      EXPECT_EQ(std::string(E.what()), "Component \"M\": matrices do not match");
-    }
+    EXPECT_THROW_MSG(x.Correlate(Other), EVexaMatrixError, "Component \"M\": matrices do not match");
   }
 }
 
@@ -393,12 +374,11 @@ TEST_F(MatrixLinalgTest, DiffAlongColumnsAndRows) {
     SCOPED_TRACE(Case.Name);
     TMatrix M(nullptr);
     SetRows(M, Case.Input);
-    TEventCounter Events;
-    Events.Attach(M);
+    TEventRecorder Events(M);
     EXPECT_EQ(M.Diff(Case.Order, Case.Mode), 0);
-    EXPECT_TRUE(SameBits(GetRows(M), Case.Expected));
-    EXPECT_EQ(Events.Changes, 1);
-    EXPECT_EQ(Events.Resizes, 1);
+    EXPECT_TRUE(SameBits(RowsOf(M), Case.Expected));
+    EXPECT_EQ(Events.Count('C'), 1);
+    EXPECT_EQ(Events.Count('R'), 1);
   }
 }
 
@@ -412,11 +392,10 @@ TEST_F(MatrixLinalgTest, DiffResultCodesChangeNothing) {
     SCOPED_TRACE(Order);
     TMatrix M(nullptr);
     SetRows(M, Input);
-    TEventCounter Events;
-    Events.Attach(M);
+    TEventRecorder Events(M);
     EXPECT_EQ(M.Diff(Order, Mode), Code);
-    EXPECT_TRUE(SameBits(GetRows(M), Input));
-    EXPECT_EQ(Events.Changes, 0);
+    EXPECT_TRUE(SameBits(RowsOf(M), Input));
+    EXPECT_EQ(Events.Count('C'), 0);
   }
 }
 
@@ -431,13 +410,12 @@ TEST_F(MatrixLinalgTest, HatMatrixIsTheProjectionOntoTheColumns) {
       {-0.16949152542372881356, 0.016949152542372881356, 0.38983050847457627119, 0.76271186440677966102}};
   TMatrix M(nullptr), H(nullptr);
   SetRows(M, X);
-  TEventCounter Events;
-  Events.Attach(H);
+  TEventRecorder Events(H);
   ASSERT_EQ(M.CalcHatMatrix(&H), 0);
   ExpectNearRows(H, Expected, 1e-14);
-  EXPECT_EQ(Events.Changes, 1);  // from the resize only
-  EXPECT_EQ(Events.Resizes, 1);
-  const TRows Hr = GetRows(H);
+  EXPECT_EQ(Events.Count('C'), 1);  // from the resize only
+  EXPECT_EQ(Events.Count('R'), 1);
+  const TRows Hr = RowsOf(H);
   ExpectNear(Product(Hr, Hr), Hr, 1e-14);
   ExpectNear(Hr, Transposed(Hr), 1e-15);
   EXPECT_NEAR(Hr[0][0] + Hr[1][1] + Hr[2][2] + Hr[3][3], 2.0, 1e-14);
@@ -458,9 +436,9 @@ TEST_F(MatrixLinalgTest, HatMatrixResultCodes) {
     SetRows(M, Input);
     SetRows(H, {{5, 6}});
     EXPECT_EQ(M.CalcHatMatrix(&H), Code);
-    EXPECT_TRUE(SameBits(GetRows(H), {{5, 6}}));
+    EXPECT_TRUE(SameBits(RowsOf(H), {{5, 6}}));
     EXPECT_EQ(M.CalcHatMatrix(&M), Code);
-    EXPECT_TRUE(SameBits(GetRows(M), Input));
+    EXPECT_TRUE(SameBits(RowsOf(M), Input));
   }
   TMatrix M(nullptr);
   EXPECT_EQ(M.CalcHatMatrix(nullptr), -1);

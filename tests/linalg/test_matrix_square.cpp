@@ -14,20 +14,20 @@
 
 #include "linalg/Vexa_matrix.h"
 #include "linalg/internal/Vexa_matrix_square.h"
-#include "test_matrix_linalg_support.h"
+#include "MatrixLinalgTestSupport.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
 using matrix_detail::RunColumnPool;
 using testing::ExpectNearRows;
-using testing::GetRows;
-using testing::ProgressHooksTest;
+using testing::RowsOf;
 using testing::SameBits;
 using testing::SetRows;
 using testing::TRows;
 
-using MatrixSquareTest = ProgressHooksTest;
+using MatrixSquareTest = vexa::testing::TMathStateTest;
 
 /// A matrix of Cols columns and Rows rows with irregular values (fixed seed).
 void FillIrregular(TMatrix& M, int32_t Cols, int32_t Rows) {
@@ -49,10 +49,10 @@ TEST_F(MatrixSquareTest, CrossProductDividedByNorm) {
   for (int32_t Threads : {1, 2, 8}) {
     SCOPED_TRACE(Threads);
     ASSERT_TRUE(M.Square(&R, 4.0, Threads));
-    EXPECT_TRUE(SameBits(GetRows(R), Expected));
+    EXPECT_TRUE(SameBits(RowsOf(R), Expected));
   }
   ASSERT_TRUE(M.Square(&R, 4.0));  // default thread count
-  EXPECT_TRUE(SameBits(GetRows(R), Expected));
+  EXPECT_TRUE(SameBits(RowsOf(R), Expected));
 }
 
 TEST_F(MatrixSquareTest, BitwiseEqualForEveryThreadCount) {
@@ -62,10 +62,10 @@ TEST_F(MatrixSquareTest, BitwiseEqualForEveryThreadCount) {
   for (int32_t Threads : {2, 3, 8, 0, -4}) {
     SCOPED_TRACE(Threads);
     ASSERT_TRUE(M.Square(&Many, 3.0, Threads));
-    EXPECT_TRUE(SameBits(GetRows(One), GetRows(Many)));
+    EXPECT_TRUE(SameBits(RowsOf(One), RowsOf(Many)));
   }
   // And close to a plain reference in long double.
-  const TRows Cells = GetRows(M);
+  const TRows Cells = RowsOf(M);
   for (size_t i = 0; i < 37; i += 9) {
     for (size_t j = 0; j < 37; j += 7) {
       long double Sum = 0.0L;
@@ -138,9 +138,9 @@ TEST_F(MatrixSquareTest, AbortedSquareReturnsFalseAndMatResCanGoAtOnce) {
     R.reset();  // no worker may touch it any more (ASan/TSan would see it)
   }
   // An aborted Square into Self leaves Self unchanged.
-  const TRows Before = GetRows(M);
+  const TRows Before = RowsOf(M);
   EXPECT_FALSE(M.Square(&M, 1.0, 2));
-  EXPECT_TRUE(SameBits(GetRows(M), Before));
+  EXPECT_TRUE(SameBits(RowsOf(M), Before));
 }
 
 TEST_F(MatrixSquareTest, EventsRefusalsAndAliasing) {
@@ -164,10 +164,10 @@ TEST_F(MatrixSquareTest, EventsRefusalsAndAliasing) {
   EXPECT_EQ(Changes, 1);
   EXPECT_EQ(Resizes, 0);
 
-  const TRows Before = GetRows(R);
+  const TRows Before = RowsOf(R);
   EXPECT_FALSE(M.Square(&R, 0.0, 2));
   EXPECT_FALSE(M.Square(nullptr, 1.0, 2));
-  EXPECT_TRUE(SameBits(GetRows(R), Before));
+  EXPECT_TRUE(SameBits(RowsOf(R), Before));
 
   // Aliasing: Self as the result.
   ASSERT_TRUE(M.Square(&M, 2.0, 2));

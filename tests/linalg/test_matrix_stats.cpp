@@ -11,6 +11,8 @@
 
 #include "linalg/Vexa_matrix.h"
 #include "support/MatrixCells.h"
+#include "support/VectorValues.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -19,14 +21,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 using vexa::testing::CellsOf;
 using vexa::testing::SetCells;
 using vexa::testing::TCols;
-
-std::vector<double> ValuesOf(const TVector& v) {
-  std::vector<double> Values;
-  for (int32_t i = 1; i <= v.NrOfElem(); ++i) {
-    Values.push_back(v.Elem(i));
-  }
-  return Values;
-}
+using vexa::testing::ValuesOf;
 
 // 2 columns × 5 rows holding 2 3 5 7 11 | 13 17 19 23 1 (storage order).
 const TCols kData = {{2, 3, 5, 7, 11}, {13, 17, 19, 23, 1}};
@@ -90,19 +85,9 @@ TEST(MatrixStats, MeansRaiseTheirMessagesAndZeroGivesZero) {
   SetCells(m, {{4, 0, 9}});
   EXPECT_EQ(m.GeometricMean(0, 0, 0, 0), 0.0);
   SetCells(m, {{4, -1}});
-  try {
-    m.GeometricMean(0, 0, 0, 0);
-    ADD_FAILURE();
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"M\": negative argument passed to GeometricMean");
-  }
+  EXPECT_THROW_MSG(m.GeometricMean(0, 0, 0, 0), EVexaMatrixError, "Component \"M\": negative argument passed to GeometricMean");
   SetCells(m, {{1, 0}});
-  try {
-    m.HarmonicMean(0, 0, 0, 0);
-    ADD_FAILURE();
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"M\": negative or zero argument passed to HarmonicMean");
-  }
+  EXPECT_THROW_MSG(m.HarmonicMean(0, 0, 0, 0), EVexaMatrixError, "Component \"M\": negative or zero argument passed to HarmonicMean");
 }
 
 TEST(MatrixStats, SelectingPercentileAndQuartiles) {

@@ -16,9 +16,12 @@
 #include "support/MatrixCells.h"
 #include "platform/Vexa_exceptions.h"
 #include "platform/Vexa_random.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
+
+using testing::TEventRecorder;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -26,20 +29,6 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 using vexa::testing::CellsOf;
 using vexa::testing::SetCells;
 using vexa::testing::TCols;
-
-/// Records the events of a matrix in order: 'C' change, 'R' resize, 'X' exchange.
-struct TEventLog {
-  std::string Events;
-  std::vector<std::tuple<int, int, int, int, int>> Exchanges;
-  void Attach(TMatrix& m) {
-    m.OnChange = [this](TObject*) { Events += 'C'; };
-    m.OnResize = [this](TObject*) { Events += 'R'; };
-    m.OnSortExchange = [this](TObject*, uint8_t Kind, int32_t i1, int32_t i2, int32_t f, int32_t l) {
-      Events += 'X';
-      Exchanges.emplace_back(Kind, i1, i2, f, l);
-    };
-  }
-};
 
 TEST(MatrixStructure, NewMatrixIsOneZeroCellWithDefaults) {
   TMatrix m(nullptr);
@@ -58,30 +47,28 @@ TEST(MatrixStructure, NewMatrixIsOneZeroCellWithDefaults) {
 TEST(MatrixStructure, ElementAccessOutsideIsIgnored) {
   TMatrix m(nullptr);
   m.Resize(2, 3);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{0, 1}, {3, 1}, {1, 0}, {1, 4}, {-1, -1}}) {
     m.SetElem(c, r, 5.0);
     EXPECT_EQ(m.Elem(c, r), 0.0);
   }
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   m.SetElem(2, 3, 5.0);
   EXPECT_EQ(m.Elem(2, 3), 5.0);
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
 }
 
 TEST(MatrixStructure, ResizeKeepsTopLeftBlockAndNotifies) {
   TMatrix m(nullptr);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_TRUE(m.Resize(3, 2));
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   EXPECT_FALSE(m.Resize(3, 2));  // current size: nothing
   EXPECT_FALSE(m.Resize(0, 2));
   EXPECT_FALSE(m.Resize(3, -1));
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   m.FillSerial(1, 1);  // columns (1 2) (3 4) (5 6); fires nothing
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   EXPECT_TRUE(m.Resize(2, 1));
   EXPECT_EQ(CellsOf(m), (TCols{{1}, {3}}));
   EXPECT_TRUE(m.Resize(3, 2));
@@ -99,46 +86,38 @@ TEST(MatrixStructure, ResizeBeyondTheStorageLimitRaisesAndKeepsTheMatrix) {
   m.SetName("M");
   SetCells(m, {{1, 2}, {3, 4}});
   SetStorageLimit(1 << 20);
-  TEventLog Log;
-  Log.Attach(m);
-  try {
-    m.Resize(1000, 1000);
-    ADD_FAILURE() << "no exception";
-  } catch (const EVexaMatrixError& e) {
-    EXPECT_STREQ(e.what(), "Component \"M\": not enough memory on heap");
-  }
+  TEventRecorder Log(m);
+  EXPECT_THROW_MSG(m.Resize(1000, 1000), EVexaMatrixError, "Component \"M\": not enough memory on heap");
   EXPECT_THROW(m.Resize(INT32_MAX, INT32_MAX), EVexaMatrixError);
   SetStorageLimit(0);
   EXPECT_EQ(CellsOf(m), (TCols{{1, 2}, {3, 4}}));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
 }
 
 TEST(MatrixStructure, ResizeAndClear) {
   TMatrix m(nullptr);
   SetCells(m, {{1, 2}, {3, 4}});
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_FALSE(m.ResizeAndClear(2, 2));  // current size: data kept, no event
   EXPECT_EQ(CellsOf(m), (TCols{{1, 2}, {3, 4}}));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   EXPECT_TRUE(m.ResizeAndClear(3, 2));
   EXPECT_EQ(CellsOf(m), (TCols{{0, 0}, {0, 0}, {0, 0}}));
-  EXPECT_EQ(Log.Events, "CRCR");
+  EXPECT_EQ(Log.Text(), "CRCR");
 }
 
 TEST(MatrixStructure, TransposeAndRemoveColumnsAndRows) {
   TMatrix m(nullptr);
   SetCells(m, {{1, 2}, {3, 4}, {5, 6}});  // 3 columns × 2 rows
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   EXPECT_TRUE(m.Transpose());
   EXPECT_EQ(CellsOf(m), (TCols{{1, 3, 5}, {2, 4, 6}}));
-  EXPECT_EQ(Log.Events, "CR");
+  EXPECT_EQ(Log.Text(), "CR");
   EXPECT_TRUE(m.RemoveRow(2));
   EXPECT_EQ(CellsOf(m), (TCols{{1, 5}, {2, 6}}));
   EXPECT_TRUE(m.RemoveColumn(1));
   EXPECT_EQ(CellsOf(m), (TCols{{2, 6}}));
-  EXPECT_EQ(Log.Events, "CRCRCR");
+  EXPECT_EQ(Log.Text(), "CRCRCR");
   EXPECT_FALSE(m.RemoveColumn(1));  // the only column
   EXPECT_FALSE(m.RemoveRow(3));
   EXPECT_FALSE(m.RemoveRow(0));
@@ -171,32 +150,30 @@ TEST(MatrixStructure, AssignCopiesEverythingSilentlyCloneOnlyDataWithEvents) {
   EXPECT_THROW(v.Assign(a), EConvertError);
 
   TMatrix d(nullptr);
-  TEventLog Log;
-  Log.Attach(d);
+  TEventRecorder Log(d);
   d.Clone(&a);
   EXPECT_EQ(CellsOf(d), CellsOf(a));
   EXPECT_EQ(d.DataID(), "");
   // resize, one change per cell, then change and resize
-  EXPECT_EQ(Log.Events, "CR" + std::string(6, 'C') + "CR");
+  EXPECT_EQ(Log.Text(), "CR" + std::string(6, 'C') + "CR");
   d.Clone(nullptr);
 }
 
 TEST(MatrixStructure, CellsViewAndBulkWriteNotifyOnce) {
   TMatrix m(nullptr);
   SetCells(m, {{1, 2, 3}, {4, 5, 6}});
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   // the read view: column by column, (c, r) at (c − 1)·NrOfRows + r − 1, no event
   const std::vector<double> Seen(m.Cells().begin(), m.Cells().end());
   EXPECT_EQ(Seen, (std::vector<double>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(Log.Events, "");
+  EXPECT_EQ(Log.Text(), "");
   // the bulk writer: in place, the size fixed, one OnChange
   m.WriteCells([](std::span<double> Cells) {
     ASSERT_EQ(Cells.size(), 6u);
     Cells[1] = -2;
     Cells[5] = kNaN;
   });
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
   EXPECT_EQ(m.Elem(1, 2), -2.0);
   EXPECT_TRUE(std::isnan(m.Elem(2, 3)));
   // a writer that raises leaves what it wrote and fires nothing
@@ -204,7 +181,7 @@ TEST(MatrixStructure, CellsViewAndBulkWriteNotifyOnce) {
     Cells[0] = 7;
     throw ERangeError("stop");
   }), ERangeError);
-  EXPECT_EQ(Log.Events, "C");
+  EXPECT_EQ(Log.Text(), "C");
   EXPECT_EQ(m.Elem(1, 1), 7.0);
 }
 
@@ -231,18 +208,17 @@ TEST(MatrixStructure, RangeValidation) {
 TEST(MatrixFill, FillsWriteTheirCellsAndNotifyOnce) {
   TMatrix m(nullptr);
   m.Resize(3, 4);
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.Fill(2.0);
   m.Fill(3, 2, 4, 0, 7.0);  // columns 2..3, rows 1..4 (reversed and clamped)
   EXPECT_EQ(CellsOf(m), (TCols{{2, 2, 2, 2}, {7, 7, 7, 7}, {7, 7, 7, 7}}));
   m.Fill(1, 1, 2, 3, -1.0);  // asymmetric: one column, rows 2..3
   m.FillDiag(9.0);
   EXPECT_EQ(CellsOf(m), (TCols{{9, -1, -1, 2}, {7, 9, 7, 7}, {7, 7, 9, 7}}));
-  EXPECT_EQ(Log.Events, "CCCC");
+  EXPECT_EQ(Log.Text(), "CCCC");
   m.FillSerial(0.5, 0.25);
   EXPECT_EQ(CellsOf(m), (TCols{{0.5, 0.75, 1, 1.25}, {1.5, 1.75, 2, 2.25}, {2.5, 2.75, 3, 3.25}}));
-  EXPECT_EQ(Log.Events, "CCCC");  // the serial fill fires nothing
+  EXPECT_EQ(Log.Text(), "CCCC");  // the serial fill fires nothing
 }
 
 TEST(MatrixFill, RandomFillsStayInTheirRectangleAndRange) {
@@ -269,36 +245,34 @@ TEST(MatrixFill, RandomFillsStayInTheirRectangleAndRange) {
 TEST(MatrixReorder, ExchangeAndMirror) {
   TMatrix m(nullptr);
   SetCells(m, {{1, 2, 3}, {4, 5, 6}});
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.ExchangeColumns(1, 2);
   m.ExchangeRows(1, 3);
   EXPECT_EQ(CellsOf(m), (TCols{{6, 5, 4}, {3, 2, 1}}));
   m.ExchangeColumns(0, 2);  // indices outside are ignored, no event
   m.ExchangeRows(1, 4);
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
   m.MirrorColumns();
   m.MirrorRows();
   EXPECT_EQ(CellsOf(m), (TCols{{1, 2, 3}, {4, 5, 6}}));
-  EXPECT_EQ(Log.Events, "CCCC");
+  EXPECT_EQ(Log.Text(), "CCCC");
 }
 
 TEST(MatrixReorder, SortRowsMovesOnlyTheRangeAndTheKeyColumn) {
   TMatrix m(nullptr);
   SetCells(m, {{10, 20, 30, 40}, {4, 2, 3, 1}, {100, 200, 300, 400}});  // 3 columns × 4 rows
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.SortRows(2, true, 1, 0, 1, 0);
   EXPECT_EQ(CellsOf(m), (TCols{{40, 20, 30, 10}, {1, 2, 3, 4}, {100, 200, 300, 400}}));
-  ASSERT_FALSE(Log.Exchanges.empty());
-  for (const auto& [Kind, i1, i2, First, Last] : Log.Exchanges) {
+  ASSERT_FALSE(Log.Exchanges().empty());
+  for (const auto& [Kind, i1, i2, First, Last] : Log.Exchanges()) {
     EXPECT_EQ(Kind, sekRows);
     EXPECT_LT(i1, i2);
     EXPECT_EQ(First, 1);
     EXPECT_EQ(Last, 1);
   }
-  EXPECT_EQ(Log.Events.back(), 'C');
-  EXPECT_EQ(std::count(Log.Events.begin(), Log.Events.end(), 'C'), 1);
+  EXPECT_EQ(Log.Text().back(), 'C');
+  EXPECT_EQ(Log.Count('C'), 1);
 
   // Descending over rows 2..4 only (asymmetric range), all columns.
   m.SortRows(2, false, 0, 2, 0, 4);
@@ -308,17 +282,16 @@ TEST(MatrixReorder, SortRowsMovesOnlyTheRangeAndTheKeyColumn) {
 TEST(MatrixReorder, SortColsAndKeysOutsideOrNaN) {
   TMatrix m(nullptr);
   SetCells(m, {{3, 30}, {1, 10}, {2, 20}});  // keys in row 1: 3, 1, 2
-  TEventLog Log;
-  Log.Attach(m);
+  TEventRecorder Log(m);
   m.SortCols(1, true, 0, 2, 0, 2);  // moves row 2 and the key row 1
   EXPECT_EQ(CellsOf(m), (TCols{{1, 10}, {2, 20}, {3, 30}}));
-  EXPECT_EQ(std::get<0>(Log.Exchanges[0]), sekCols);
-  EXPECT_EQ(std::get<3>(Log.Exchanges[0]), 2);
-  EXPECT_EQ(std::get<4>(Log.Exchanges[0]), 2);
-  Log.Events.clear();
+  EXPECT_EQ(std::get<0>(Log.Exchanges()[0]), sekCols);
+  EXPECT_EQ(std::get<3>(Log.Exchanges()[0]), 2);
+  EXPECT_EQ(std::get<4>(Log.Exchanges()[0]), 2);
+  Log.Clear();
   m.SortCols(5, false, 0, 0, 0, 0);  // key row outside: keys read 0, no exchange
   m.SortRows(-1, true, 0, 0, 0, 0);
-  EXPECT_EQ(Log.Events, "CC");
+  EXPECT_EQ(Log.Text(), "CC");
   EXPECT_EQ(CellsOf(m), (TCols{{1, 10}, {2, 20}, {3, 30}}));
   // NaN and infinite keys finish without touching memory outside.
   SetCells(m, {{kNaN, 1, -std::numeric_limits<double>::infinity(), kNaN, 0}});

@@ -13,6 +13,7 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "linalg/internal/Vexa_svd.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -36,17 +37,8 @@ struct TSvdCase {
   std::vector<double> Expected;  // non-zero singular values, descending (mpmath, 40 digits)
 };
 
-/// Resets the progress globals around each test.
-class SvdTest : public ::testing::Test {
-protected:
-  void SetUp() override { ResetHooks(); }
-  void TearDown() override { ResetHooks(); }
-  static void ResetHooks() {
-    AbortMathProc = false;
-    MathFeedBackProc = nullptr;
-    ProcStat = 0.0;
-  }
-};
+/// Resets the progress and abort globals around each test.
+using SvdTest = vexa::testing::TMathStateTest;
 
 TEST_F(SvdTest, SingularValuesReconstructionAndOrthogonality) {
   const std::vector<TSvdCase> Cases = {

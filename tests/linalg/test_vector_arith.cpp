@@ -9,14 +9,13 @@
 
 #include "linalg/Vexa_vector.h"
 #include "support/VectorValues.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
 
 using vexa::testing::SetValues;
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -36,12 +35,11 @@ TEST(VectorArith, ElementWiseOperationsAndTheirMessages) {
   a.Add(nullptr);
   EXPECT_EQ(a.DotProduct(nullptr), 0);
   EXPECT_EQ(a.EuclideanDistance(nullptr), 0);
-  const auto Different = StrEq("Component \"VecA\": vectors have different dimensions");
-  EXPECT_THAT([&] { a.Add(&c); }, ThrowsMessage<EVexaVectorError>(Different));
-  EXPECT_THAT([&] { a.Subtract(&c); }, ThrowsMessage<EVexaVectorError>(Different));
-  EXPECT_THAT([&] { a.DotProduct(&c); }, ThrowsMessage<EVexaVectorError>(Different));
-  EXPECT_THAT([&] { a.EuclideanDistance(&c); },
-              ThrowsMessage<EVexaVectorError>(StrEq("EuclideanDistance: dimensions of vectors do not match")));
+  const std::string Different = "Component \"VecA\": vectors have different dimensions";
+  EXPECT_THROW_MSG(a.Add(&c), EVexaVectorError, Different);
+  EXPECT_THROW_MSG(a.Subtract(&c), EVexaVectorError, Different);
+  EXPECT_THROW_MSG(a.DotProduct(&c), EVexaVectorError, Different);
+  EXPECT_THROW_MSG(a.EuclideanDistance(&c), EVexaVectorError, "EuclideanDistance: dimensions of vectors do not match");
 }
 
 TEST(VectorArith, IntegerArithmeticWraps) {

@@ -8,6 +8,7 @@
 #include "foundation/Vexa_storage.h"
 #include "linalg/Vexa_vector.h"
 #include "support/VectorValues.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -156,8 +157,7 @@ TEST(VectorCopy, ToArrays) {
 
 TEST(VectorCopy, ConstructionFailureNamesTheMemoryShortage) {
   SetStorageLimit(1);
-  EXPECT_THAT([] { TVector v(nullptr); },
-              ::testing::ThrowsMessage<EVexaVectorError>(::testing::StrEq("Component \"\": not enough memory on heap")));
+  EXPECT_THROW_MSG(TVector(nullptr), EVexaVectorError, "Component \"\": not enough memory on heap");
   SetStorageLimit(0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "linalg/Vexa_vector.h"
 #include "support/VectorValues.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using vexa::testing::SetValues;
 using vexa::testing::ValuesOf;
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -165,12 +164,9 @@ TEST(VectorStats, GeometricAndHarmonicMeansAndTheirMessages) {
   EXPECT_NEAR(v.HarmonicMean(0, 0), 80.0 / 31, 1e-14);
   SetValues(v, std::vector<double>{4, 0, 9});
   EXPECT_EQ(v.GeometricMean(0, 0), 0.0);
-  EXPECT_THAT([&] { v.HarmonicMean(0, 0); },
-              ThrowsMessage<EVexaVectorError>(
-                  StrEq("Component \"Vec1\": negative or zero argument passed to HarmonicMean")));
+  EXPECT_THROW_MSG(v.HarmonicMean(0, 0), EVexaVectorError, "Component \"Vec1\": negative or zero argument passed to HarmonicMean");
   SetValues(v, std::vector<double>{4, -1});
-  EXPECT_THAT([&] { v.GeometricMean(0, 0); },
-              ThrowsMessage<EVexaVectorError>(StrEq("Component \"Vec1\": negative argument passed to GeometricMean")));
+  EXPECT_THROW_MSG(v.GeometricMean(0, 0), EVexaVectorError, "Component \"Vec1\": negative argument passed to GeometricMean");
   EXPECT_EQ(v.GeometricMean(1, 1), 4.0);
   TIntVector iv(nullptr);
   SetValues(iv, std::vector<int32_t>{2, 8});
@@ -284,11 +280,9 @@ TEST(VectorStats, IntegerHistogram) {
   // BinWidth 0 behaves as 1.
   ASSERT_TRUE(v.Histogram(2, 4, 0, 2, 0, Bins, Under, Over, MaxCnt));
   EXPECT_EQ(Bins, (TIntArray{1, 1, 1}));
-  const auto Invalid = StrEq("Component \"IV.Histogram\": invalid number of bins");
-  EXPECT_THAT([&] { v.Histogram(0, 0, 0, 1000, 1, Bins, Under, Over, MaxCnt); },
-              ThrowsMessage<EVexaVectorError>(Invalid));
-  EXPECT_THAT([&] { v.Histogram(0, 0, INT32_MIN, INT32_MAX, 1, Bins, Under, Over, MaxCnt); },
-              ThrowsMessage<EVexaVectorError>(Invalid));
+  const std::string Invalid = "Component \"IV.Histogram\": invalid number of bins";
+  EXPECT_THROW_MSG(v.Histogram(0, 0, 0, 1000, 1, Bins, Under, Over, MaxCnt), EVexaVectorError, Invalid);
+  EXPECT_THROW_MSG(v.Histogram(0, 0, INT32_MIN, INT32_MAX, 1, Bins, Under, Over, MaxCnt), EVexaVectorError, Invalid);
   // Into a TIntVector: resized to the bin count, one setter call per bin.
   TIntVector Histo(nullptr);
   EXPECT_TRUE(v.Histogram(1, 9, 0, 5, 2, &Histo, Under, Over, MaxCnt));

@@ -16,26 +16,18 @@
 #include "linalg/Vexa_vector.h"
 #include "support/VectorValues.h"
 #include "platform/Vexa_random.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
+
+using testing::TEventRecorder;
 
 using vexa::testing::SetValues;
 using vexa::testing::ValuesOf;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-/// Counts the events a vector fires.
-struct TEventCounter {
-  int Changes = 0, Resizes = 0, Exchanges = 0;
-  template <class TVec>
-  void Attach(TVec& v) {
-    v.OnChange = [this](TObject*) { ++Changes; };
-    v.OnResize = [this](TObject*) { ++Resizes; };
-    v.OnSortExchange = [this](TObject*, uint8_t, int32_t, int32_t, int32_t, int32_t) { ++Exchanges; };
-  }
-};
 
 TEST(VectorStructure, NewVectorHasOneZeroElementAndIsEmpty) {
   TVector v(nullptr);
@@ -67,12 +59,11 @@ TEST(VectorStructure, ResizeKeepsLeadingValuesAndRefusesNonPositiveSizes) {
     SCOPED_TRACE(c.NewSize);
     TVector v(nullptr);
     SetValues(v, std::vector<double>{1, 2, 3});
-    TEventCounter Events;
-    Events.Attach(v);
+    TEventRecorder Events(v);
     EXPECT_EQ(v.Resize(c.NewSize), c.Result);
     EXPECT_EQ(ValuesOf(v), c.After);
-    EXPECT_EQ(Events.Changes, c.Changes);
-    EXPECT_EQ(Events.Resizes, c.Resizes);
+    EXPECT_EQ(Events.Count('C'), c.Changes);
+    EXPECT_EQ(Events.Count('R'), c.Resizes);
   }
   TVector v(nullptr);
   v.SetNrOfElem(-5);
@@ -84,21 +75,16 @@ TEST(VectorStructure, FailedAllocationKeepsTheVectorAndNamesIt) {
   v.SetName("Vec1");
   SetValues(v, std::vector<double>{1, 2, 3});
   SetStorageLimit(1 << 20);
-  EXPECT_THAT([&] { v.Resize(1 << 20); },
-              ::testing::ThrowsMessage<EVexaVectorError>(::testing::StrEq("Component \"Vec1\": not enough memory")));
+  EXPECT_THROW_MSG(v.Resize(1 << 20), EVexaVectorError, "Component \"Vec1\": not enough memory");
   TDoubleArray Dest{7};
-  EXPECT_THAT([&] { v.CopyToArray(Dest, 1, 3, 1 << 30); },
-              ::testing::ThrowsMessage<EVexaVectorError>(
-                  ::testing::StrEq("Component \"Vec1\": not enough memory on heap")));
+  EXPECT_THROW_MSG(v.CopyToArray(Dest, 1, 3, 1 << 30), EVexaVectorError, "Component \"Vec1\": not enough memory on heap");
   TVector Big(nullptr);
   Big.SetName("Big");
   SetStorageLimit(0);
   Big.Resize(200000);
   SetStorageLimit(1 << 20);
   double q1 = 0, q2 = 0, q3 = 0;
-  EXPECT_THAT([&] { Big.Quartiles(0, 0, q1, q2, q3); },
-              ::testing::ThrowsMessage<EVexaVectorError>(
-                  ::testing::StrEq("Component \"Big\": not enough memory on heap")));
+  EXPECT_THROW_MSG(Big.Quartiles(0, 0, q1, q2, q3), EVexaVectorError, "Component \"Big\": not enough memory on heap");
   SetStorageLimit(0);
   EXPECT_EQ(ValuesOf(v), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(Dest, TDoubleArray{7});
@@ -146,12 +132,11 @@ TEST(VectorStructure, EventCounts) {
     if (std::string(c.Name) == "sort, sorted already") {
       SetValues(v, std::vector<double>{3, 2, 1});
     }
-    TEventCounter Events;
-    Events.Attach(v);
+    TEventRecorder Events(v);
     c.Operation(v, Source);
-    EXPECT_EQ(Events.Changes, c.Changes);
-    EXPECT_EQ(Events.Resizes, c.Resizes);
-    EXPECT_EQ(Events.Exchanges, c.Exchanges);
+    EXPECT_EQ(Events.Count('C'), c.Changes);
+    EXPECT_EQ(Events.Count('R'), c.Resizes);
+    EXPECT_EQ(Events.Count('S'), c.Exchanges);
   }
 }
 

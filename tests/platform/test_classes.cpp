@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Vexa_exceptions.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -65,12 +66,7 @@ TEST(ComponentTest, FreeNotificationReachesWatcher) {
 
 TEST(PersistentTest, DefaultAssignRaisesConvertError) {
   TComponent a(nullptr), b(nullptr);
-  try {
-    a.Assign(b);
-    FAIL() << "no exception";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "Cannot assign a TComponent to a TComponent");
-  }
+  EXPECT_THROW_MSG(a.Assign(b), EConvertError, "Cannot assign a TComponent to a TComponent");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Vexa_exceptions.h"
+#include "support/VexaTestKit.h"
 
 // Expected values in the tables below were computed with Python's datetime
 // (proleptic Gregorian calendar, isocalendar) and fractions (exact serial
@@ -185,12 +186,7 @@ TEST(DateUtilsTest, InvalidPartsAreRefused) {
     TDateTime unchanged = 123.5;
     EXPECT_FALSE(TryEncodeDate(a.year, a.month, a.day, unchanged));
     EXPECT_EQ(unchanged, 123.5);
-    try {
-      EncodeDate(a.year, a.month, a.day);
-      ADD_FAILURE() << "EncodeDate accepted an invalid date";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "Invalid argument to date encode");
-    }
+    EXPECT_THROW_MSG(EncodeDate(a.year, a.month, a.day), EConvertError, "Invalid argument to date encode");
     EXPECT_THROW(EncodeDateTime(a.year, a.month, a.day, 0, 0, 0, 0), EConvertError);
   }
   struct TTimeArgs {
@@ -201,12 +197,7 @@ TEST(DateUtilsTest, InvalidPartsAreRefused) {
     TDateTime unchanged = 0.5;
     EXPECT_FALSE(TryEncodeTime(a.hour, a.min, a.sec, a.msec, unchanged));
     EXPECT_EQ(unchanged, 0.5);
-    try {
-      EncodeTime(a.hour, a.min, a.sec, a.msec);
-      ADD_FAILURE() << "EncodeTime accepted an invalid time";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "Invalid argument to time encode");
-    }
+    EXPECT_THROW_MSG(EncodeTime(a.hour, a.min, a.sec, a.msec), EConvertError, "Invalid argument to time encode");
     EXPECT_FALSE(TryEncodeDateTime(2024, 1, 1, a.hour, a.min, a.sec, a.msec, unchanged));
   }
 }

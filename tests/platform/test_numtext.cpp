@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/Vexa_exceptions.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa {
 namespace {
@@ -205,12 +206,7 @@ TEST_F(NumTextTest, DecimalSeparatorSettingAndOverloads) {
   EXPECT_TRUE(TryStrToFloat("-3,25e1", wide, ','));
   EXPECT_EQ(wide, -32.5L);
   EXPECT_EQ(StrToFloat("6.25"), 6.25);
-  try {
-    StrToFloat("x1");
-    FAIL() << "no exception";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'x1' is not a valid floating point value");
-  }
+  EXPECT_THROW_MSG(StrToFloat("x1"), EConvertError, "'x1' is not a valid floating point value");
 }
 
 TEST_F(NumTextTest, FormattedDoublesParseBackExactly) {
@@ -292,12 +288,7 @@ TEST_F(NumTextTest, StringToInteger) {
   EXPECT_FALSE(TryStrToInt64("9223372036854775808", wide));
   EXPECT_TRUE(TryStrToInt64("$7fffffffffffffff", wide));
   EXPECT_EQ(wide, INT64_MAX);
-  try {
-    StrToInt("4x");
-    FAIL() << "no exception";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'4x' is not a valid integer value");
-  }
+  EXPECT_THROW_MSG(StrToInt("4x"), EConvertError, "'4x' is not a valid integer value");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ import mpmath as mp
 from scipy import stats
 
 mp.mp.dps = 50
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "classif_reference.inc")
+OUT = "classif_reference.inc"
 
 
 def fmt(v):

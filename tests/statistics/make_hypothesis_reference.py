@@ -24,7 +24,7 @@ import mpmath as mp
 from scipy import stats
 
 mp.mp.dps = 50
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hypothesis_reference.inc")
+OUT = "hypothesis_reference.inc"
 
 
 def fmt(v):

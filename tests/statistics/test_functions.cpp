@@ -17,9 +17,6 @@ using namespace vexa;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-/// Relative tolerances as ulps of EXPECT_REL_NEAR (1 ulp ≈ 2.2e−16).
-constexpr double Rel(double r) { return r / 2.220446049250313e-16; }
-
 TEST(LnGamma, SixTermSeriesWithinItsAccuracy) {
   for (const TLnGammaRef& r : kLnGammaRef) {
     SCOPED_TRACE(r.x);

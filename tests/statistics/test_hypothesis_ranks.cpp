@@ -23,13 +23,6 @@ using vexa::testing::SetValues;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void SetValues(TIntVector& v, const std::vector<int>& x) {
-  v.Resize(static_cast<int32_t>(x.size()));
-  for (size_t i = 0; i < x.size(); ++i) {
-    v.SetElem(static_cast<int32_t>(i + 1), x[i]);
-  }
-}
-
 TEST(BartlettTest, MatchesScipyAndHighPrecision) {
   for (const auto& Ref : kBartlettRef) {
     TDouble2DArray Groups(Ref.Groups.begin(), Ref.Groups.end());

@@ -25,10 +25,6 @@ using vexa::testing::SetValues;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-void ExpectRel(double Actual, double Ref, double Tol, const char* What, size_t Case) {
-  EXPECT_NEAR(Actual, Ref, Tol * std::fabs(Ref)) << What << " case " << Case;
-}
-
 // ------------------------------------------------------------ Dean–Dixon
 
 TEST(DeanDixonTest, StatisticAndSuspectMatchExactRatios) {
@@ -39,7 +35,7 @@ TEST(DeanDixonTest, StatisticAndSuspectMatchExactRatios) {
     for (const TSignifLevelEx Level : {Dot010, Dot050, Dot500}) {
       double Stat = -7;
       const int32_t Ix = DeanDixonTest(Ref.x, Level, Stat);
-      ExpectRel(Stat, Ref.Statistic, 1e-14, "statistic", c);
+      EXPECT_REL_WITHIN(Stat, Ref.Statistic, 1e-14) << "statistic case " << c;
       const bool Outlier = Ref.Statistic > DeanDixonCriticalValues(n, Level);
       EXPECT_EQ(Ix, Outlier ? Ref.Suspect : -1) << c;
       (Outlier ? Flagged : Kept) += 1;
@@ -104,13 +100,13 @@ TEST(ShapeTests, SkewnessAndKurtosisMatchHighPrecision) {
     for (const bool OneSided : {true, false}) {
       double g = -7, z = -7, p = -7;
       ASSERT_EQ(CalcAndTestSkewness(kShapeSamples[c], OneSided, g, z, p), 0) << c;
-      ExpectRel(g, kSkewRef[c].Value, 1e-11, "skewness", c);
-      ExpectRel(z, kSkewRef[c].z, 1e-10, "skewness z", c);
-      ExpectRel(p, OneSided ? kSkewRef[c].p1 : kSkewRef[c].p2, 1e-10, "skewness p", c);
+      EXPECT_REL_WITHIN(g, kSkewRef[c].Value, 1e-11) << "skewness case " << c;
+      EXPECT_REL_WITHIN(z, kSkewRef[c].z, 1e-10) << "skewness z case " << c;
+      EXPECT_REL_WITHIN(p, OneSided ? kSkewRef[c].p1 : kSkewRef[c].p2, 1e-10) << "skewness p case " << c;
       ASSERT_EQ(CalcAndTestKurtosis(kShapeSamples[c], OneSided, g, z, p), 0) << c;
-      ExpectRel(g, kKurtRef[c].Value, 1e-11, "kurtosis", c);
-      ExpectRel(z, kKurtRef[c].z, 1e-10, "kurtosis z", c);
-      ExpectRel(p, OneSided ? kKurtRef[c].p1 : kKurtRef[c].p2, 1e-10, "kurtosis p", c);
+      EXPECT_REL_WITHIN(g, kKurtRef[c].Value, 1e-11) << "kurtosis case " << c;
+      EXPECT_REL_WITHIN(z, kKurtRef[c].z, 1e-10) << "kurtosis z case " << c;
+      EXPECT_REL_WITHIN(p, OneSided ? kKurtRef[c].p1 : kKurtRef[c].p2, 1e-10) << "kurtosis p case " << c;
     }
   }
 }
@@ -148,8 +144,8 @@ TEST(ShapiroWilkTest, MatchesAsR94AndScipy) {
     const auto& Ref = kShapiroRef[c];
     double W = -7, p = -7;
     ASSERT_EQ(ShapiroWilkTest(Ref.x, 0, W, p), 0) << c;
-    ExpectRel(W, Ref.W, 1e-12, "W", c);
-    ExpectRel(p, Ref.p, 1e-9, "p", c);
+    EXPECT_REL_WITHIN(W, Ref.W, 1e-12) << "W case " << c;
+    EXPECT_REL_WITHIN(p, Ref.p, 1e-9) << "p case " << c;
     TVector v(nullptr);
     SetValues(v, Ref.x);
     double Wv = -7, pv = -7;
@@ -162,7 +158,7 @@ TEST(ShapiroWilkTest, MatchesAsR94AndScipy) {
     const auto& x = kShapiroRef[static_cast<size_t>(Ref.Sample)].x;
     double W = -7, p = -7;
     ASSERT_EQ(ShapiroWilkTest(x, Ref.N1, W, p), 0);
-    ExpectRel(W, Ref.W, 1e-12, "censored W", static_cast<size_t>(Ref.N1));
+    EXPECT_REL_WITHIN(W, Ref.W, 1e-12) << "censored W case " << Ref.N1;
     EXPECT_EQ(p, ShapiroWilkIntegral(W, static_cast<int32_t>(x.size()), Ref.N1));
     EXPECT_GT(p, 0.0);
   }

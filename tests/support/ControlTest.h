@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the control framework tests: a fixture that resets the
-// framework's global state, and controls that log what reaches them.
+// framework's global state (and one with a form and its shot), and controls
+// that log what reaches them.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,20 @@ protected:
     Application().ResetTerminated();
   }
   std::vector<std::string> Log;
+};
+
+/// ControlsTest with a form to place controls on and a shot of what it shows.
+class FormTest : public ControlsTest {
+protected:
+  /// What the form shows now (the same bitmap, refreshed by every call).
+  const TBitmap& Shot() {
+    Form.PaintTo(FShot);
+    return FShot;
+  }
+  TForm Form{nullptr};
+
+private:
+  TBitmap FShot;
 };
 
 /// A window control that records its events as "Name:event" lines.

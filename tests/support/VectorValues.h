@@ -2,6 +2,7 @@
 // Filling a vector from a list of values and reading its values back, for the
 // vector tests (works for TVector and TIntVector).
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -15,6 +16,12 @@ void SetValues(TVec& v, const std::vector<T>& Values) {
   for (size_t i = 0; i < Values.size(); ++i) {
     v.SetElem(static_cast<int32_t>(i + 1), Values[i]);
   }
+}
+
+/// The same for a fixed table of values (a reference array).
+template <class TVec, class T, size_t N>
+void SetValues(TVec& v, const T (&Values)[N]) {
+  SetValues(v, std::vector<T>(Values, Values + N));
 }
 
 /// The same for a braced list of values.

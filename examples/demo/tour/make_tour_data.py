@@ -12,7 +12,7 @@ rng = np.random.default_rng(20240611)
 
 
 def write(name, header, rows):
-    with open(os.path.join(here, name), "w", newline="\n") as f:
+    with open(name, "w", newline="\n") as f:
         f.write(",".join(header) + "\n")
         for row in rows:
             f.write(",".join(row) + "\n")

@@ -148,5 +148,5 @@ km, name = min(others)
 text("kNearestCapital", name)
 num("kNearestKm", km)
 
-with open(os.path.join(here, "tour_reference.inc"), "w") as f:
+with open("tour_reference.inc", "w") as f:
     f.write("\n".join(out) + "\n")

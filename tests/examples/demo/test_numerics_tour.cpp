@@ -16,15 +16,12 @@
 #include "linalg/Vexa_vector.h"
 #include "platform/Vexa_random.h"
 #include "support/TempDir.h"
+#include "support/VexaTestKit.h"
 
 namespace vexa::demo {
 namespace {
 
 #include "tour_reference.inc"
-
-void ExpectRel(double Actual, double Reference, double Tolerance) {
-  EXPECT_NEAR(Actual, Reference, Tolerance * std::fabs(Reference)) << "reference " << Reference;
-}
 
 std::string Formatted(const char* Format, double Value) {
   char Text[64];
@@ -82,11 +79,11 @@ TEST_F(NumericsTour, NumberTextVectorMatrixImage) {
     const auto Low = static_cast<size_t>(Pos);
     return static_cast<double>(x[Low - 1] + (Pos - Low) * (x[Low] - x[Low - 1]));
   };
-  ExpectRel(F.VecMean, static_cast<double>(Mean), 1e-13);
-  ExpectRel(F.VecVariance, static_cast<double>(SumSq / (x.size() - 1)), 1e-12);
-  ExpectRel(F.VecQ1, Quantile(0.25), 1e-14);
-  ExpectRel(F.VecMedian, Quantile(0.5), 1e-14);
-  ExpectRel(F.VecQ3, Quantile(0.75), 1e-14);
+  EXPECT_REL_WITHIN(F.VecMean, static_cast<double>(Mean), 1e-13);
+  EXPECT_REL_WITHIN(F.VecVariance, static_cast<double>(SumSq / (x.size() - 1)), 1e-12);
+  EXPECT_REL_WITHIN(F.VecQ1, Quantile(0.25), 1e-14);
+  EXPECT_REL_WITHIN(F.VecMedian, Quantile(0.5), 1e-14);
+  EXPECT_REL_WITHIN(F.VecQ3, Quantile(0.75), 1e-14);
 
   // det [[4 1 2] [1 5 3] [2 3 6]] = 4·21 − 1·0 + 2·(−7) = 70.
   EXPECT_NEAR(F.Determinant, 70.0, 1e-12);
@@ -113,15 +110,15 @@ TEST_F(NumericsTour, TrialTableChiSquareAndTTest) {
   }
   for (size_t o = 0; o < 3; ++o) EXPECT_EQ(F.ContTab[2][o], kContTab[0][o] + kContTab[1][o]);
   EXPECT_EQ(F.ContTab[2][3], Total);
-  ExpectRel(F.Chi2, kChi2, 1e-12);
-  ExpectRel(F.Chi2P, kChi2P, 1e-9);
+  EXPECT_REL_WITHIN(F.Chi2, kChi2, 1e-12);
+  EXPECT_REL_WITHIN(F.Chi2P, kChi2P, 1e-9);
   ExpectShown("chi-square = %.3f", kChi2);
   ExpectShown("p = %.4f", kChi2P);
 
-  ExpectRel(F.MeanDropDrug, kMeanDropDrug, 1e-13);
-  ExpectRel(F.MeanDropPlacebo, kMeanDropPlacebo, 1e-13);
-  ExpectRel(F.TValue, kT, 1e-12);
-  ExpectRel(F.TP, kTP, 1e-9);
+  EXPECT_REL_WITHIN(F.MeanDropDrug, kMeanDropDrug, 1e-13);
+  EXPECT_REL_WITHIN(F.MeanDropPlacebo, kMeanDropPlacebo, 1e-13);
+  EXPECT_REL_WITHIN(F.TValue, kT, 1e-12);
+  EXPECT_REL_WITHIN(F.TP, kTP, 1e-9);
   EXPECT_EQ(F.TDf, kTDf);
   ExpectShown("t = %.3f", kT);
   ExpectShown("p = %.5f", kTP);
@@ -129,14 +126,14 @@ TEST_F(NumericsTour, TrialTableChiSquareAndTTest) {
 
 TEST_F(NumericsTour, BallFitAndPrediction) {
   const TTourFigures& F = *Figures;
-  ExpectRel(F.Fit[0], kFit0, 1e-11);
-  ExpectRel(F.Fit[1], kFit1, 1e-11);
-  ExpectRel(F.Fit[2], kFit2, 1e-11);
-  ExpectRel(F.FitR2, kFitR2, 1e-13);
-  ExpectRel(F.Gravity, kGravity, 1e-11);
+  EXPECT_REL_WITHIN(F.Fit[0], kFit0, 1e-11);
+  EXPECT_REL_WITHIN(F.Fit[1], kFit1, 1e-11);
+  EXPECT_REL_WITHIN(F.Fit[2], kFit2, 1e-11);
+  EXPECT_REL_WITHIN(F.FitR2, kFitR2, 1e-13);
+  EXPECT_REL_WITHIN(F.Gravity, kGravity, 1e-11);
   EXPECT_EQ(F.PredT, kPredT);
-  ExpectRel(F.PredHeight, kPredHeight, 1e-12);
-  ExpectRel(F.PredHalfWidth, kPredHalfWidth, 1e-9);
+  EXPECT_REL_WITHIN(F.PredHeight, kPredHeight, 1e-12);
+  EXPECT_REL_WITHIN(F.PredHalfWidth, kPredHalfWidth, 1e-9);
   ExpectShown("g = %.3f", kGravity);
   ExpectShown("r^2 = %.6f", kFitR2);
   ExpectShown("+- %.4f m", kPredHalfWidth);
@@ -145,9 +142,9 @@ TEST_F(NumericsTour, BallFitAndPrediction) {
 TEST_F(NumericsTour, HumPeakFromTheFFT) {
   const TTourFigures& F = *Figures;
   EXPECT_EQ(F.PeakLine, kPeakLine);
-  ExpectRel(F.PeakHz, kPeakHz, 1e-15);
-  ExpectRel(F.LineSpacingHz, kLineSpacingHz, 1e-15);
-  ExpectRel(F.PeakPower, kPeakPower, 1e-11);
+  EXPECT_REL_WITHIN(F.PeakHz, kPeakHz, 1e-15);
+  EXPECT_REL_WITHIN(F.LineSpacingHz, kLineSpacingHz, 1e-15);
+  EXPECT_REL_WITHIN(F.PeakPower, kPeakPower, 1e-11);
   ExpectShown("peak at %.2f Hz", kPeakHz);
 }
 
@@ -163,7 +160,7 @@ TEST_F(NumericsTour, KMeansFindsTheCloudsAndTheLearnerItsNeighbours) {
     EXPECT_EQ(F.ClusterSize[c], IsA ? kCloudASize : kCloudBSize);
   }
   EXPECT_GT(std::hypot(F.CentreX[0] - F.CentreX[1], F.CentreY[0] - F.CentreY[1]), 1.0);
-  ExpectRel(F.WithinSS, kWithinSS, 1e-12);
+  EXPECT_REL_WITHIN(F.WithinSS, kWithinSS, 1e-12);
   EXPECT_EQ(F.PointsInTheirCloud, kCloudASize + kCloudBSize);
   ExpectShown("sum of squares %.4f", kWithinSS);
   EXPECT_NEAR(F.LearnerShareB, kLearnerShareB, 1e-15);
@@ -181,7 +178,7 @@ TEST_F(NumericsTour, CapitalInUTMAndInTheDatabase) {
   EXPECT_EQ(F.FoundLat, kFoundLat);
   EXPECT_EQ(F.FoundLong, kFoundLong);
   EXPECT_EQ(F.NearestCapital, kNearestCapital);
-  ExpectRel(F.NearestKm, kNearestKm, 1e-12);
+  EXPECT_REL_WITHIN(F.NearestKm, kNearestKm, 1e-12);
   ExpectShown("%.1f km away", kNearestKm);
   // The database's files are gone again.
   EXPECT_FALSE(std::filesystem::exists(Folder->Path() / "vexa_tour_capitals"));

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the graphics tests: bitmaps from text pictures, colour counts
-// and ink boxes (pixel reads and bitmap comparison come from the test kit).
+// Helpers of the graphics tests: byte streams and a picture's saved bytes,
+// one-colour bitmaps, colour counts, ink boxes and rectangles as pixel sets
+// (pixel reads and bitmap comparison come from the test kit).
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,6 @@ protected:
   }
 };
 
-TColor PixelAt(TBitmap& B, int32_t X, int32_t Y) { return PixelToColor(B.ScanLine(Y)[X]); }
-
 TEST_F(PaintTest, PaintToDrawsChildrenBackToFrontClippedToParents) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 100, 80);
@@ -47,7 +45,7 @@ TEST_F(PaintTest, PaintToDrawsChildrenBackToFrontClippedToParents) {
       {65, 45, clWhite},                                          // inner clipped by the panel
       {15, 15, clRed},   {15, 14, clBlue},  {15, 16, clBlue},   // the line over the panel
   };
-  for (const Probe& p : probes) EXPECT_EQ(PixelAt(shot, p.X, p.Y), p.Expected) << p.X << "," << p.Y;
+  for (const Probe& p : probes) EXPECT_EQ(ColorAt(shot, p.X, p.Y), p.Expected) << p.X << "," << p.Y;
   EXPECT_EQ(line->Paints, 1);
 }
 
@@ -58,16 +56,16 @@ TEST_F(PaintTest, InvalidateIsDeferredRepaintIsImmediateAndOutsideDrawingStays) 
   box->SetColor(clBlue);
   form.Show();
   box->SetColor(clRed);  // invalidates only
-  EXPECT_EQ(PixelAt(form.Surface(), 5, 5), clBlue);
+  EXPECT_EQ(ColorAt(form.Surface(), 5, 5), clBlue);
   Application().ProcessMessages();
-  EXPECT_EQ(PixelAt(form.Surface(), 5, 5), clRed);
+  EXPECT_EQ(ColorAt(form.Surface(), 5, 5), clRed);
   // Drawing outside Paint goes to the surface and stays until repainted.
   box->Canvas().Brush().SetColor(clYellow);
   box->Canvas().FillRect(Rect(0, 0, 4, 4));
   Application().ProcessMessages();
-  EXPECT_EQ(PixelAt(form.Surface(), 1, 1), clYellow);
+  EXPECT_EQ(ColorAt(form.Surface(), 1, 1), clYellow);
   box->Repaint();
-  EXPECT_EQ(PixelAt(form.Surface(), 1, 1), clRed);
+  EXPECT_EQ(ColorAt(form.Surface(), 1, 1), clRed);
 }
 
 TEST_F(PaintTest, CoordinatesAlignmentAndInheritance) {

@@ -20,8 +20,9 @@
 #include "platform/graphics/Vexa_clipbrd.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 #include "platform/x11/Vexa_x11.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
-#include "X11TestServer.h"
+#include "X11PeerTest.h"
 
 // Xlib's macros (KeyPress, None, ...) must come after the framework's headers.
 #include <X11/Xatom.h>
@@ -35,16 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using testing::WaitUntil;
-
-bool SamePixels(TBitmap& A, TBitmap& B) {
-  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
-  for (int32_t y = 0; y < A.Height(); ++y) {
-    for (int32_t x = 0; x < A.Width(); ++x) {
-      if (A.ScanLine(y)[x] != B.ScanLine(y)[x]) return false;
-    }
-  }
-  return true;
-}
 
 /// A form with an edit and a speed button at a fixed place on the screen;
 /// counts the clicks of both.
@@ -70,26 +61,14 @@ struct TTestForm {
   int ButtonClicks = 0;
 };
 
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public testing::X11PeerTest {
 protected:
   void SetUp() override {
-    std::string reason;
-    const std::string& display = testing::TestDisplay(reason);
-    if (display.empty()) VEXA_SKIP_WITHOUT_X(reason);
-    if (!X11Backend()) {
-      std::string why;
-      if (!InstallX11Backend(why, display)) VEXA_SKIP_WITHOUT_X(why);
-    }
-    Peer = XOpenDisplay(display.c_str());
-    if (!Peer) VEXA_SKIP_WITHOUT_X("cannot open " + display);
+    X11PeerTest::SetUp();
+    if (IsSkipped()) return;
     Application().ResetTerminated();
     Application().ClearHandledExceptions();
   }
-  void TearDown() override {
-    if (Peer) XCloseDisplay(Peer);
-  }
-
-  Window WindowOf(const TForm& Form) const { return X11Backend()->WindowOf(Form); }
 
   /// Shows the form and waits until its window shows its surface.
   void ShowAndSettle(TForm& Form) {
@@ -97,27 +76,6 @@ protected:
     ASSERT_NE(WindowOf(Form), 0u);
     ASSERT_TRUE(WaitUntil([&] { return DifferingPixels(Form) == 0; }))
         << DifferingPixels(Form) << " pixels of the window differ from PaintTo";
-  }
-
-  /// Pixels (RGB) in which the window's contents differ from PaintTo; -1
-  /// when the window cannot be read yet.
-  int64_t DifferingPixels(TForm& Form, TBitmap* Shot = nullptr) {
-    TBitmap expected;
-    Form.PaintTo(expected);
-    XImage* image = XGetImage(Peer, WindowOf(Form), 0, 0, static_cast<unsigned>(expected.Width()),
-                              static_cast<unsigned>(expected.Height()), AllPlanes, ZPixmap);
-    if (!image) return -1;
-    if (Shot) Shot->SetSize(expected.Width(), expected.Height());
-    int64_t differing = 0;
-    for (int32_t y = 0; y < expected.Height(); ++y) {
-      for (int32_t x = 0; x < expected.Width(); ++x) {
-        const uint32_t shown = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        if (Shot) Shot->ScanLine(y)[x] = 0xFF000000 | shown;
-        if (shown != (expected.ScanLine(y)[x] & 0xFFFFFF)) ++differing;
-      }
-    }
-    XDestroyImage(image);
-    return differing;
   }
 
   void SendButton(Window W, int Type, unsigned Button, int X, int Y, unsigned State) {
@@ -158,8 +116,6 @@ protected:
     XSendEvent(Peer, W, False, NoEventMask, &e);
     XFlush(Peer);
   }
-
-  Display* Peer = nullptr;
 };
 
 TEST_F(X11BackendTest, WindowShowsTheSurfacePixelForPixel) {
@@ -198,7 +154,7 @@ TEST_F(X11BackendTest, OpenPopupMenuShowsInTheWindow) {
   menu.Popup(t.Form->Left() + 100, t.Form->Top() + 20);
   TBitmap withMenu;
   t.Form->PaintTo(withMenu);
-  ASSERT_FALSE(SamePixels(plain, withMenu));  // the menu is drawn over the form
+  ASSERT_FALSE(testing::SamePixels(plain, withMenu));  // the menu is drawn over the form
   EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(*t.Form) == 0; }));
   bool closed = false;
   menu.OnClose = [&](TObject*) { closed = true; };

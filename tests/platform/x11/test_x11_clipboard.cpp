@@ -16,7 +16,7 @@
 #include "platform/graphics/Vexa_clipbrd.h"
 #include "platform/ui/Vexa_forms.h"
 #include "platform/x11/Vexa_x11.h"
-#include "X11TestServer.h"
+#include "X11PeerTest.h"
 
 // Xlib's macros (KeyPress, None, ...) must come after the framework's headers.
 #include <X11/Xatom.h>
@@ -138,28 +138,18 @@ private:
   std::thread FThread;
 };
 
-class X11ClipboardTest : public ::testing::Test {
+class X11ClipboardTest : public testing::X11PeerTest {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kXlibThreads);
-    std::string reason;
-    FDisplay = testing::TestDisplay(reason);
-    if (FDisplay.empty()) VEXA_SKIP_WITHOUT_X(reason);
-    if (!X11Backend()) {
-      std::string why;
-      if (!InstallX11Backend(why, FDisplay)) VEXA_SKIP_WITHOUT_X(why);
-    }
-    Peer = XOpenDisplay(FDisplay.c_str());
-    if (!Peer) VEXA_SKIP_WITHOUT_X("cannot open " + FDisplay);
+    X11PeerTest::SetUp();
+    if (IsSkipped()) return;
     Clipboard().Clear();
   }
   void TearDown() override {
     Clipboard().Clear();
-    if (Peer) XCloseDisplay(Peer);
+    X11PeerTest::TearDown();
   }
-
-  std::string FDisplay;
-  Display* Peer = nullptr;
 };
 
 TEST_F(X11ClipboardTest, LargeTextGoesIncrementallyToOtherPrograms) {
@@ -225,20 +215,20 @@ TEST_F(X11ClipboardTest, TextQueriesAnswerWithAnotherProgramsText) {
   ASSERT_TRUE(WaitUntil([&] { return XGetSelectionOwner(Peer, XInternAtom(Peer, "CLIPBOARD", False)) != None; }));
   EXPECT_EQ(Clipboard().AsText(), "ours");  // owned here: the in-process text
   {
-    TOtherOwner other(FDisplay, "Gr\xC3\xBC\xC3\x9F" "e", true, true);
+    TOtherOwner other(DisplayName, "Gr\xC3\xBC\xC3\x9F" "e", true, true);
     ASSERT_TRUE(other.Ok());
     EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT));
     EXPECT_EQ(Clipboard().AsText(), "Gr\xC3\xBC\xC3\x9F" "e");
   }
   {
     // Only STRING: Latin-1 bytes come back as UTF-8.
-    TOtherOwner other(FDisplay, "Gr\xFC\xDF" "e", false, true);
+    TOtherOwner other(DisplayName, "Gr\xFC\xDF" "e", false, true);
     ASSERT_TRUE(other.Ok());
     EXPECT_EQ(Clipboard().AsText(), "Gr\xC3\xBC\xC3\x9F" "e");
   }
   {
     const std::string big = BigText(20u << 20);
-    TOtherOwner other(FDisplay, big, true, true);
+    TOtherOwner other(DisplayName, big, true, true);
     ASSERT_TRUE(other.Ok());
     const std::string got = Clipboard().AsText();
     EXPECT_EQ(got.size(), big.size());
@@ -246,7 +236,7 @@ TEST_F(X11ClipboardTest, TextQueriesAnswerWithAnotherProgramsText) {
   }
   {
     // An owner that never answers: the wait ends, no text.
-    TOtherOwner other(FDisplay, "silent", true, false);
+    TOtherOwner other(DisplayName, "silent", true, false);
     ASSERT_TRUE(other.Ok());
     EXPECT_EQ(Clipboard().AsText(), "");
     EXPECT_GE(other.Requests(), 1);

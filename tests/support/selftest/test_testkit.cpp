@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/Vexa_exceptions.h"
 #include "platform/graphics/Vexa_canvas.h"
@@ -48,9 +50,24 @@ TEST(TestKit, RelNearCountsUnitsOfEpsilon) {
   EXPECT_NONFATAL_FAILURE(EXPECT_REL_NEAR(1e-300, 0.0, 1e6), "ulps from");
 }
 
+TEST(TestKit, RelWithinTakesABoundRelativeToTheReference) {
+  EXPECT_REL_WITHIN(1.0 + 1e-11, 1.0, 1e-10);
+  EXPECT_REL_WITHIN(-2e200 * (1 - 4e-13), -2e200, 1e-12);
+  EXPECT_REL_WITHIN(std::nan(""), std::nan(""), 1e-3);
+  EXPECT_REL_WITHIN(-HUGE_VAL, -HUGE_VAL, 0);
+  EXPECT_REL_WITHIN(0.0, 0.0, 0);
+  EXPECT_NONFATAL_FAILURE(EXPECT_REL_WITHIN(1.0 + 3e-10, 1.0, 1e-10), "relative (allowed 1e-10)");
+  EXPECT_NONFATAL_FAILURE(EXPECT_REL_WITHIN(-1.0, 1.0, 1.5), "differs from");  // the sign counts
+  EXPECT_NONFATAL_FAILURE(EXPECT_REL_WITHIN(1.0, std::nan(""), 1e9), "differs from");
+  EXPECT_NONFATAL_FAILURE(EXPECT_REL_WITHIN(HUGE_VAL, 1e308, 1e9), "differs from");
+  EXPECT_NONFATAL_FAILURE(EXPECT_REL_WITHIN(1e-300, 0.0, 1e-3), "differs from");
+}
+
 struct TFakeContainer {
   TNotifyEvent OnChange;
   TNotifyEvent OnResize;
+  std::function<void(TObject*, uint8_t, int32_t, int32_t, int32_t, int32_t)> OnSortExchange;
+  std::function<void(TObject*, int32_t)> OnPercentDone;
 };
 
 TEST(TestKit, EventRecorderWritesOneLetterPerEvent) {
@@ -61,6 +78,25 @@ TEST(TestKit, EventRecorderWritesOneLetterPerEvent) {
   events.Add('x');
   c.OnChange(nullptr);
   EXPECT_EQ(events.Text(), "CRxC");
+  EXPECT_EQ(events.Count('C'), 2);
+  EXPECT_EQ(events.Count('S'), 0);
+}
+
+TEST(TestKit, EventRecorderKeepsPercentsAndExchanges) {
+  TFakeContainer c;
+  TEventRecorder events(c);
+  c.OnPercentDone(nullptr, 50);
+  c.OnSortExchange(nullptr, 2, 3, 4, 1, 9);
+  c.OnChange(nullptr);
+  c.OnPercentDone(nullptr, 100);
+  EXPECT_EQ(events.Text(), "PSCP");
+  EXPECT_EQ(events.TextWithout('P'), "SC");
+  EXPECT_EQ(events.Percents(), (std::vector<int32_t>{50, 100}));
+  EXPECT_EQ(events.Exchanges(), (std::vector<TEventRecorder::TExchange>{{2, 3, 4, 1, 9}}));
+  events.Clear();
+  EXPECT_EQ(events.Text(), "");
+  EXPECT_TRUE(events.Percents().empty());
+  EXPECT_TRUE(events.Exchanges().empty());
 }
 
 class TMathStateKit : public TMathStateTest {};

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reference colours of the progress bar's gradient lines (progbar_gradient.inc).
 
 Exact rational arithmetic: colour table entry i is, per channel,
@@ -37,7 +37,7 @@ maps = {
     'Stretch': [clamp(rnd(Fraction(1023 * k, n))) for k in range(n)],
     'Move': [clamp(rnd(Fraction(1023 * k, S)) - rnd(Fraction(1023 * (n - 1), S)) + 1023) for k in range(n)],
 }
-print('// Written by make_progbar_gradient.py; do not edit.')
+print('// Written by make_progbar_reference.py; do not edit.')
 print(f'constexpr int32_t kRefBarLength = {n};')
 for name, js in maps.items():
     print(f'constexpr TColor kRef{name}[] = {{' + ', '.join('0x%06X' % entry(j) for j in js) + '};')

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes replist_csv_fixtures.inc: CSV texts written by Python's csv module
 from known tables, for the report list's CSV import tests.
 
@@ -50,7 +50,7 @@ def cpp_string(data: bytes) -> str:
 
 
 def main():
-    lines = ["// Written by make_replist_csv_fixtures.py (Python's csv module); do not edit.", ""]
+    lines = ["// Written by make_replist_csv_reference.py (Python's csv module); do not edit.", ""]
     for name, delim, header, options, encoding, rows in FIXTURES:
         buffer = io.StringIO(newline="")
         csv.writer(buffer, **options).writerows(rows)

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the integer matrix tests: cells written and read as columns,
-// an event log, and the independent references (wrapping arithmetic through
+// Helpers of the integer matrix tests (cells written and read as columns
+// come from the kit's MatrixCells.h): the independent references (wrapping arithmetic through
 // 64-bit integers, CRC-32 lanes through zlib).
 
 #include <zlib.h>
@@ -11,41 +11,9 @@
 #include <vector>
 
 #include "linalg/Vexa_intmatrix.h"
+#include "support/MatrixCells.h"
 
 namespace vexa::testing {
-
-/// Cells as columns: Cols[c][r] is the cell (c + 1, r + 1).
-using TIntCols = std::vector<std::vector<int32_t>>;
-
-/// Resizes m to the columns given and writes every cell through the setter.
-inline void SetIntCells(TIntMatrix& m, const TIntCols& Cols) {
-  m.Resize(static_cast<int32_t>(Cols.size()), static_cast<int32_t>(Cols[0].size()));
-  for (size_t c = 0; c < Cols.size(); ++c) {
-    for (size_t r = 0; r < Cols[c].size(); ++r) {
-      m.SetElem(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Cols[c][r]);
-    }
-  }
-}
-
-/// All cells of m as columns, through the getter.
-inline TIntCols IntCellsOf(const TIntMatrix& m) {
-  TIntCols Cols(static_cast<size_t>(m.NrOfColumns()));
-  for (int32_t c = 1; c <= m.NrOfColumns(); ++c) {
-    for (int32_t r = 1; r <= m.NrOfRows(); ++r) {
-      Cols[static_cast<size_t>(c - 1)].push_back(m.Elem(c, r));
-    }
-  }
-  return Cols;
-}
-
-/// Records the events of a matrix in order: 'C' change, 'R' resize.
-struct TIntEventLog {
-  std::string Events;
-  void Attach(TIntMatrix& m) {
-    m.OnChange = [this](TObject*) { Events += 'C'; };
-    m.OnResize = [this](TObject*) { Events += 'R'; };
-  }
-};
 
 /// x modulo 2³² as an int32 (the reference of wrapping arithmetic, computed
 /// from the exact 64-bit value).
