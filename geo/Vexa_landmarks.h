@@ -81,6 +81,7 @@ struct VEXA_API TSymbolProperties {
   bool Transparent = false;        ///< no fill, no halo
   int32_t Direction = 0;  ///< degrees, counter-clockwise from east
   int32_t Length = 0;     ///< pixels (the arrows' shafts)
+  /// Field by field.
   friend bool operator==(const TSymbolProperties&, const TSymbolProperties&) = default;
 };
 
@@ -102,6 +103,7 @@ struct VEXA_API TLMTextProperties {
   int32_t Direction = 0;                  ///< degrees, counter-clockwise
   TAlignment HAlignment = taLeftJustify;  ///< which end or the centre sits at the anchor
   TVerticalAlignment VAlignment = vaTop;  ///< top, middle or bottom at the anchor
+  /// Field by field.
   friend bool operator==(const TLMTextProperties&, const TLMTextProperties&) = default;
 };
 
@@ -117,6 +119,7 @@ struct VEXA_API TLandMark {
   TLMTextProperties Caption;      ///< the caption
   TLMIdentifier Identifier;       ///< at most kLMIdentifierLength bytes
   TDateTime Time = 0;             ///< a date and time
+  /// Field by field.
   friend bool operator==(const TLandMark&, const TLandMark&) = default;
 };
 
@@ -125,6 +128,7 @@ struct VEXA_API TSymbol {
   TSymbolProperties Properties;  ///< the style
   std::string Name;              ///< at most kSymbolNameLength bytes
   int32_t Category = 0;          ///< free for the application
+  /// Field by field.
   friend bool operator==(const TSymbol&, const TSymbol&) = default;
 };
 
@@ -186,9 +190,9 @@ VEXA_API TLandMarkElement LandMarkElementFromName(const std::string& Name);
 
 /// Landmarks per storage block.
 inline constexpr int32_t kLandMarkBlock = 1000;
-/// LMRandomDisplayThreshold at start; values up to kMinLMRandomThreshold
-/// are ignored.
+/// LMRandomDisplayThreshold at start.
 inline constexpr int32_t kDefaultLMRandomThreshold = 20000;
+/// Thresholds up to this value are ignored.
 inline constexpr int32_t kMinLMRandomThreshold = 1000;
 
 /// The landmarks of a map, with their class visibility, highlight and
@@ -232,8 +236,9 @@ public:
   int32_t RemoveAt(int32_t Index);
   /// Removes the last landmark (0 or 1 removed).
   int32_t RemoveLast();
-  /// Removes every landmark (of the class); the number removed.
+  /// Removes every landmark; the number removed.
   int32_t RemoveAll();
+  /// Removes every landmark of the class; the number removed.
   int32_t RemoveAll(int32_t ClassFlag);
   /// Index of the landmark of the class nearest to the position by squared
   /// difference in degrees (the first on ties); 0 when there is none.
