@@ -2,12 +2,9 @@
 
 #include "controls/internal/Vexa_paintkit.h"
 
-#include <cmath>
 #include <exception>
-#include <numbers>
 
 #include "platform/Vexa_fileutils.h"
-#include "platform/Vexa_intmath.h"
 #include "platform/graphics/Vexa_imagefiles.h"
 
 namespace vexa::paintkit_detail {
@@ -20,31 +17,6 @@ void SchemeLineColors(TColorScheme Scheme, TColor& Gray, TColor& Light) {
     Gray = clBtnShadow;
     Light = clBtnHighlight;
   }
-}
-
-TPoint RotatedTextOffset(TAlignment Alignment, int32_t TextWidth, int32_t TextHeight, double AngleDeg) {
-  const double hw = TextWidth / 2;
-  const double hh = TextHeight / 2;
-  const double a = AngleDeg * std::numbers::pi / 180.0;
-  const double s = std::sin(a);
-  const double c = std::cos(a);
-  double dx = 0;
-  double dy = 0;
-  switch (Alignment) {
-    case taLeftJustify:
-      dx = -hh * s;
-      dy = -hh * c;
-      break;
-    case taRightJustify:
-      dx = -2 * hw * c - hh * s;
-      dy = 2 * hw * s - hh * c;
-      break;
-    default:
-      dx = -hw * c - hh * s;
-      dy = hw * s - hh * c;
-      break;
-  }
-  return Point(RoundToInt32(dx), RoundToInt32(dy));
 }
 
 namespace {

@@ -697,6 +697,48 @@ void GeoMapCalib() {
       "<corners>[1,2] [3,4] [5,6] [7,8] [9,10]</corners>\n<calline type=\"equator\" npoints=\"0\"/>\n");
 }
 
+/// Landmark and symbol files from our writers (every field, escaping, two
+/// sets in one file) and hand-made ones of the readers' edge cases.
+void GeoMapLandmarks() {
+  TGeoMap Map(nullptr);
+  Map.AddLandMark(48.2085, 16.3725, 171.5, "Wien", 46370.25, "Tom & \"Jerry\" <1:25000>", 12, clRed);
+  Map.AddLandMark(-33.5, 151.25, 0, lmArrowTo, 7, "sydney", 0, -4, clBlue, clYellow, 9, true, 45, 30);
+  TLandMark M = DefaultLandMark();
+  M.Caption.Text = "rotated\tcaption";
+  M.Caption.Direction = 270;
+  M.Caption.HAlignment = taRightJustify;
+  M.Caption.VAlignment = vaBottom;
+  M.Caption.FontStyles = 5;
+  Map.AddLandMark(0, 0, 0);
+  Map.SetLandMarkData(3, M);
+  Map.SaveLandmarks(Seed("geomap_landmarks", "three.xml"), "a");
+  {
+    TTextWriter Out;
+    Out.Rewrite(Seed("geomap_landmarks", "two_sets.xml"));
+    Map.WriteLandMarksToOpenXMLFile(Out, true, "a");
+    Map.RemoveLandMark(1);
+    Map.WriteLandMarksToOpenXMLFile(Out, false, "b");
+    Out.Close();
+  }
+  Raw("geomap_landmarks", "mixed_case.xml",
+      "<GMLANDMARKS SIG=\"CORVEL\" ID=\"A\">\r\n<LandMark LAT=\"1,5\" capsize=\"3\" size=\"4\" element=\"plus\" "
+      "date=\"20260230000000\" caphal=\"300\" class=\"-1\"/>\r\n<other/>\r\n<landmark/>\r\n</gmlandmarks>\r\n");
+  Raw("geomap_landmarks", "no_end.xml", "<gmlandmarks sig=\"Corvel\" id=\"a\">\n<landmark lat=\"1\" long=\"2");
+  TSymbolRepository Repo(nullptr);
+  Repo.SetNumEntries(10);
+  for (int32_t k = 0; k < 10; ++k) {
+    TSymbol S = DefaultSymbolRecord();
+    S.Properties.Kind = static_cast<TLandMarkElement>(k);
+    S.Name = k == 3 ? std::string("Wind & \"rain\" <strong>") : "Sym" + std::to_string(k);
+    S.Category = k - 2;
+    Repo.SetValues(k + 1, S);
+  }
+  Repo.StoreOnFile(Seed("geomap_symbols", "ten.xml"), "a");
+  Raw("geomap_symbols", "mixed_case.xml",
+      "<LMSYMBOLS sig=\"corvel\" id=\"A\">\n<Symbol NAME=\"x\" element=\"USER-DEFINED\"/>\n<symbol size=\"3,5\"/>\n"
+      "</lmsymbols>\n<lmsymbols sig=\"Corvel\" id=\"b\">\n<symbol name=\"b\"/>\n</lmsymbols>\n");
+}
+
 /// Block files of every header shape, written byte by byte (the writers
 /// make only the shapes a container can have): each axis 0, 1 or INT32_MAX,
 /// doubles and (2-D) integers. A header whose values fit in a few bytes
@@ -767,6 +809,7 @@ int main(int argc, char** argv) {
   NTabEdTexts();
   FileDialogTexts();
   GeoMapCalib();
+  GeoMapLandmarks();
   BlockFileShapes();
   return 0;
 }

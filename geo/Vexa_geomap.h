@@ -29,6 +29,8 @@
 
 #include "fundora/Vexa_vexabase.h"
 #include "geo/Vexa_geobasics.h"
+#include "geo/Vexa_landmarks.h"
+#include "geo/Vexa_symbolrepo.h"
 #include "platform/Vexa_datastreams.h"
 #include "platform/Vexa_export.h"
 #include "platform/Vexa_textfile.h"
@@ -322,6 +324,95 @@ public:
   TMapImgRequestEvent OnMapImageRequest;
   /// Progress of decoding a JPEG map image (passed to TJPEGImage::OnProgress).
   TProgressEvent OnDataLoading;
+
+  // ------------------------------------------------------------ landmarks (Vexa_geomap_landmarks.cpp)
+  // The map's TLandMarkList: indices 1-based, class arguments outside
+  // 0..255 mean any class, every addition and removal asks OnLandMarkAction
+  // first and repaints; removals reset HighLightLandMark and fill gaps with
+  // the last landmark.
+
+  /// Adds a landmark with every other property from LandMarkDefault.
+  void AddLandMark(double Lat, double Long, double Altitude);
+  /// ... with identifier (cut to 15 bytes) and time given.
+  void AddLandMark(double Lat, double Long, double Altitude, const TLMIdentifier& Identifier, TDateTime Time);
+  /// ... with caption text (cut to 80 bytes), size and colour given.
+  void AddLandMark(double Lat, double Long, double Altitude, const std::string& CaptionText, int32_t CaptionSize,
+                   TColor CaptionColor);
+  /// ... with both.
+  void AddLandMark(double Lat, double Long, double Altitude, const TLMIdentifier& Identifier, TDateTime Time,
+                   const std::string& CaptionText, int32_t CaptionSize, TColor CaptionColor);
+  /// ... with the symbol given; the caption from LandMarkDefault.
+  void AddLandMark(double Lat, double Long, double Altitude, TLandMarkElement Element, uint8_t ClassFlag,
+                   const TLMIdentifier& Identifier, TDateTime Time, int32_t Tag, TColor ColorFG, TColor ColorBG,
+                   int32_t Size, bool Transparent, int32_t Direction, int32_t Length);
+  /// Removes the landmarks of the class closer than Radius degrees
+  /// ((Δlat)² + (Δlong)² < Radius²); the number removed.
+  int32_t RemoveLandMark(double Lat, double Long, int32_t ClassFlag, double Radius);
+  /// Removes the landmarks of the class strictly inside the rectangle
+  /// (Left < longitude < Right, Bottom < latitude < Top).
+  int32_t RemoveLandMark(const TRectDouble& Rect, int32_t ClassFlag);
+  /// Removes the landmark of the class nearest to the position.
+  int32_t RemoveLandMark(double Lat, double Long, int32_t ClassFlag);
+  /// Removes landmark LmIndex (nothing outside 1..NumLandMarks).
+  int32_t RemoveLandMark(int32_t LmIndex);
+  /// Removes the last landmark.
+  void RemoveLastLandMark();
+  /// Removes every landmark (each asked for with OnLandMarkAction).
+  void RemoveAllLandMarks();
+  /// Removes every landmark of the class.
+  void RemoveAllLandMarks(int32_t ClassFlag);
+  /// Index of the landmark of the class nearest to the position (squared
+  /// difference in degrees, the first on ties); 0 when there is none.
+  int32_t FindLandMark(double Lat, double Long, int32_t ClassFlag) const;
+  /// Number of landmarks.
+  int32_t NumLandMarks() const;
+  /// Landmark i; a zero record outside 1..NumLandMarks.
+  TLandMark GetLandMarkData(int32_t i) const;
+  /// Replaces landmark i (texts cut); ignored outside 1..NumLandMarks.
+  void SetLandMarkData(int32_t i, const TLandMark& LandMark);
+  /// Whether landmarks of class i are drawn (all at start).
+  bool GetClassVisibility(uint8_t i) const;
+  /// Shows or hides class i; repaints.
+  void SetClassVisibility(uint8_t i, bool Value);
+  /// Colours and transparency of the highlighted landmark's drawing.
+  void SetHighLightProperties(TColor ColorFG, TColor ColorBG, bool Transparent);
+  /// The highlighted landmark (0 none); values outside 0..NumLandMarks are
+  /// ignored.
+  int32_t HighLightLandMark() const;
+  /// Sets the highlighted landmark; repaints.
+  void SetHighLightLandMark(int32_t Value);
+  /// The landmark whose properties the AddLandMark forms take where they
+  /// are given none (DefaultLandMark at start).
+  const TLandMark& LandMarkDefault() const;
+  /// Sets the default landmark (texts cut).
+  void SetLandMarkDefault(const TLandMark& Value);
+  /// Largest number of landmarks drawn at once (random sampling above it);
+  /// values up to 1000 are ignored.
+  int32_t LMRandomDisplayThreshold() const;
+  /// Sets the threshold (ignored up to 1000); repaints.
+  void SetLMRandomDisplayThreshold(int32_t Value);
+  /// The landmark list, for the painting and the atlas.
+  const TLandMarkList& LandMarks() const { return FLandMarks; }
+
+  /// Reads a landmark set (docs/FORMATS.md, "Landmark XML"): the set DataID
+  /// (any when empty) replaces all landmarks, without OnLandMarkAction,
+  /// when its header is found; false, nothing changed, otherwise.
+  bool LoadLandMarks(const std::string& FName, const std::string& DataID);
+  /// The same from an open file's position (the next matching set).
+  bool ReadLandMarksFromOpenXMLFile(TTextReader& InFile, const std::string& DataID);
+  /// Writes the landmarks as the set DataID (through a temporary file).
+  void SaveLandmarks(const std::string& FileName, const std::string& DataID) const;
+  /// Writes the landmarks to an open file (the XML declaration when
+  /// CreateHeader).
+  void WriteLandMarksToOpenXMLFile(TTextWriter& OutFile, bool CreateHeader, const std::string& DataID) const;
+
+  /// Asked before each landmark is added or removed.
+  TLandMarkActionEvent OnLandMarkAction;
+  /// Called before each landmark is drawn (DrawLandMarks).
+  TDrawLandMarkEvent OnDrawLandmark;
+
+private:
+  TLandMarkList FLandMarks{*this, &OnLandMarkAction};
 
 private:
   /// Appends a control point whose position is finite (refit, repaint);

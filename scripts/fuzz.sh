@@ -64,6 +64,7 @@ for t in $selected; do
     ntabed_text) dict=ntabed ;;
     file_dialog_text) dict=file_dialog ;;
     geomap_calib) dict=geomap ;;
+    geomap_landmarks | geomap_symbols) dict=geomap_landmarks ;;
     blockfile | arrays_binary) dict=blockfile ;;
     *) dict= ;;
   esac

@@ -1,7 +1,7 @@
 #pragma once
 // Paint routines shared by the numeric controls: the line colours of a
-// colour scheme, the anchor table of rotated text, the bar frame rule and
-// the tolerant picture loader.
+// colour scheme, the bar frame rule and the tolerant picture loader (the
+// anchor rule of rotated text is RotatedTextOffset in platform/ui/Vexa_stdctrls.h).
 
 #include <cstdint>
 #include <string>
@@ -16,12 +16,6 @@ namespace vexa::paintkit_detail {
 /// Gray and light line colours: $808080 / $FFFFFF for csFixedGray (ordinal
 /// 0), the button shadow and highlight colours for every other value.
 void SchemeLineColors(TColorScheme Scheme, TColor& Gray, TColor& Light);
-
-/// Offset of the output point of a text of TextWidth x TextHeight rotated by
-/// AngleDeg (counter-clockwise) from its anchor: the middle of the text's
-/// left end (taLeftJustify), right end (taRightJustify) or centre (taCenter),
-/// rotated with the text. hw = TextWidth div 2, hh = TextHeight div 2.
-TPoint RotatedTextOffset(TAlignment Alignment, int32_t TextWidth, int32_t TextHeight, double AngleDeg);
 
 /// The frame rule of the bars (styles 0 ... 5) around the rectangle
 /// (L, T, R, B) with right and bottom exclusive: lines end one pixel before

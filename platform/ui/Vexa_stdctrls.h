@@ -32,6 +32,18 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 /// Vertical placement of text.
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
+/// Offset of the output point (the top-left of the unrotated text cell, as
+/// TCanvas::TextOut takes it) of a text of TextWidth x TextHeight rotated by
+/// AngleDeg counter-clockwise, from its anchor. The anchor is the point of
+/// the text that Alignment and Layout name: the left end, right end or
+/// centre horizontally (taLeftJustify, taRightJustify, taCenter), and the
+/// top, middle or bottom vertically (tlTop, tlCenter, tlBottom), rotated
+/// with the text. With hw = TextWidth div 2 and hh = TextHeight div 2 the
+/// unrotated offset is (0, hw or 2 hw) x (0, hh or 2 hh), negated; the
+/// result is rounded to whole pixels (ties to even).
+VEXA_API TPoint RotatedTextOffset(TAlignment Alignment, int32_t TextWidth, int32_t TextHeight, double AngleDeg,
+                                  TTextLayout Layout = tlCenter);
+
 /// An ordered list of strings that reports its changes (OnChange after each
 /// change).
 class VEXA_API TStringItems {

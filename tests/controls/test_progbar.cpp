@@ -250,7 +250,6 @@ TEST_F(ProgBarTest, ValueTextFormsAndRotationAnchors) {
       {45, {-4, -4}, {-33, 24}, {-18, 10}}, {90, {-6, 0}, {-6, 40}, {-6, 20}},
       {180, {0, 6}, {40, 6}, {20, 6}},      {270, {6, 0}, {6, -40}, {6, -20}},
   };
-  using paintkit_detail::RotatedTextOffset;
   for (const TCase& c : cases) {
     EXPECT_EQ(RotatedTextOffset(taLeftJustify, 41, 13, c.Angle), c.Left) << c.Angle;
     EXPECT_EQ(RotatedTextOffset(taRightJustify, 41, 13, c.Angle), c.Right) << c.Angle;
