@@ -511,7 +511,7 @@ public:
   void SaveMap(const std::string& FileName, const std::string& DataID);
   /// Renames the image file (same folder and extension) to Name reduced to
   /// 8.3 characters and its base name; never overwrites. True on success.
-  bool RenameMapImg(const std::string& Name);
+  [[nodiscard]] bool RenameMapImg(const std::string& Name);
   /// Rescales the image by a factor (smooth when AntiAlias), every
   /// calibration pixel with it, refits; TopLeft (0, 0). Non-finite or ≤ 0
   /// factors and results beyond MaxMapImagePixels (raises the pixel-limit
