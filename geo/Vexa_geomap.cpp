@@ -44,8 +44,12 @@ bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners) {
 TGeoMap::TGeoMap(TComponent* AOwner)
     : TCustomControl(AOwner),
       FCal(std::make_unique<geocalib_detail::TCalibration>()),
-      FGrafBmp(std::make_unique<TBitmap>()) {
+      FGrafBmp(std::make_unique<TBitmap>()),
+      FImgCache(std::make_unique<TBitmap>()) {
   SetBounds(0, 0, 500, 400);
+  // Every change of the image (load, resize, clear) makes the cache stale.
+  FGrafBmp->OnChange = [this](TObject*) { InvalidateCache(); };
+  ClearZoomHistory();
 }
 
 TGeoMap::~TGeoMap() = default;

@@ -26,8 +26,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fundora/Vexa_vexabase.h"
+#include "platform/graphics/Vexa_canvas.h"
 #include "geo/Vexa_geobasics.h"
 #include "geo/Vexa_landmarks.h"
 #include "geo/Vexa_symbolrepo.h"
@@ -43,6 +45,9 @@ namespace vexa {
 
 namespace geocalib_detail {
 class TCalibration;
+}
+namespace geomap_detail {
+struct TViewFrame;
 }
 
 /// The error class of Vexa_geomap.
@@ -181,6 +186,47 @@ VEXA_API bool ParseCalibData(const std::string& FName, const std::string& DataID
 /// The same from a stream's position.
 VEXA_API bool ParseCalibData(TStream* InStream, const std::string& DataID, TCalibData& CalData,
                              TCalibModel& CalibModel);
+
+// ---------------------------------------------------------------- view records and events
+
+/// One entry of the zoom history: the image pixel at the view's top-left
+/// corner and the magnification.
+struct VEXA_API TgmZoomStackEntry {
+  int32_t Left = 0;  ///< image column at the view's left edge
+  int32_t Top = 0;   ///< image row at the view's top edge
+  double MagF = 0;   ///< magnification
+  /// Field-wise equality.
+  friend bool operator==(const TgmZoomStackEntry&, const TgmZoomStackEntry&) = default;
+};
+
+/// Entries of the zoom history.
+inline constexpr int32_t ZoomStackSize = 16;
+/// Capacity of the mouse trace.
+inline constexpr int32_t MaxMouseTracePoints = 5000;
+/// Smallest magnification (control pixels per image pixel).
+inline constexpr double MinMagnification = 1.0 / 1000.0;
+/// Largest magnification.
+inline constexpr double MaxMagnification = 1000.0;
+
+/// What the map draws from its calibration.
+enum TShowGrat : uint8_t {
+  sgNone,             ///< nothing
+  sgPoints,           ///< the calibration points
+  sgLines,            ///< the graticule lines
+  sgPointsAndLines,   ///< both
+  sgUTMGrid,          ///< the UTM grid (cmUTM only)
+  sgPointsAndUTMGrid  ///< the UTM grid and the calibration points
+};
+
+/// OnBeforeRenderData, OnDataRendered: the canvas the view is composed on
+/// (the control's, a bitmap's or the printer's), before the graticule and
+/// after everything but the frame.
+using TRenderEvent = std::function<void(TObject* Sender, TCanvas& Canvas)>;
+
+/// Draws on an empty map before it becomes the map image: the canvas of the
+/// Wid x Hgt bitmap and the bounds it covers.
+using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas& Canvas, double LatLow, double LongLow,
+                                               double LatHigh, double LongHigh, int32_t Wid, int32_t Hgt)>;
 
 // ---------------------------------------------------------------- the map control
 
@@ -411,10 +457,195 @@ public:
   /// Called before each landmark is drawn (DrawLandMarks).
   TDrawLandMarkEvent OnDrawLandmark;
 
-private:
-  TLandMarkList FLandMarks{*this, &OnLandMarkAction};
+  // ============================================================ view
+  // (Vexa_geomap_view.cpp)
+
+  /// Control pixels per image pixel.
+  double Magnification() const { return FMagnify; }
+  /// Stores the magnification, clamped to MinMagnification ... MaxMagnification
+  /// (non-finite or ≤ 0 values are ignored), and repaints.
+  void SetMagnification(double Value);
+  /// The image pixel shown at the control's top-left corner.
+  TPoint TopLeft() const { return FTopLeft; }
+  /// Stores the top-left image pixel and repaints.
+  void SetTopLeft(const TPoint& Value);
+  /// Image pixel under a control pixel: (round(x / mag) + TopLeft.x, ...),
+  /// saturated to the int32 range.
+  TPoint ControlToMapImage(const TPoint& APoint) const;
+  /// Control pixel of an image pixel: (round((x − TopLeft.x) · mag), ...).
+  TPoint MapImageToControl(const TPoint& APoint) const;
+  /// Shows the whole image: the magnification that fits both sides, TopLeft
+  /// (0, 0). Nothing without an image.
+  void ZoomFitPage();
+  /// Pulls TopLeft back so that the view stays inside the image where it can.
+  void PanMapToFillWindow();
+  /// Centres the view on an image pixel (kept inside the image) and repaints.
+  void BringMapPixelToCenter(const TPoint& APoint);
+  /// Centres the view on a position when it has a pixel (kept inside the
+  /// image, TopLeft not negative) and repaints.
+  void BringLocationToCenter(double Latitude, double Longitude);
+
+  /// Stores TopLeft and the magnification in the zoom history (16 entries,
+  /// cyclic); nothing while the component is being loaded.
+  void ZoomStateOnStack();
+  /// Empties the zoom history and stores the current state as its first entry.
+  void ClearZoomHistory();
+  /// Restores the entry Index (−15 ... 0) steps back from the last one
+  /// stored (0: the last), unless it is all zero; other indices do nothing.
+  void ZoomHistory(int32_t Index);
+  /// Entry StackIx (1 ... 16) of the history; a zero record outside.
+  TgmZoomStackEntry GetZoomStackEntry(int32_t StackIx) const;
+
+  /// True when MouseAction is maPan; writing sets maPan or maNone.
+  bool AllowPan() const { return FMouseAction == maPan; }
+  void SetAllowPan(bool Value) { SetMouseAction(Value ? maPan : maNone); }  ///< maPan or maNone
+  /// Smooth (halftone) scaling of the image.
+  bool AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(bool Value);  ///< stores and repaints
+  /// The magnification up to which the image is scaled once into a cache,
+  /// clamped to 0 ... 2/3.
+  double CacheMagLimit() const { return FCacheMagLimit; }
+  void SetCacheMagLimit(double Value);  ///< NaN is ignored; repaints below 2/3
+  TColor ColorBackGnd() const { return FColorBackGnd; }  ///< around and without the image
+  void SetColorBackGnd(TColor Value);                     ///< stores and repaints
+  TColor ColorGraticule() const { return FColorGraticule; }  ///< graticule and UTM grid lines
+  void SetColorGraticule(TColor Value);                       ///< stores and repaints
+  TColor ColorCalibPoints() const { return FColorCalibPoints; }  ///< calibration point markers
+  void SetColorCalibPoints(TColor Value);                         ///< stores and repaints
+  TColor ColorFrame() const { return FColorFrame; }  ///< the frame's border colour
+  void SetColorFrame(TColor Value);                   ///< stores and repaints
+  /// When set, panning never leaves the image (PanMapToFillWindow at once).
+  bool ConfinePanToMapImage() const { return FConfinePan; }
+  void SetConfinePanToMapImage(bool Value);  ///< setting it pulls the view back inside
+  /// The text shown when no map is loaded.
+  const std::string& EmptyMsg() const { return FEmptyMsg; }
+  void SetEmptyMsg(const std::string& Value);  ///< stores and repaints
+  TFrameStyle FrameStyle() const { return FFrameStyle; }  ///< the control's frame (DrawFrame)
+  void SetFrameStyle(TFrameStyle Value);                   ///< stores and repaints
+  /// Graticule spacing in degrees, clamped to 0 ... 60 (0: automatic).
+  double GratLineDist() const { return FGratLineDist; }
+  void SetGratLineDist(double Value);  ///< NaN is ignored; repaints
+  /// UTM grid spacing in metres, clamped to 0 ... 10000000 (0: automatic).
+  int32_t UTMGridDist() const { return FUTMGridDist; }
+  void SetUTMGridDist(int32_t Value);  ///< stores clamped and repaints
+  /// What the left button does (the reserved ordinals do nothing).
+  TMouseActMode MouseAction() const { return FMouseAction; }
+  void SetMouseAction(TMouseActMode Value);  ///< ends a drag or box in progress
+  TColor MouseTraceColor() const { return FColorMTrace; }  ///< colour of new trace points
+  void SetMouseTraceColor(TColor Value) { FColorMTrace = Value; }  ///< for the next points
+  bool MouseTraceInvert() const { return FMTraceInvert; }          ///< new points drawn inverted
+  void SetMouseTraceInvert(bool Value) { FMTraceInvert = Value; }  ///< for the next points
+  TShowGrat ShowGraticule() const { return FShowGrat; }            ///< what the calibration draws
+  /// Repaints when the value changes (values beyond sgPointsAndUTMGrid are ignored).
+  void SetShowGraticule(TShowGrat Value);
+  /// While true painting is skipped; clearing it repaints.
+  bool SuppressPaint() const { return FSuppressPaint; }
+  void SetSuppressPaint(bool Value);  ///< clearing it repaints
+
+  /// Latitude of the last mouse-down's image pixel (0 when it has none).
+  double LastClickLatitude() const;
+  double LastClickLongitude() const;                      ///< as LastClickLatitude
+  int32_t LastClickPosX() const { return FLastClick.X; }  ///< image column of the last press
+  int32_t LastClickPosY() const { return FLastClick.Y; }  ///< image row of the last press
+  int32_t LastMousePosX() const { return FLastMouse.X; }  ///< image column of the last move
+  int32_t LastMousePosY() const { return FLastMouse.Y; }  ///< image row of the last move
+  /// 0 idle; 1 while a rectangle (zoom window, selection, box) is dragged;
+  /// 2 while the left button pans or zooms.
+  int32_t ZoomState() const { return FZoomState; }
+
+  // ============================================================ painting
+  // (Vexa_geomap_paint.cpp, the graticule and grid in Vexa_geomap_grid.cpp)
+
+  /// Composes Width x Height control pixels of the view from image pixel
+  /// TopLeft at magnification MagFact into DestBmp at (PosHoriz, PosVert),
+  /// enlarging the bitmap as needed (pf24bit). Nothing without a map, for
+  /// nullptr, sides below 1 or a magnification outside the range.
+  void CopyToBMP(TBitmap* DestBmp, const TPoint& TopLeft, double MagFact, int32_t PosHoriz, int32_t PosVert,
+                 int32_t Width, int32_t Height);
+
+  TRenderEvent OnBeforeRenderData;  ///< after the image, before the graticule
+  TRenderEvent OnDataRendered;      ///< after the trace, before the empty message and the frame
+
+  // ============================================================ mouse
+  // (Vexa_geomap_mouse.cpp)
+
+  /// Forgets the mouse trace and repaints.
+  void ClearMouseTrace();
+  /// Trace point idx (1 ... NumMTracePoints): image pixel and colour; a zero
+  /// record outside.
+  TColoredPoint GetMTracePoint(int32_t idx) const;
+  int32_t NumMTracePoints() const { return static_cast<int32_t>(FMTrace.size()); }  ///< points of the trace
+  /// Draws the mouse trace on the control's canvas.
+  void DrawMouseTrace();
+  /// Box selection without blocking: the first call arms it and returns
+  /// false; once a box was dragged with the left button the next call
+  /// returns true with the box in image pixels (xLo ≤ xHi, yLo ≤ yHi) and
+  /// disarms. The right button or MouseBoxAbort cancels.
+  bool MouseBox(int32_t& xLo, int32_t& yLo, int32_t& xHi, int32_t& yHi);
+  void MouseBoxAbort();  ///< cancels an armed or dragged box
+
+  TZoomPanEvent OnZoomPan;                         ///< the mouse moved or zoomed the view
+  TSelectRectEvent OnSelectRect;                   ///< maSelectRect: a rectangle was released
+  TOnRubberBandActionEvent OnBeginRubberBand;     ///< maRubberBand: a band starts (image pixel)
+  TOnRubberBandActionEvent OnContinueRubberBand;  ///< Ctrl+click: the band continues from here
+  TOnRubberBandActionEvent OnEndRubberBand;       ///< a click ends the band
+
+  // ============================================================ image operations
+  // (Vexa_geomap_imageops.cpp)
+
+  /// Writes the image as JPEG to FileName's folder and base name with ".jpg"
+  /// (which becomes MapImgFile) and the calibration to FileName with ".xml".
+  /// Nothing without a map.
+  void SaveMap(const std::string& FileName, const std::string& DataID);
+  /// Renames the image file (same folder and extension) to Name reduced to
+  /// 8.3 characters and its base name; never overwrites. True on success.
+  [[nodiscard]] bool RenameMapImg(const std::string& Name);
+  /// Rescales the image by a factor (smooth when AntiAlias), every
+  /// calibration pixel with it, refits; TopLeft (0, 0). Non-finite or ≤ 0
+  /// factors and results beyond MaxMapImagePixels (raises the pixel-limit
+  /// error) change nothing.
+  void ResizeMap(double Magnification);
+  /// The same so that the longer edge gets LongerEdgeLength pixels (> 0).
+  void ResizeMap(int32_t LongerEdgeLength);
+  /// Makes a blank equirectangular map of the bounds (optionally with a
+  /// labelled grid every dLat, dLong degrees), lets OnDrawMapData draw on it
+  /// and takes it with a nine-point cmEquiRect calibration. Wid x Hgt
+  /// (each at least 100) beyond MaxMapImagePixels raises the pixel-limit error.
+  void CreateEmptyMapInMemory(double LatLow, double LongLow, double LatHigh, double LongHigh, double dLat,
+                              double dLong, int32_t Wid, int32_t Hgt, bool ShowGrid,
+                              const TOnDrawMapDataEvent& OnDrawMapData);
+  /// The same, saved as FName's JPEG and calibration (SaveMap) and loaded
+  /// back from the calibration file.
+  void CreateAndLoadEmptyMap(const std::string& FName, double LatLow, double LongLow, double LatHigh,
+                             double LongHigh, double dLat, double dLong, int32_t Wid, int32_t Hgt,
+                             const TOnDrawMapDataEvent& OnDrawMapData);
+  /// Copies the view with a one-pixel black border one pixel inside the edge
+  /// to the clipboard. Nothing without a map.
+  void CopyToClipboard();
+
+  // ============================================================ printing and export
+  // (Vexa_geomap_print.cpp)
+
+  /// Prints the view on one page at ScaleF printer pixels per control pixel.
+  void PrintIt(double ScaleF);
+  /// Draws the view at (x, y) of the open printer's page, ScaleF printer
+  /// pixels per control pixel; x, y become its bottom-right corner.
+  void CopyToOpenPrinter(int32_t& x, int32_t& y, double ScaleF);
+  /// Draws the image part MapWindow (image pixels) at Scale percent at
+  /// (PosHoriz, PosVert) of the open printer's page.
+  void CopyToOpenPrinter(const TRect& MapWindow, int32_t Scale, int32_t PosHoriz, int32_t PosVert);
+  /// Draws Width x Height printer pixels from image pixel TopLeft at Scale
+  /// percent at (PosHoriz, PosVert) of the open printer's page.
+  void CopyToOpenPrinter(const TPoint& TopLeft, int32_t Scale, int32_t PosHoriz, int32_t PosVert, int32_t Width,
+                         int32_t Height);
+  /// Printed size of MapWindow at Scale percent: window × Scale / 100.
+  void CalcExtentsOfPrint(const TRect& MapWindow, int32_t Scale, int32_t& Width, int32_t& Height) const;
+  /// Copies the whole image with everything drawn on it at magnification 1.
+  void CopyEntireMapToClipboard();
 
 private:
+  /// The landmarks (the block above forwards to it).
+  TLandMarkList FLandMarks{*this, &OnLandMarkAction};
   /// Appends a control point whose position is finite (refit, repaint);
   /// false when it is not or the list is full.
   bool AddControlPoint(const TCalQuad& Point);
@@ -448,6 +679,103 @@ private:
   std::string FMapImgName;
   int32_t FMapImgWidth = 0;
   int32_t FMapImgHeight = 0;
+
+  // ------------------------------------------------------------ view state
+  using TViewFrame = geomap_detail::TViewFrame;  // a view to compose (internal)
+  /// Stores the magnification when it is valid; true when stored.
+  bool StoreMagnification(double Value);
+  /// The view of the control itself.
+  TViewFrame ControlView() const;
+  /// Centres the view on an image pixel given in reals (kept inside).
+  void CentreOn(double x, double y);
+
+  double FMagnify = 1;
+  TPoint FTopLeft;
+  std::array<TgmZoomStackEntry, ZoomStackSize> FZoomStack{};
+  int32_t FZStackPoi = 1;
+  bool FAntiAlias = true;
+  double FCacheMagLimit = 2.0 / 3.0;
+  TColor FColorBackGnd = clSilver;
+  TColor FColorGraticule = clBlue;
+  TColor FColorCalibPoints = clRed;
+  TColor FColorFrame = clBlack;
+  bool FConfinePan = true;
+  std::string FEmptyMsg = "GeoMap: empty";
+  TFrameStyle FFrameStyle = fsSimple;
+  double FGratLineDist = 0;
+  int32_t FUTMGridDist = 0;
+  TShowGrat FShowGrat = sgNone;
+  bool FSuppressPaint = false;
+
+  // ------------------------------------------------------------ painting
+  /// Steps 1–7 of a view: image (or background and EmptyMsg), render
+  /// events, graticule, landmarks, trace. Shared by Paint, CopyToBMP,
+  /// printing and the clipboard.
+  void ComposeView(TCanvas& Canvas, const TViewFrame& View);
+  void PaintMapImage(TCanvas& Canvas, const TViewFrame& View);
+  /// The cache of the whole image at the magnification (rebuilt on change).
+  const TBitmap& CachedImage(double Mag);
+  void PaintEmptyMsg(TCanvas& Canvas, const TViewFrame& View);
+  void PaintGraticule(TCanvas& Canvas, const TViewFrame& View);
+  void PaintParabolicGraticule(TCanvas& Canvas, const TViewFrame& View);
+  void PaintModelGraticule(TCanvas& Canvas, const TViewFrame& View);
+  void PaintCalibPoints(TCanvas& Canvas, const TViewFrame& View);
+  void PaintUTMGrid(TCanvas& Canvas, const TViewFrame& View);
+  /// The landmarks and the highlighted one (drawn by the landmark layer).
+  void PaintLandMarkLayer(TCanvas& Canvas, const TViewFrame& View);
+  void PaintMouseTrace(TCanvas& Canvas, const TViewFrame& View);
+  /// Composes the view into a bitmap of the view's size.
+  void ComposeToBitmap(TBitmap& Target, const TViewFrame& View);
+  void InvalidateCache();
+
+  std::unique_ptr<TBitmap> FImgCache;
+  double FCacheMag = 0;
+  bool FCacheAA = false;
+
+  // ------------------------------------------------------------ mouse state
+  /// The XOR outline of a dragged rectangle or band line (drawn twice to erase).
+  void InvertDragShape();
+  void FinishDragRect(TMouseButton Button);
+  void ZoomToWindow(const TRect& Window);
+  void PanTo(int32_t X, int32_t Y);
+  void ZoomDragTo(int32_t X, int32_t Y);
+  void AddTracePoint(int32_t X, int32_t Y);
+
+  TMouseActMode FMouseAction = maPan;
+  int32_t FZoomState = 0;
+  TPoint FLastClick;
+  TPoint FLastMouse;
+  TPoint FDragAnchor;   // control pixel where the drag started
+  TPoint FDragCurrent;  // control pixel of the drag's other end
+  bool FDragShapeShown = false;
+  TPoint FPanAnchorTopLeft;
+  double FZoomAnchorMag = 1;
+  bool FBandActive = false;
+  TPoint FBandAnchor;  // control pixel of the band's last point
+  enum TMouseBoxState : uint8_t { mbsIdle, mbsArmed, mbsDragging, mbsDone };
+  TMouseBoxState FMouseBoxState = mbsIdle;
+  TRect FMouseBoxResult;
+  std::vector<TColoredPoint> FMTrace;
+  std::vector<uint8_t> FMTraceFlags;  // bit 0 inverted, bit 1 end of a stroke
+  TColor FColorMTrace = clWhite;
+  bool FMTraceInvert = true;
+
+  // ------------------------------------------------------------ printing
+  /// Composes Width x Height printer pixels of the view from image pixel
+  /// TopLeft at Mag onto the open printer's page at (x, y).
+  void PrintView(const TPoint& TopLeft, double Mag, int32_t x, int32_t y, int32_t Width, int32_t Height);
+
+protected:
+  /// Composes the view on the control's canvas and draws the frame, unless SuppressPaint.
+  void Paint() override;
+  /// Stores the last click and starts what MouseAction (or an armed box) does.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Stores the last mouse position and follows a drag in progress.
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  /// Ends a drag: the box, the zoom window, the selection, a stroke or a history push.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+private:
 };
 
 }  // namespace vexa

@@ -21,6 +21,7 @@
 #include "tools/BrowseSheets.h"
 #include "tools/ControlSheets.h"
 #include "tools/GallerySheets.h"
+#include "tools/MapSheets.h"
 #include "tools/NTabEdSheets.h"
 #include "tools/NumIOSheets.h"
 #include "tools/ReportListSheets.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   for (auto list : {vexa::tools::GallerySheets(), vexa::tools::ControlSheets(),
                     vexa::tools::SwitchSheets(), vexa::tools::NumIOSheets(),
                     vexa::tools::SelectorSheets(), vexa::tools::NTabEdSheets(), vexa::tools::BrowseSheets(),
-                    vexa::tools::ReportListSheets()})
+                    vexa::tools::ReportListSheets(), vexa::tools::MapSheets()})
     sheets.insert(sheets.end(), list.begin(), list.end());
   return vexa::tools::PictureToolMain(argc, argv, "vexa_gallery", "gallery", sheets);
 }

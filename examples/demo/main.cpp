@@ -8,11 +8,13 @@
 // list..." button): in windows when an X display is there (closing the
 // panel ends the demo), else painted headless into vexa_demo_panel.png,
 // vexa_demo_selectors.png, vexa_demo_table.png, vexa_demo_pictures.png and
-// vexa_demo_report.png.
+// vexa_demo_report.png; the map window (MapWindow.h) beside them, headless
+// after a scripted pan and zoom into vexa_demo_map.png.
 #include <cstdio>
 #include <string>
 
 #include "DialsPanel.h"
+#include "MapWindow.h"
 #include "NumericsTour.h"
 #include "ReportPage.h"
 #include "SelectorsPanel.h"
@@ -46,6 +48,32 @@ void ShowTableHeadless() {
   std::printf("wrote vexa_demo_table.png (%d x %d)\n", picture.Width(), picture.Height());
 }
 
+/// The map window without a display: a pan and a zoom window done with the
+/// input simulator, the window painted into vexa_demo_map.png.
+void ShowMapHeadless() {
+  TForm form(nullptr);
+  const demo::TMapWindow window = demo::BuildMapWindow(form);
+  form.Show();
+  TInputSimulator input;
+  input.MoveTo(*window.Map, 400, 200);
+  input.ButtonDown();
+  input.MoveTo(*window.Map, 300, 150);
+  input.ButtonUp();
+  window.ZoomWindow->Click();
+  input.MoveTo(*window.Map, 200, 100);
+  input.ButtonDown();
+  input.MoveTo(*window.Map, 440, 260);
+  input.ButtonUp();
+  std::printf("map: magnification %s, %s\n", FormatReal(window.Map->Magnification(), 1, 3).c_str(),
+              window.Position->Caption().c_str());
+  TBitmap shot;
+  form.PaintTo(shot);
+  TPNGImage png;
+  png.Assign(shot);
+  png.SaveToFile("vexa_demo_map.png");
+  std::printf("wrote vexa_demo_map.png (%d x %d)\n", shot.Width(), shot.Height());
+}
+
 void ShowPanel() {
   std::string why;
   if (InstallX11Backend(why)) {
@@ -55,10 +83,13 @@ void ShowPanel() {
     demo::BuildSelectorsPanel(selectors);
     TForm table(nullptr);
     demo::BuildTablePanel(table);
+    TForm map(nullptr);
+    demo::BuildMapWindow(map);
     Application().SetMainForm(&form);
-    std::printf("Instrument panel, \"Calendar and selectors\" and \"Data table\" in windows (\"Pictures...\" on the panel opens the Pictures window); close the panel to end the demo.\n");
+    std::printf("Instrument panel, \"Calendar and selectors\", \"Data table\" and \"Map\" in windows (\"Pictures...\" on the panel opens the Pictures window); close the panel to end the demo.\n");
     selectors.Show();
     table.Show();
+    map.Show();
     Application().Run();
     return;
   }
@@ -111,6 +142,7 @@ void ShowPanel() {
   png.SaveToFile("vexa_demo_report.png");
   std::printf("report: %s; wrote vexa_demo_report.png (%d x %d)\n", page.Status->Caption().c_str(), shot.Width(),
               shot.Height());
+  ShowMapHeadless();
 }
 
 }  // namespace

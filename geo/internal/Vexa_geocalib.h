@@ -96,6 +96,13 @@ public:
   const std::array<double, 12>& CalParsSPPL() const { return FCalParsSPPL; }
   const std::array<double, 4>& MillercylPar() const { return FMillercylPar; }
   const std::array<double, 6>& ConicPars() const { return FConicPars; }
+  /// The rows of the graticule matrix with their Fitted flags (0 rows when
+  /// the graticule is not fitted).
+  int32_t NumGratRows() const { return FNumRows; }
+  const TGratRow& GratRow(int32_t i) const { return FRows[static_cast<size_t>(i)]; }
+  /// UTM easting and northing of a position for cmUTM: in the calibration's
+  /// zone and hemisphere when set, else in the position's own zone.
+  void UTMOf(double Lat, double Long, double& Easting, double& Northing) const;
 
 private:
   void ClearFits();
@@ -111,9 +118,6 @@ private:
   bool RawPixelOf(double Lat, double Long, double& x, double& y) const;
   bool ParabolicPixelOf(double Lat, double Long, double& x, double& y) const;
   double ParabolicPosition(bool Latitude, double x, double y, bool& valid) const;
-  /// UTM easting and northing of a position for cmUTM: in the calibration's
-  /// zone and hemisphere when set, else in the position's own zone.
-  void UTMOf(double Lat, double Long, double& Easting, double& Northing) const;
 
   std::unique_ptr<TMatrix> FGratMat;
   std::array<TGratRow, MaxCalibLines> FRows{};
