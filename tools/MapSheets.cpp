@@ -1,6 +1,7 @@
-// The sheet of the map control: an empty map with its labelled grid, the
-// graticule of its calibration with the control points, a UTM map with its
-// grid, and a mouse trace of two strokes.
+// The sheets of the map control: an empty map with its labelled grid, the
+// graticule of its calibration with the control points, landmarks of every
+// kind, a UTM map with its grid and a mouse trace of two strokes; and the
+// ten landmark symbols side by side.
 
 #include "tools/MapSheets.h"
 
@@ -66,12 +67,36 @@ void GeoMapSheet(TBitmap& Picture) {
   form.PaintTo(Picture);
 }
 
+/// The ten landmark symbols by name: three sizes filled, one transparent,
+/// the arrows at 45 degrees with a shaft of 20 pixels.
+void GeoSymbolsSheet(TBitmap& Picture) {
+  constexpr int32_t kColumn = 84;
+  Picture.SetSize(kColumn * static_cast<int32_t>(LMTypeNames.size()), 250);
+  TCanvas& Canvas = Picture.Canvas();
+  Canvas.Brush().SetColor(clWhite);
+  Canvas.FillRect(Rect(0, 0, Picture.Width(), Picture.Height()));
+  for (size_t k = 0; k < LMTypeNames.size(); ++k) {
+    const int32_t x = static_cast<int32_t>(k) * kColumn + kColumn / 2;
+    Canvas.Brush().SetStyle(bsClear);
+    Canvas.Font().SetColor(clBlack);
+    Canvas.TextOut(x - Canvas.TextWidth(LMTypeNames[k]) / 2, 6, LMTypeNames[k]);
+    const auto Element = static_cast<TLandMarkElement>(k);
+    const int32_t Sizes[] = {4, 8, 12};
+    int32_t y = 50;
+    for (const int32_t Size : Sizes) {
+      DrawLandMarkSymbolOnCanvas(Canvas, x, y, Element, clNavy, clYellow, Size, 45, 20, false);
+      y += 2 * Size + 30;
+    }
+    DrawLandMarkSymbolOnCanvas(Canvas, x, y + 10, Element, clRed, clYellow, 10, 45, 20, true);
+  }
+}
+
 }  // namespace
 
 namespace vexa::tools {
 
 std::span<const TSheet> MapSheets() {
-  static const TSheet sheets[] = {{"geomap.png", GeoMapSheet}};
+  static const TSheet sheets[] = {{"geomap.png", GeoMapSheet}, {"geosymbols.png", GeoSymbolsSheet}};
   return sheets;
 }
 
