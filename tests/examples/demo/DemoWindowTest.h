@@ -14,6 +14,13 @@ namespace vexa::testing {
 /// X11PeerTest with clicks and keys sent to the demo's windows.
 class DemoWindowTest : public X11PeerTest {
 protected:
+  /// Shows Form wholly on the test screen (1024 x 768), where its window's
+  /// pixels can be read, and returns that window.
+  Window ShowOnTestScreen(TForm& Form) {
+    Form.SetLeft(20);
+    Form.Show();
+    return X11Backend()->WindowOf(Form);
+  }
   /// A click (left unless another button is named) at a point of the window.
   void SendClick(Window W, int X, int Y, unsigned Button = Button1) {
     for (const int type : {ButtonPress, ButtonRelease}) {

@@ -37,9 +37,7 @@ protected:
 TEST_F(MapWindowTest, PanAndZoomInTheRealWindow) {
   TForm form(nullptr);
   demo::TMapWindow window = demo::BuildMapWindow(form);
-  form.SetLeft(20);
-  form.Show();
-  const Window w = X11Backend()->WindowOf(form);
+  const Window w = ShowOnTestScreen(form);
   ASSERT_NE(w, 0u);
   EXPECT_EQ(form.Caption(), "Map");
   TGeoMap& map = *window.Map;

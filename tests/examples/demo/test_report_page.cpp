@@ -14,9 +14,7 @@ using ReportPageWindow = DemoWindowTest;
 TEST_F(ReportPageWindow, ShowsWhatPaintToShowsAndAHeaderClickSorts) {
   TForm form(nullptr);
   demo::TReportPage page = demo::BuildReportPage(form);
-  form.SetLeft(20);  // wholly on the test screen (1024 x 768), so the window can be read
-  form.Show();
-  const Window w = X11Backend()->WindowOf(form);
+  const Window w = ShowOnTestScreen(form);
   ASSERT_NE(w, 0u);
   EXPECT_EQ(form.Caption(), "Report list");
   TReportListView& view = *page.View;

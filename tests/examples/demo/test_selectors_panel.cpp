@@ -15,9 +15,7 @@ using SelectorsPanelWindow = DemoWindowTest;
 TEST_F(SelectorsPanelWindow, ShowsWhatPaintToShowsAndClicksChangeTheLabels) {
   TForm form(nullptr);
   demo::TSelectorsPanel panel = demo::BuildSelectorsPanel(form);
-  form.SetLeft(20);  // wholly on the test screen (1024 x 768), so the window can be read
-  form.Show();
-  const Window w = X11Backend()->WindowOf(form);
+  const Window w = ShowOnTestScreen(form);
   ASSERT_NE(w, 0u);
   EXPECT_EQ(form.Caption(), "Calendar and selectors");
   EXPECT_EQ(panel.DateLabel->Caption(), "2024-05-20 Whit Monday");
